@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building and testing need. Idempotent:
+# a machine that already has them spends a few seconds here.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  clang libclang-rt-14-dev llvm
+  g++-mingw-w64-i686 g++-mingw-w64-i686-posix
+  g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg62-turbo-dev libgif-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libmpg123-dev
+  xvfb xdotool imagemagick x11-utils
+  wine wine64 wine32:i386
+)
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}" >&2
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

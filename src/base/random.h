@@ -1,0 +1,28 @@
+// The process-wide pseudo-random generator. Transitions, picture order,
+// placement and music order all draw from this one stream, so a test that
+// seeds it replays a whole show.
+//
+// It is a 32-bit linear congruential generator: small state, trivially
+// seedable from the clock, and a uniform integer below a bound is taken from
+// the high bits of state*bound, which is unbiased enough for a slide show.
+#pragma once
+
+#include <cstdint>
+
+namespace orbel {
+
+class ProcessRandom {
+ public:
+  // Uniform integer in [0, bound); 0 when bound is 0 or negative.
+  static int32_t Below(int32_t bound);
+  static void Seed(uint32_t seed);
+  // Seeds from the clock, as start-up and some operations do.
+  static void Randomize();
+  static uint32_t State();
+};
+
+// Shorthand used by the engine's code: Random(n) as the system names it.
+inline int32_t Random(int32_t bound) { return ProcessRandom::Below(bound); }
+inline void Randomize() { ProcessRandom::Randomize(); }
+
+}  // namespace orbel

@@ -1,0 +1,89 @@
+// Point, Size and Rect: small value types for the picture show's geometry.
+//
+// Rect edges follow the platform's convention, decided once here: Left and
+// Top are inside, Right and Bottom are exclusive, so (0, 0, W, H) covers a
+// W x H bitmap exactly and Width() is Right - Left. A Rect may be "inverted"
+// (Right < Left): the placement formulas produce such rectangles and callers
+// clip them; IsEmpty() is true for them.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+
+namespace orbel {
+
+struct Point {
+  int32_t X = 0;
+  int32_t Y = 0;
+  friend constexpr bool operator==(Point, Point) = default;
+  friend std::ostream& operator<<(std::ostream& os, Point p) {
+    return os << '(' << p.X << ',' << p.Y << ')';
+  }
+};
+
+struct Size {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  friend constexpr bool operator==(Size, Size) = default;
+  friend std::ostream& operator<<(std::ostream& os, Size s) {
+    return os << s.Width << 'x' << s.Height;
+  }
+};
+
+struct Rect {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+
+  static constexpr Rect FromSize(Size s) { return {0, 0, s.Width, s.Height}; }
+  static constexpr Rect FromXYWH(int32_t x, int32_t y, int32_t w, int32_t h) {
+    return {x, y, x + w, y + h};
+  }
+
+  constexpr int32_t Width() const { return Right - Left; }
+  constexpr int32_t Height() const { return Bottom - Top; }
+  constexpr Size GetSize() const { return {Width(), Height()}; }
+  constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  constexpr bool Contains(Point p) const {
+    return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
+  }
+
+  constexpr void Offset(int32_t dx, int32_t dy) {
+    Left += dx;
+    Right += dx;
+    Top += dy;
+    Bottom += dy;
+  }
+  [[nodiscard]] constexpr Rect Offsetted(int32_t dx, int32_t dy) const {
+    Rect r = *this;
+    r.Offset(dx, dy);
+    return r;
+  }
+
+  // Set intersection; the result of disjoint rectangles is empty (it may be
+  // inverted, so test it with IsEmpty()).
+  constexpr void Intersect(const Rect& o) {
+    Left = std::max(Left, o.Left);
+    Top = std::max(Top, o.Top);
+    Right = std::min(Right, o.Right);
+    Bottom = std::min(Bottom, o.Bottom);
+  }
+  [[nodiscard]] constexpr Rect Intersected(const Rect& o) const {
+    Rect r = *this;
+    r.Intersect(o);
+    return r;
+  }
+
+  friend constexpr bool operator==(const Rect&, const Rect&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << '(' << r.Left << ',' << r.Top << ',' << r.Right << ',' << r.Bottom << ')';
+  }
+};
+
+// The store's two one-line helpers, by the names the rest of the engine uses.
+constexpr int32_t RectWidth(const Rect& r) { return r.Right - r.Left; }
+constexpr int32_t RectHeight(const Rect& r) { return r.Bottom - r.Top; }
+
+}  // namespace orbel

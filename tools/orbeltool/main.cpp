@@ -1,0 +1,45 @@
+// orbeltool: dumps what a saver would load, checks saver folders, renders
+// transition frames and prepares pictures exactly as the engine does.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "command.h"
+
+namespace orbeltool {
+
+std::vector<Command>& Registry() {
+  static std::vector<Command> commands;
+  return commands;
+}
+void RegisterCommand(const Command& c) { Registry().push_back(c); }
+const std::vector<Command>& Commands() { return Registry(); }
+
+int UsageError(const std::string& message) {
+  std::cerr << "orbeltool: " << message << "\n";
+  return kExitUsage;
+}
+
+}  // namespace orbeltool
+
+int main(int argc, char** argv) {
+  using namespace orbeltool;
+  if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
+    std::ostream& os = argc < 2 ? std::cerr : std::cout;
+    os << "usage: orbeltool COMMAND [ARGS...]\n";
+    for (const Command& c : Commands()) os << "  " << c.usage << "\n";
+    return argc < 2 ? kExitUsage : kExitOk;
+  }
+  for (const Command& c : Commands()) {
+    if (std::strcmp(argv[1], c.name) == 0) {
+      std::vector<std::string> args(argv + 2, argv + argc);
+      try {
+        return c.run(args);
+      } catch (const std::exception& e) {
+        std::cerr << "orbeltool: " << c.name << ": " << e.what() << "\n";
+        return kExitFailure;
+      }
+    }
+  }
+  return UsageError(std::string("unknown command '") + argv[1] + "' (see 'orbeltool help')");
+}
