@@ -1,0 +1,101 @@
+# Shared harness for the end-to-end tests that run Windows programs under
+# Wine. Source it from a test script:
+#
+#   . "$(dirname "$0")/lib.sh"
+#   wine_setup            # private Xvfb display + fresh Wine prefix, cleaned on exit
+#   wine_run 30 prog.exe args...   # runs with a time bound, returns its exit code
+#   shot out.png          # screenshot of the whole display
+#
+# Every test gets its own prefix (a prefix made before wine32 was installed
+# cannot start programs) and its own display number, so tests may run in
+# parallel.
+
+set -u
+
+WINE_TMP=""
+XVFB_PID=""
+
+wine_cleanup() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "${WINEPREFIX:-}" ]; then
+    WINEPREFIX="$WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
+  fi
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" >/dev/null 2>&1 || true
+  [ -n "$WINE_TMP" ] && rm -rf "$WINE_TMP"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# wine_setup [WIDTHxHEIGHT]
+wine_setup() {
+  local geometry="${1:-1024x768}"
+  WINE_TMP=$(mktemp -d /tmp/orbel-wine.XXXXXX)
+  trap wine_cleanup EXIT
+  local n
+  for n in $(seq 0 40); do
+    # Pick a display number from our pid to stay clear of parallel tests.
+    local d=$(( 100 + ($$ + n * 7) % 800 ))
+    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
+    Xvfb ":$d" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$d" ] && break
+      sleep 0.1
+    done
+    if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
+      export DISPLAY=":$d"
+      break
+    fi
+  done
+  [ -n "${DISPLAY:-}" ] || fail "could not start Xvfb"
+  export WINEPREFIX="$WINE_TMP/prefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # Create the prefix now, so the first timed run does not pay for it.
+  timeout 180 wineboot -i >/dev/null 2>&1 || true
+  timeout 60 wineserver -w >/dev/null 2>&1 || true
+}
+
+# wine_run SECONDS PROGRAM [ARGS...]: runs PROGRAM under Wine, killing it after
+# SECONDS; prints nothing of Wine's own; returns the program's exit code
+# (124 on time-out).
+wine_run() {
+  local seconds="$1"
+  shift
+  timeout --kill-after=5 "$seconds" wine "$@"
+}
+
+# wine_start PROGRAM [ARGS...]: starts PROGRAM in the background; its pid is in
+# WINE_PID.
+wine_start() {
+  wine "$@" &
+  WINE_PID=$!
+}
+
+# wait_for_window NAME-REGEX [SECONDS]: waits until a window whose name
+# matches is mapped; prints its id.
+wait_for_window() {
+  local pattern="$1" seconds="${2:-30}" i id
+  for i in $(seq 1 $(( seconds * 5 ))); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# shot FILE: screenshot of the whole display.
+shot() {
+  import -display "$DISPLAY" -window root "$1" >/dev/null 2>&1
+}
+
+# pixel FILE X Y: prints the pixel as "R,G,B" (0-255).
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info: 2>/dev/null
+}
