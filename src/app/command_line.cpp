@@ -52,3 +52,29 @@ void ParseCommandLine(const std::vector<std::string>& args, StartupState& state,
 }
 
 }  // namespace orbel
+
+namespace orbel {
+
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  const size_t n = line.size();
+  while (true) {
+    while (i < n && static_cast<unsigned char>(line[i]) <= ' ') ++i;
+    if (i >= n) break;
+    std::string arg;
+    while (i < n && static_cast<unsigned char>(line[i]) > ' ') {
+      if (line[i] == '"') {
+        ++i;
+        while (i < n && line[i] != '"') arg += line[i++];
+        if (i < n) ++i;  // closing quote
+      } else {
+        arg += line[i++];
+      }
+    }
+    out.push_back(std::move(arg));
+  }
+  return out;
+}
+
+}  // namespace orbel

@@ -25,3 +25,13 @@ void ParseCommandLine(const std::vector<std::string>& args, StartupState& state,
 void ReadWindowHandle(const std::string& text, StartupState& state);
 
 }  // namespace orbel
+
+namespace orbel {
+
+// Splits a raw process command line into arguments the way the platform's
+// parameter reader does: blanks and control characters separate arguments,
+// double quotes group blanks into one argument and are themselves dropped.
+// The first element is the program name.
+std::vector<std::string> SplitCommandLine(const std::string& line);
+
+}  // namespace orbel

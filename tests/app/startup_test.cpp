@@ -132,3 +132,20 @@ TEST(RunSaver, NoForegroundRestoreWithoutPreviousWindow) {
 
 }  // namespace
 }  // namespace orbel
+
+namespace orbel {
+namespace {
+
+TEST(SplitCommandLine, BlanksSeparateQuotesGroup) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(SplitCommandLine(""), V{});
+  EXPECT_EQ(SplitCommandLine("   "), V{});
+  EXPECT_EQ(SplitCommandLine("a.scr /s"), (V{"a.scr", "/s"}));
+  EXPECT_EQ(SplitCommandLine("\"C:\\My Savers\\Sunset.scr\"  /p\t123"),
+            (V{"C:\\My Savers\\Sunset.scr", "/p", "123"}));
+  EXPECT_EQ(SplitCommandLine("x a\"b c\"d"), (V{"x", "ab cd"}));
+  EXPECT_EQ(SplitCommandLine("x \"unterminated arg"), (V{"x", "unterminated arg"}));
+}
+
+}  // namespace
+}  // namespace orbel

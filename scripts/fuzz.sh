@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# fuzz.sh BUILD-DIR SECONDS: runs every libFuzzer program of BUILD-DIR/fuzz
+# for SECONDS each, starting from fuzz/corpus/<name>/ when it exists.
+# Any crash, leak or sanitizer report fails the run.
+set -euo pipefail
+build="$1"
+seconds="$2"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+found=0
+for prog in "$build"/fuzz/*_fuzz; do
+  [ -x "$prog" ] || continue
+  found=1
+  name=$(basename "$prog")
+  work=$(mktemp -d)
+  corpus=()
+  [ -d "$root/fuzz/corpus/$name" ] && corpus=("$root/fuzz/corpus/$name")
+  echo "fuzz: $name for ${seconds}s"
+  if ! "$prog" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+       -artifact_prefix="$work/" "$work" "${corpus[@]}" >"$work/log" 2>&1; then
+    tail -n 40 "$work/log"
+    echo "fuzz: $name FAILED (artifacts in $work)"
+    exit 1
+  fi
+  rm -rf "$work"
+done
+[ "$found" -eq 1 ] || echo "fuzz: no fuzz targets built"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds the native, sanitizer,
+# fuzzing and both Windows configurations, then runs the native unit tests
+# (plain and under ASan+UBSan, the driver tests also under TSan), the
+# bounded fuzz runs, and the end-to-end tests under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=${ORBEL_JOBS:-2}
+
+bash scripts/setup.sh
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "Windows builds (i686 and x86_64)"
+for preset in win32 win64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build "build/$preset" -j "$jobs"
+done
+
+step "Native build"
+cmake --preset linux -DORBEL_WIN32_DIR="$root/build/win32" -DORBEL_WIN64_DIR="$root/build/win64" >/dev/null
+cmake --build build/linux -j "$jobs"
+
+step "Native tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake --preset linux-asan >/dev/null
+cmake --build build/linux-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/linux-asan -LE wine --output-on-failure -j "$jobs"
+
+if grep -q 'orbel_control_tests' build/linux/build.ninja 2>/dev/null; then
+  step "Transition driver tests under ThreadSanitizer"
+  cmake --preset linux-tsan >/dev/null
+  cmake --build build/linux-tsan -j "$jobs" --target orbel_control_tests
+  TSAN_OPTIONS=halt_on_error=1 build/linux-tsan/tests/orbel_control_tests --gtest_brief=1
+fi
+
+step "Fuzzing (bounded)"
+cmake --preset fuzz >/dev/null
+cmake --build build/fuzz -j "$jobs"
+bash scripts/fuzz.sh build/fuzz "${ORBEL_FUZZ_SECONDS:-20}"
+
+step "Native and Wine end-to-end tests"
+ctest --test-dir build/linux --output-on-failure -j "$jobs"

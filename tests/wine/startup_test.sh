@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Start-up of ImageSaver.scr under Wine, 32- and 64-bit: a copy started while
+# another saver holds the single-instance mutex ends at once with code 0 and
+# reads no settings; /a with a zero or bad handle shows nothing and ends with
+# code 0; the settings file read is the one named after the copied saver.
+. "$(dirname "$0")/lib.sh"
+wine_setup
+
+run_arch() {
+  local dir="$1" label="$2"
+  local scr="$dir/src/app/ImageSaver.scr" hold="$dir/tests/win32/hold_mutex.exe"
+  [ -f "$scr" ] || fail "$label: $scr not built"
+  [ -f "$hold" ] || fail "$label: $hold not built"
+  local saver="$WINE_TMP/$label/My Savers"
+  mkdir -p "$saver"
+  cp "$scr" "$saver/Sunset.scr"
+  printf '[Set]\r\nImageInterval=5\r\n' > "$saver/Sunset.002"
+  printf '[Set]\r\nImageInterval=7\r\n' > "$saver/ImageSaver.002"
+
+  # /a 0 and /a abc: nothing shown, exit code 0, and Sunset.002 (not
+  # ImageSaver.002) is the settings file opened.
+  local arg rc trace
+  for arg in 0 abc; do
+    trace="$WINE_TMP/$label-a-$arg.trace"
+    (cd "$saver" && WINEDEBUG=+file wine_run 60 Sunset.scr /a "$arg" 2>"$trace")
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "$label: /a $arg ended with code $rc"
+    grep -qi 'NtCreateFile.*My Savers\\\\Sunset\.002' "$trace" ||
+      fail "$label: /a $arg did not open Sunset.002 beside the saver"
+    grep -qi 'ImageSaver\.002' "$trace" && fail "$label: /a $arg opened ImageSaver.002"
+    [ -z "$(xdotool search --onlyvisible --name '.' 2>/dev/null)" ] ||
+      fail "$label: /a $arg left a window on the display"
+  done
+
+  # A second copy: another saver holds the mutex; /s must end at once, with
+  # code 0, without touching its settings file.
+  local fifo="$WINE_TMP/$label.fifo"
+  mkfifo "$fifo"
+  wine "$hold" marvanescreensaverimage 60 >"$fifo" 2>/dev/null &
+  local hold_pid=$!
+  local line
+  read -r -t 60 line <"$fifo" || true
+  [ "$line" = "held" ] || fail "$label: mutex holder did not start"
+  trace="$WINE_TMP/$label-second.trace"
+  local start end
+  start=$(date +%s)
+  (cd "$saver" && WINEDEBUG=+file wine_run 60 Sunset.scr /s 2>"$trace")
+  rc=$?
+  end=$(date +%s)
+  kill "$hold_pid" >/dev/null 2>&1
+  [ "$rc" -eq 0 ] || fail "$label: second copy ended with code $rc"
+  grep -qi 'Sunset\.002' "$trace" && fail "$label: second copy read its settings"
+  [ $((end - start)) -lt 30 ] || fail "$label: second copy took $((end - start)) s to end"
+  echo "$label: ok"
+}
+
+ran=0
+for pair in "${ORBEL_WIN32_DIR:-}:win32" "${ORBEL_WIN64_DIR:-}:win64"; do
+  dir="${pair%:*}" label="${pair##*:}"
+  [ -n "$dir" ] || continue
+  run_arch "$dir" "$label"
+  ran=$((ran + 1))
+done
+[ "$ran" -gt 0 ] || fail "no Windows build folder given (ORBEL_WIN32_DIR / ORBEL_WIN64_DIR)"
