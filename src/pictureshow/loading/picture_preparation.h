@@ -73,6 +73,17 @@ struct LoadError {
 [[nodiscard]] std::optional<LoadError> LoadPictureFile(TColor color, TPicture& target,
                                                        const std::string& fileName);
 
+// The size FitPicture scales a pw x ph picture to on a cw x ch control
+// under SizeMode 0 or 2 (the caller decides whether scaling applies). The
+// arithmetic runs in 80-bit extended precision with the ratio rounded to a
+// double in between, so results that are whole numbers in exact arithmetic
+// may come out one less (2048 x 1536 on 1920 x 1080 gives 1439 x 1080).
+// Sides are at least 1. nullopt when the control has no area.
+std::optional<Size> ScaledFitSize(int32_t pw, int32_t ph, int32_t cw, int32_t ch);
+
+// Whether FitPicture scales a pw x ph picture on a cw x ch control.
+bool FitScales(uint8_t sizeMode, int32_t pw, int32_t ph, int32_t cw, int32_t ch);
+
 class TPicturePreparation : public TPictureHost {
  public:
   TPicturePreparation();
@@ -107,15 +118,17 @@ class TPicturePreparation : public TPictureHost {
   [[nodiscard]] std::optional<LoadError> LoadPictureFile(TPicture& target,
                                                          const std::string& fileName);
 
-  // --- the steps, public so the tool and tests can run them one by one ---
-  void FitPicture();
-  void PlacePicture();
-  void CaptionPicture();
+  // --- the steps, public so the tool and tests can run them one by one.
+  // Each returns false when it failed (nothing changed; LoadFromFile then
+  // skips the rest), true when it finished, whether or not it applied.
+  bool FitPicture();
+  bool PlacePicture();
+  bool CaptionPicture();
   // Draws CaptionText onto canvas (control coordinates) as CaptionPosition
   // says.
   void DrawCaption(Bitmap& canvas);
   void RememberPicture();
-  void PadPicture();
+  bool PadPicture();
 
  private:
   // Size of the picture before a reduced-scale decode; FitPicture computes

@@ -1,0 +1,29 @@
+// Exif orientation of JPEG files. Cameras and phones store the sensor's
+// pixels as they came and record in the Exif block how to turn them; we
+// apply that so portrait photos are shown upright.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "raster/bitmap.h"
+#include "raster/geometry.h"
+
+namespace orbel {
+
+// The orientation tag (1..8) of a JPEG file's first Exif block; 1 (as
+// stored) when there is none or it cannot be read. Reads only within
+// [data, data + size).
+int JpegExifOrientation(const uint8_t* data, size_t size);
+
+// Orientations 5 to 8 turn the picture by a quarter: width and height swap.
+inline bool OrientationSwapsAxes(int orientation) { return orientation >= 5 && orientation <= 8; }
+inline Size OrientedSize(Size s, int orientation) {
+  return OrientationSwapsAxes(orientation) ? Size{s.Height, s.Width} : s;
+}
+
+// The stored pixels turned upright. Orientation 1 or an unknown value
+// returns src unchanged.
+Bitmap ApplyOrientation(const Bitmap& src, int orientation);
+
+}  // namespace orbel

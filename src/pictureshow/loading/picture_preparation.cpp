@@ -1,0 +1,342 @@
+#include "pictureshow/loading/picture_preparation.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "base/random.h"
+#include "pictureshow/loading/resample.h"
+#include "platform/picture_codecs.h"
+#include "platform/text_renderer.h"
+
+namespace orbel {
+
+// The fitting arithmetic must match the original's x87 extended precision
+// to the last pixel; every target of this engine (x86 and x86-64 with GCC or
+// clang, MinGW included) has a 64-bit-significand long double.
+static_assert(LDBL_MANT_DIG == 64, "FitPicture needs 80-bit extended precision (x87 long double)");
+
+namespace {
+
+std::string UpperExtension(const std::string& fileName) {
+  const size_t sep = fileName.find_last_of("\\/");
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+  std::string e = fileName.substr(dot);
+  for (char& c : e)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return e;
+}
+
+// Decodes by extension. fullSize receives the picture's own size (the
+// graphic may be smaller when minimumSize allowed a reduced decode).
+std::optional<LoadError> LoadByExtension(TColor color, TPicture& target,
+                                         const std::string& fileName,
+                                         const platform::MinimumSizeFn& minimumSize,
+                                         Size* fullSize) {
+  const std::string ext = UpperExtension(fileName);
+  const bool jpeg = ext == ".JPG" || ext == ".JPEG";
+  platform::DecodeResult r;
+  if (jpeg)
+    r = platform::DecodeJpeg(fileName, minimumSize);
+  else if (ext == ".GIF")
+    r = platform::DecodeGif(fileName);
+  else
+    r = platform::LoadGraphicByExtension(fileName, ext);
+  if (!r.Ok()) return LoadError{r.Error.empty() ? "cannot read " + fileName : r.Error};
+  TGraphic& g = r.Picture->Graphic;
+  if (g.Pixels.Empty()) return LoadError{"empty picture: " + fileName};
+  if (fullSize) *fullSize = r.Picture->FullSize;
+
+  if (jpeg || ext == ".BMP") {
+    target.SetGraphic(std::move(g));
+    return std::nullopt;
+  }
+  // Every other type is drawn onto the control's colour, so its transparent
+  // parts show that colour from now on.
+  Bitmap flat(g.Pixels.Width(), g.Pixels.Height());
+  if (flat.Empty()) return LoadError{"picture too large: " + fileName};
+  flat.Fill(Bgr::FromColor(color));
+  target.SetGraphic(std::move(g));
+  target.DrawOnto(flat, 0, 0);
+  target.SetBitmap(std::move(flat));
+  return std::nullopt;
+}
+
+// The picture's pixels on an opaque bitmap (transparent parts in color).
+Bitmap Flattened(const TPicture& pic, TColor color) {
+  if (!pic.Graphic()->HasTransparency()) return pic.Graphic()->Pixels;
+  Bitmap b(pic.Width(), pic.Height());
+  b.Fill(Bgr::FromColor(color));
+  pic.DrawOnto(b, 0, 0);
+  return b;
+}
+
+void CopyRows(Bitmap& dst, int32_t dx, int32_t dy, const Bitmap& src, int32_t sx, int32_t sy,
+              int32_t w, int32_t h) {
+  const Rect d = Rect::FromXYWH(dx, dy, w, h).Intersected(dst.Bounds());
+  for (int32_t y = d.Top; y < d.Bottom; ++y) {
+    const int32_t srcY = sy + (y - dy);
+    const int32_t srcX = sx + (d.Left - dx);
+    if (srcY < 0 || srcY >= src.Height() || srcX < 0) continue;
+    const int32_t n = std::min(d.Width(), src.Width() - srcX);
+    if (n <= 0) continue;
+    std::memcpy(dst.Row(y) + static_cast<size_t>(d.Left) * 3,
+                src.Row(srcY) + static_cast<size_t>(srcX) * 3, static_cast<size_t>(n) * 3);
+  }
+}
+
+}  // namespace
+
+std::optional<LoadError> LoadPictureFile(TColor color, TPicture& target,
+                                         const std::string& fileName) {
+  try {
+    return LoadByExtension(color, target, fileName, {}, nullptr);
+  } catch (const std::bad_alloc&) {
+    return LoadError{"out of memory reading " + fileName};
+  }
+}
+
+std::optional<Size> ScaledFitSize(int32_t pw, int32_t ph, int32_t cw, int32_t ch) {
+  if (cw <= 0 || ch <= 0 || pw <= 0 || ph <= 0) return std::nullopt;
+  const long double dw = static_cast<long double>(pw - cw) / cw;
+  const long double dh = static_cast<long double>(ph - ch) / ch;
+  // The ratio is kept as a double; the division by it is extended again.
+  volatile double r;
+  int64_t nw, nh;
+  if (dw > dh) {
+    r = static_cast<double>(static_cast<long double>(pw) / cw);
+    nw = cw;
+    nh = static_cast<int64_t>(static_cast<long double>(ph) / static_cast<long double>(r));
+  } else {
+    r = static_cast<double>(static_cast<long double>(ph) / ch);
+    nw = static_cast<int64_t>(static_cast<long double>(pw) / static_cast<long double>(r));
+    nh = ch;
+  }
+  // A sliver picture can round to nothing on its short side; keep a line.
+  nw = std::clamp<int64_t>(nw, 1, INT32_MAX);
+  nh = std::clamp<int64_t>(nh, 1, INT32_MAX);
+  return Size{static_cast<int32_t>(nw), static_cast<int32_t>(nh)};
+}
+
+bool FitScales(uint8_t sizeMode, int32_t pw, int32_t ph, int32_t cw, int32_t ch) {
+  return sizeMode == kSizeStretch || (sizeMode == kSizeOptimize && (pw > cw || ph > ch));
+}
+
+TPicturePreparation::TPicturePreparation() = default;
+TPicturePreparation::~TPicturePreparation() = default;
+
+std::optional<LoadError> TPicturePreparation::LoadPictureFile(TPicture& target,
+                                                              const std::string& fileName) {
+  return orbel::LoadPictureFile(HostColor(), target, fileName);
+}
+
+bool TPicturePreparation::LoadFromFile(const std::string& fileName) {
+  try {
+    TPicture& picture = HostPicture();
+    const int32_t cw = HostWidth(), ch = HostHeight();
+    // A picture that FitPicture will shrink anyway may be decoded at a
+    // reduced scale, as long as the decode stays at least as large as the
+    // fitted size (computed from the picture's own size, so the result is
+    // the same as from a full decode).
+    platform::MinimumSizeFn minimum;
+    if (PreparePicture && (SizeMode == kSizeOptimize || SizeMode == kSizeStretch)) {
+      minimum = [mode = SizeMode, cw, ch](Size full) -> Size {
+        if (!FitScales(mode, full.Width, full.Height, cw, ch)) return full;
+        const auto s = ScaledFitSize(full.Width, full.Height, cw, ch);
+        return s ? *s : full;
+      };
+    }
+    Size full{0, 0};
+    if (LoadByExtension(HostColor(), picture, fileName, minimum, &full)) return false;
+    if (minimum && (HostWidth() != cw || HostHeight() != ch) &&
+        (picture.Width() != full.Width || picture.Height() != full.Height)) {
+      // The control resized itself to the picture while loading, so the
+      // reduced scale was chosen for the wrong size: load it whole.
+      if (LoadByExtension(HostColor(), picture, fileName, {}, &full)) return true;
+    }
+    if (!PreparePicture) return true;
+    fitSourceSize_ = full;
+    if (!FitPicture()) return true;
+    ContentRect = {0, 0, picture.Width(), picture.Height()};
+    if (!PlacePicture()) return true;
+    if (!CaptionPicture()) return true;
+    RememberPicture();
+    PadPicture();
+    return true;
+  } catch (...) {
+    // Out of memory or any other failure: the picture keeps what the last
+    // finished step left, and the show goes on.
+    fitSourceSize_ = {0, 0};
+    return false;
+  }
+}
+
+bool TPicturePreparation::FitPicture() {
+  TPicture& picture = HostPicture();
+  // The size the geometry is computed from: the picture's own size, even if
+  // it was decoded smaller.
+  Size source = fitSourceSize_;
+  fitSourceSize_ = {0, 0};
+  if (!picture.HasGraphic()) return false;
+  if (source.Width <= 0 || source.Height <= 0) source = {picture.Width(), picture.Height()};
+  const int32_t pw = source.Width, ph = source.Height;
+  const int32_t cw = HostWidth(), ch = HostHeight();
+  const TColor color = HostColor();
+
+  if (SizeMode == kSizeOptimize || SizeMode == kSizeStretch) {
+    if (!FitScales(SizeMode, pw, ph, cw, ch)) {
+      // Not scaled: but a reduced decode must still come out at full size.
+      if (pw == picture.Width() && ph == picture.Height()) return true;
+      auto b = Resample(Flattened(picture, color), pw, ph);
+      if (!b) return false;
+      picture.SetBitmap(std::move(*b));
+      return true;
+    }
+    const auto size = ScaledFitSize(pw, ph, cw, ch);
+    if (!size) return false;
+    auto b = Resample(Flattened(picture, color), size->Width, size->Height);
+    if (!b) return false;
+    picture.SetBitmap(std::move(*b));
+    return true;
+  }
+  if (SizeMode == kSizeOriginal) {
+    const int32_t w = picture.Width(), h = picture.Height();
+    if (!(w > cw || h > ch)) return true;
+    auto b = Bitmap::Create(cw, ch);
+    if (!b || b->Empty()) return false;
+    const int32_t dx = w > cw ? 0 : (cw - w) / 2, sx = w > cw ? (w - cw) / 2 : 0;
+    const int32_t cpw = w > cw ? cw : w;
+    const int32_t dy = h > ch ? 0 : (ch - h) / 2, sy = h > ch ? (h - ch) / 2 : 0;
+    const int32_t cph = h > ch ? ch : h;
+    b->Fill(Bgr::FromColor(color));
+    CopyRows(*b, dx, dy, Flattened(picture, color), sx, sy, cpw, cph);
+    picture.SetBitmap(std::move(*b));
+    return true;
+  }
+  return true;
+}
+
+bool TPicturePreparation::PlacePicture() {
+  TPicture& picture = HostPicture();
+  if (!picture.HasGraphic()) return false;
+  const int32_t pw = picture.Width(), ph = picture.Height();
+  const int32_t cw = HostWidth(), ch = HostHeight();
+  const bool random = RandomPosition && (pw < cw || ph < ch);
+  if (!random && BackgroundKind == kBackgroundColor) return true;
+
+  auto b = Bitmap::Create(cw, ch);
+  if (!b || b->Empty()) return false;
+  b->Fill(Bgr::FromColor(HostColor()));
+  const TPicture* bg = BackgroundPicture.get();
+  if (BackgroundKind != kBackgroundColor && bg && bg->HasGraphic()) {
+    if (BackgroundKind == kBackgroundTiled) {
+      for (int32_t y = 0; y < ch; y += bg->Height())
+        for (int32_t x = 0; x < cw; x += bg->Width()) bg->DrawOnto(*b, x, y);
+    } else {
+      auto s = Resample(Flattened(*bg, HostColor()), cw, ch);
+      if (!s) return false;
+      *b = std::move(*s);
+    }
+  }
+  int32_t x, y;
+  if (random) {
+    // Both offsets from the shared generator, x first; an empty (or, for
+    // an unfitted picture, negative) range gives 0.
+    x = Random(cw - pw);
+    y = Random(ch - ph);
+  } else {
+    x = (cw - pw) / 2;
+    y = (ch - ph) / 2;
+  }
+  picture.DrawOnto(*b, x, y);
+  picture.SetBitmap(std::move(*b));
+  return true;
+}
+
+bool TPicturePreparation::CaptionPicture() {
+  if (CaptionText.empty() || CaptionPosition == kCaptionNone) return true;
+  TPicture& picture = HostPicture();
+  if (!picture.HasGraphic()) return false;
+  const int32_t cw = HostWidth(), ch = HostHeight();
+  auto b = Bitmap::Create(cw, ch);
+  if (!b || b->Empty()) return false;
+  b->Fill(Bgr::FromColor(HostColor()));
+  picture.DrawOnto(*b, (cw - picture.Width()) / 2, (ch - picture.Height()) / 2);
+  DrawCaption(*b);
+  picture.SetBitmap(std::move(*b));
+  return true;
+}
+
+void TPicturePreparation::DrawCaption(Bitmap& canvas) {
+  if (CaptionText.empty() || CaptionPosition == kCaptionNone) return;
+  const int32_t cw = HostWidth(), ch = HostHeight();
+  const Size t = platform::MeasureText(CaptionFont, CaptionText);
+  const int32_t tw = t.Width, th = t.Height;
+  int32_t x, y;
+  if (CaptionPosition == kCaptionAtXY) {
+    x = CaptionX;
+    y = CaptionY;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    if (x > cw) x = cw - tw;
+    if (y > ch) y = ch - th;
+  } else {
+    x = (cw - tw) / 2;
+    const int32_t g = th + 10;
+    const int32_t c = ContentRect.Height();
+    const int32_t y0 = (ch - c) / 2;
+    switch (CaptionPosition) {
+      case kCaptionBelowPicture: y = y0 + c + 10; break;
+      case kCaptionAbovePicture: y = y0 - g; break;
+      case kCaptionControlTop: y = 10; break;
+      default: y = ch - g; break;
+    }
+    if (y < 10) y = 10;
+    if (y > ch - g) y = ch - g;
+    if (x < 0) x = 0;
+  }
+  platform::DrawText(canvas, x, y, CaptionFont, CaptionText);
+}
+
+void TPicturePreparation::RememberPicture() {
+  if (PreviousPicture) return;
+  PreviousPicture = std::make_unique<TPicture>();
+  PreviousPicture->Assign(&HostPicture());
+}
+
+bool TPicturePreparation::PadPicture() {
+  if (BackgroundKind != kBackgroundColor) return true;
+  TPicture& picture = HostPicture();
+  if (!picture.HasGraphic()) return false;
+  const int32_t pw = picture.Width(), ph = picture.Height();
+  Rect reference{0, 0, 0, 0};
+  if (PreviewMode)
+    reference = {0, 0, HostWidth(), HostHeight()};
+  else if (PreviousPicture)
+    reference = {0, 0, PreviousPicture->Width(), PreviousPicture->Height()};
+  const bool pad = PreviewMode || reference.Width() > pw || reference.Height() > ph;
+
+  std::optional<Bitmap> padded;
+  if (pad) {
+    const int64_t qw = int64_t{std::max(pw, reference.Width())} + 3;
+    const int64_t qh = int64_t{std::max(ph, reference.Height())} + 3;
+    if (qw > INT32_MAX || qh > INT32_MAX) return false;
+    padded = Bitmap::Create(static_cast<int32_t>(qw), static_cast<int32_t>(qh));
+    if (!padded || padded->Empty()) return false;
+    const int32_t x = static_cast<int32_t>((qw - pw) / 2 + 1);
+    const int32_t y = static_cast<int32_t>((qh - ph) / 2 + 1);
+    padded->Fill(Bgr::FromColor(HostColor()));
+    picture.DrawOnto(*padded, x, y);
+    ContentRect = {x, y, x + pw, y + ph};
+  }
+  PreviousPicture.reset();
+  RememberPicture();
+  if (padded) picture.SetBitmap(std::move(*padded));
+  return true;
+}
+
+}  // namespace orbel

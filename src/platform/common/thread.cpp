@@ -1,0 +1,47 @@
+// The worker thread object on top of std::thread (MinGW's posix-thread
+// variant provides it on Windows too); priorities and the marshalled call are
+// the per-system pieces.
+#include <thread>
+
+#include "platform/thread.h"
+
+namespace orbel::platform {
+
+struct TThread::Native {
+  std::thread thread;
+};
+
+TThread::TThread() : ended_(MakeEndSignal()), native_(std::make_unique<Native>()) {}
+
+TThread::~TThread() {
+  if (native_->thread.joinable()) {
+    Terminate();
+    native_->thread.join();
+  }
+}
+
+void TThread::Start() {
+  native_->thread = std::thread(&TThread::Run, this);
+  // A self-freeing thread deletes its object on its own thread; nobody joins.
+  if (FreeOnTerminate) native_->thread.detach();
+}
+
+void TThread::Run(TThread* self) {
+  ApplyThreadPriority(self->Priority);
+  try {
+    self->Execute();
+  } catch (...) {
+    // The thread ends; what went wrong was the Execute body's business.
+  }
+  const std::shared_ptr<EndSignal> ended = self->ended_;
+  if (self->OnTerminate) {
+    try {
+      RunInMainThread([self] { self->OnTerminate(self); });
+    } catch (...) {
+    }
+  }
+  if (self->FreeOnTerminate) delete self;
+  ended->Raise();
+}
+
+}  // namespace orbel::platform

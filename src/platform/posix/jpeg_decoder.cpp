@@ -1,0 +1,164 @@
+// JPEG decoding with libjpeg-turbo.
+//
+// libjpeg reports fatal errors through error_exit, which must not return;
+// we longjmp back to the one frame that called into the library. That frame
+// keeps every C++ object it owns behind a pointer made before setjmp, so the
+// jump skips no destructor.
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "pictureshow/loading/exif_orientation.h"
+#include "pictureshow/loading/file_bytes.h"
+#include "platform/picture_codecs.h"
+
+namespace orbel::platform {
+namespace {
+
+// A corrupt file can ask for thousands of progressive scans, each a pass
+// over the whole coefficient buffer; real files have a few dozen.
+constexpr long kMaxScans = 500;
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void ErrorExit(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  cinfo->err->format_message(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+void EmitMessage(j_common_ptr cinfo, int level) {
+  // A file that ends early decodes as grey from there on; we call it broken
+  // rather than show half a picture.
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorExit(cinfo);
+  if (level < 0) cinfo->err->num_warnings++;
+}
+
+void OutputMessage(j_common_ptr) {}
+
+void Progress(j_common_ptr cinfo) {
+  if (cinfo->is_decompressor &&
+      reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+    cinfo->err->msg_code = JERR_BAD_PROGRESSION;
+    ErrorExit(cinfo);
+  }
+}
+
+struct State {
+  std::vector<uint8_t> file;
+  std::optional<Bitmap> pixels;
+  std::vector<uint8_t> scanline;  // CMYK rows
+  std::string error;
+};
+
+// Returns false (error in state->error) on failure. Owns no C++ object.
+bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Size* fullSize) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  jpeg_progress_mgr progress;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = ErrorExit;
+  err.pub.emit_message = EmitMessage;
+  err.pub.output_message = OutputMessage;
+  err.message[0] = 0;
+  if (setjmp(err.jump)) {
+    state->error = std::string("JPEG: ") + err.message;
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = 768L << 20;
+  progress.progress_monitor = Progress;
+  cinfo.progress = &progress;
+  jpeg_mem_src(&cinfo, state->file.data(), static_cast<unsigned long>(state->file.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > 65535 ||
+      cinfo.image_height > 65535) {
+    state->error = "JPEG: bad picture size";
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  const Size stored{static_cast<int32_t>(cinfo.image_width),
+                    static_cast<int32_t>(cinfo.image_height)};
+  *fullSize = OrientedSize(stored, orientation);
+  Size need = stored;
+  if (minimumSize && *minimumSize) need = OrientedSize((*minimumSize)(*fullSize), orientation);
+
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  cinfo.dct_method = JDCT_ISLOW;
+  // The smallest DCT scale (n/8) whose output still covers the needed size.
+  cinfo.scale_denom = 8;
+  for (unsigned n = 1; n <= 8; ++n) {
+    cinfo.scale_num = n;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (static_cast<int32_t>(cinfo.output_width) >= need.Width &&
+        static_cast<int32_t>(cinfo.output_height) >= need.Height)
+      break;
+  }
+  jpeg_start_decompress(&cinfo);
+  const int32_t w = static_cast<int32_t>(cinfo.output_width);
+  const int32_t h = static_cast<int32_t>(cinfo.output_height);
+  if (!Bitmap::SizeAllowed(w, h)) {
+    state->error = "JPEG: picture too large";
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  try {
+    state->pixels.emplace(w, h);
+    if (cmyk) state->scanline.resize(static_cast<size_t>(w) * 4);
+  } catch (const std::bad_alloc&) {
+    state->error = "JPEG: out of memory";
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  const bool adobeInverted = cinfo.saw_Adobe_marker;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int32_t y = static_cast<int32_t>(cinfo.output_scanline);
+    uint8_t* row = state->pixels->Row(y);
+    JSAMPROW target = cmyk ? state->scanline.data() : row;
+    if (jpeg_read_scanlines(&cinfo, &target, 1) != 1) break;
+    if (cmyk) {
+      const uint8_t* s = state->scanline.data();
+      for (int32_t x = 0; x < w; ++x, s += 4, row += 3) {
+        // Adobe writes CMYK inverted (255 = no ink).
+        const int c = adobeInverted ? s[0] : 255 - s[0], m = adobeInverted ? s[1] : 255 - s[1];
+        const int ye = adobeInverted ? s[2] : 255 - s[2], k = adobeInverted ? s[3] : 255 - s[3];
+        row[0] = static_cast<uint8_t>(ye * k / 255);
+        row[1] = static_cast<uint8_t>(m * k / 255);
+        row[2] = static_cast<uint8_t>(c * k / 255);
+      }
+    }
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+DecodeResult DecodeJpeg(const std::string& path, const MinimumSizeFn& minimumSize) {
+  auto state = std::make_unique<State>();
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) return DecodeResult::Fail("cannot read " + path);
+  state->file = std::move(*bytes);
+  const int orientation = JpegExifOrientation(state->file.data(), state->file.size());
+  Size full{0, 0};
+  if (!Decode(state.get(), &minimumSize, orientation, &full))
+    return DecodeResult::Fail(state->error + " (" + path + ")");
+  DecodedPicture out;
+  out.Graphic.Pixels = ApplyOrientation(*state->pixels, orientation);
+  out.FullSize = full;
+  return {std::move(out), {}};
+}
+
+}  // namespace orbel::platform

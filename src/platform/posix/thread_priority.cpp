@@ -1,0 +1,25 @@
+// Thread priorities on Linux: a thread's nice value. Lowering it is always
+// allowed; raising it needs privileges the saver does not ask for, so a
+// refused raise leaves the thread at normal priority.
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "platform/thread.h"
+
+namespace orbel::platform {
+
+int32_t OsThreadPriority(TThreadPriority p) {
+  static constexpr int32_t kMap[] = {-15, -2, -1, 0, 1, 2, 15};
+  return p <= tpTimeCritical ? kMap[p] : 0;
+}
+
+void ApplyThreadPriority(TThreadPriority p) {
+  const int32_t os = OsThreadPriority(p);
+  if (os == 0) return;
+  // Nice values run the other way: -15 (idle) becomes 19, 15 becomes -20.
+  const int nice = os < 0 ? (os <= -15 ? 19 : -os * 5) : (os >= 15 ? -20 : -os * 5);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), nice);
+}
+
+}  // namespace orbel::platform

@@ -1,0 +1,154 @@
+#include "raster/blit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace orbel {
+
+namespace {
+
+// One axis of a stretching copy, clipped to the destination: destination
+// pixels [First, First + Src.size()) and for each the source pixel it shows,
+// or -1 when the sample lies outside the source bitmap.
+struct AxisMap {
+  int32_t First = 0;
+  std::vector<int32_t> Src;
+};
+
+AxisMap MapAxis(int32_t dstOrigin, int32_t dstExtent, int32_t dstSize, int32_t srcOrigin,
+                int32_t srcExtent, int32_t srcSize) {
+  AxisMap m;
+  if (dstExtent == 0 || srcExtent == 0 || dstSize <= 0) return m;
+  const int64_t n = dstExtent < 0 ? -static_cast<int64_t>(dstExtent) : dstExtent;
+  const int64_t lo = dstExtent < 0 ? static_cast<int64_t>(dstOrigin) + dstExtent : dstOrigin;
+  const int64_t sn = srcExtent < 0 ? -static_cast<int64_t>(srcExtent) : srcExtent;
+  const int64_t slo = srcExtent < 0 ? static_cast<int64_t>(srcOrigin) + srcExtent : srcOrigin;
+  const bool mirror = (dstExtent < 0) != (srcExtent < 0);
+  const int64_t iBegin = std::max<int64_t>(0, -lo);
+  const int64_t iEnd = std::min<int64_t>(n, static_cast<int64_t>(dstSize) - lo);
+  if (iBegin >= iEnd) return m;
+  m.First = static_cast<int32_t>(lo + iBegin);
+  m.Src.resize(static_cast<size_t>(iEnd - iBegin));
+  for (int64_t i = iBegin; i < iEnd; ++i) {
+    const int64_t j = mirror ? n - 1 - i : i;
+    const int64_t s = slo + ((2 * j + 1) * sn) / (2 * n);
+    m.Src[static_cast<size_t>(i - iBegin)] = (s >= 0 && s < srcSize) ? static_cast<int32_t>(s) : -1;
+  }
+  return m;
+}
+
+// A horizontal run of destination pixels showing consecutive source pixels.
+struct Run {
+  int32_t Dst = 0;  // byte offset in the destination row
+  int32_t Src = 0;  // byte offset in the source row
+  int32_t Len = 0;  // pixels
+};
+
+std::vector<Run> RunsOf(const AxisMap& x) {
+  std::vector<Run> runs;
+  const int32_t n = static_cast<int32_t>(x.Src.size());
+  for (int32_t i = 0; i < n;) {
+    if (x.Src[static_cast<size_t>(i)] < 0) {
+      ++i;
+      continue;
+    }
+    int32_t k = i + 1;
+    while (k < n && x.Src[static_cast<size_t>(k)] == x.Src[static_cast<size_t>(k - 1)] + 1) ++k;
+    runs.push_back({(x.First + i) * 3, x.Src[static_cast<size_t>(i)] * 3, k - i});
+    i = k;
+  }
+  return runs;
+}
+
+void CopyRow(uint8_t* dst, const uint8_t* src, const std::vector<Run>& runs) {
+  for (const Run& r : runs) {
+    if (r.Len == 1) {
+      uint8_t* d = dst + r.Dst;
+      const uint8_t* s = src + r.Src;
+      d[0] = s[0];
+      d[1] = s[1];
+      d[2] = s[2];
+    } else {
+      std::memcpy(dst + r.Dst, src + r.Src, static_cast<size_t>(r.Len) * 3);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawBitmap(Bitmap& dst, const Bitmap& src) {
+  const int32_t w = std::min(dst.Width(), src.Width());
+  const int32_t h = std::min(dst.Height(), src.Height());
+  if (w <= 0 || h <= 0) return;
+  if (w == dst.Width() && w == src.Width() && h == dst.Height() && dst.Stride() == src.Stride()) {
+    std::memcpy(dst.Data(), src.Data(), src.Stride() * static_cast<size_t>(h));
+    return;
+  }
+  for (int32_t y = 0; y < h; ++y) std::memcpy(dst.Row(y), src.Row(y), static_cast<size_t>(w) * 3);
+}
+
+void StretchCopy(Bitmap& dst, int32_t dstX, int32_t dstY, int32_t dstW, int32_t dstH,
+                 const Bitmap& src, int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH) {
+  if (dst.Empty() || src.Empty()) return;
+  const AxisMap ym = MapAxis(dstY, dstH, dst.Height(), srcY, srcH, src.Height());
+  if (ym.Src.empty()) return;
+  const AxisMap xm = MapAxis(dstX, dstW, dst.Width(), srcX, srcW, src.Width());
+  const std::vector<Run> runs = RunsOf(xm);
+  if (runs.empty()) return;
+  const size_t firstByte = static_cast<size_t>(runs.front().Dst);
+  const size_t spanBytes = static_cast<size_t>(runs.back().Dst + runs.back().Len * 3) - firstByte;
+  int32_t prevSrc = -1;
+  uint8_t* prevRow = nullptr;
+  for (size_t i = 0; i < ym.Src.size(); ++i) {
+    const int32_t sy = ym.Src[i];
+    if (sy < 0) continue;
+    uint8_t* row = dst.Row(ym.First + static_cast<int32_t>(i));
+    if (sy == prevSrc && prevRow != nullptr) {
+      // An enlarged row repeats the one above it: copy the finished row.
+      std::memcpy(row + firstByte, prevRow + firstByte, spanBytes);
+    } else {
+      CopyRow(row, src.Row(sy), runs);
+    }
+    prevSrc = sy;
+    prevRow = row;
+  }
+}
+
+void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourceRect,
+                       bool mirrorX, bool mirrorY) {
+  sourceRect.Intersect(src.Bounds());
+  if (sourceRect.IsEmpty()) return;
+  if (mirrorX) {
+    const int32_t left = destRect.Left;
+    destRect.Left = destRect.Right + 1;
+    destRect.Right = left - 1;
+  }
+  if (mirrorY) {
+    const int32_t top = destRect.Top;
+    destRect.Top = destRect.Bottom + 1;
+    destRect.Bottom = top - 1;
+  }
+  StretchCopy(dst, destRect.Left, destRect.Top, destRect.Right - destRect.Left,
+              destRect.Bottom - destRect.Top, src, sourceRect.Left, sourceRect.Top,
+              sourceRect.Width(), sourceRect.Height());
+}
+
+void DrawThroughRegion(Bitmap& dst, const Bitmap& src, const Region& clip) {
+  const int32_t w = std::min(dst.Width(), src.Width());
+  const int32_t h = std::min(dst.Height(), src.Height());
+  if (w <= 0 || h <= 0) return;
+  for (const Region::Band& b : clip.Bands()) {
+    if (b.Bottom <= 0) continue;
+    if (b.Top >= h) break;
+    const int32_t y0 = std::max(b.Top, 0), y1 = std::min(b.Bottom, h);
+    for (const Region::Span& s : clip.SpansOf(b)) {
+      const int32_t x0 = std::max(s.Left, 0), x1 = std::min(s.Right, w);
+      if (x0 >= x1) continue;
+      const size_t off = static_cast<size_t>(x0) * 3, len = static_cast<size_t>(x1 - x0) * 3;
+      for (int32_t y = y0; y < y1; ++y) std::memcpy(dst.Row(y) + off, src.Row(y) + off, len);
+    }
+  }
+}
+
+}  // namespace orbel

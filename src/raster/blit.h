@@ -1,0 +1,55 @@
+// Copies between Bitmaps: whole-picture draws, the stretching rectangle copy
+// the transition styles are built from, its mirroring variant, and drawing
+// through a Region.
+//
+// Stretching copy, the sampling rule. Each axis is given as an origin and a
+// signed extent, as the platform's stretching block copy takes them. An axis
+// with origin o and extent e covers the pixels [min(o, o+e), max(o, o+e)):
+// |e| pixels. When the signs of the destination and source extents differ
+// the axis is mirrored. Destination pixel i of the covered run (counted from
+// its low end, reversed when mirrored: j = |de|-1-i) shows source pixel
+//     k = floor((2j + 1) * |se| / (2 * |de|))
+// of the source run: the source pixel under the centre of the destination
+// pixel (nearest-pixel sampling). Equal extents give a 1:1 copy.
+// Destination pixels outside the destination bitmap are discarded; those
+// whose sample falls outside the source bitmap are left unchanged. A zero
+// extent copies nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "raster/bitmap.h"
+#include "raster/geometry.h"
+#include "raster/region.h"
+
+namespace orbel {
+
+// Draws src with its top-left corner at (0, 0) of dst, clipped to dst.
+void DrawBitmap(Bitmap& dst, const Bitmap& src);
+
+// The stretching block copy by origins and signed extents (see above).
+// dst and src must be different bitmaps.
+void StretchCopy(Bitmap& dst, int32_t dstX, int32_t dstY, int32_t dstW, int32_t dstH,
+                 const Bitmap& src, int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH);
+
+// The canvas's rectangle copy: source rectangle scaled onto the destination
+// rectangle. An empty or inverted rectangle copies nothing (mirroring is
+// asked for explicitly, through MirrorStretchCopy).
+inline void CopyRect(Bitmap& dst, const Rect& dest, const Bitmap& src, const Rect& source) {
+  if (dest.IsEmpty() || source.IsEmpty()) return;
+  StretchCopy(dst, dest.Left, dest.Top, dest.Width(), dest.Height(), src, source.Left, source.Top,
+              source.Width(), source.Height());
+}
+
+// Copy with mirroring: the source rectangle is first clipped to the source
+// bitmap; a mirrored axis swaps the destination's edges one pixel outward
+// (left := right + 1, right := left - 1), then the stretching copy runs with
+// the resulting negative extent.
+void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourceRect,
+                       bool mirrorX, bool mirrorY);
+
+// Draws src at (0, 0) of dst, only where the region holds the pixel: one
+// row copy per span of each band, clipped to both bitmaps.
+void DrawThroughRegion(Bitmap& dst, const Bitmap& src, const Region& clip);
+
+}  // namespace orbel
