@@ -18,15 +18,20 @@
 //                     Driven --Stop--> Idle (no OnComplete)
 //   Execute with Manual, or Manual on while Driven --> Held
 //   Held --Manual off--> Driven;  Held --Stop--> Idle
+//
+// The driver's code is in driver/transition.cpp, the worker in
+// driver/animate_thread.*; painting, properties and the size rules here and
+// in orbelscreen.cpp.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
+#include <vector>
 
 #include "pictureshow/compositor/draw_frame.h"
+#include "pictureshow/control_drawing.h"
 #include "pictureshow/loading/picture_preparation.h"
 #include "pictureshow/picture.h"
 #include "platform/application.h"
@@ -52,24 +57,19 @@ using TNotifyEvent = std::function<void(TCustomOrbelscreen* Sender)>;
 using TCustomDrawEvent =
     std::function<void(TCustomOrbelscreen* Sender, TBitmap* Picture, TBitmap* Screen)>;
 
-// The largest rectangle of src's proportions that fits in bounds, centred in
-// it (it enlarges as well as reduces).
-Rect FitRect(const Rect& src, const Rect& bounds);
-
-// Tiles graphic over r from r's top-left corner, one tile more than fits on
-// each axis; what reaches past the canvas is clipped by it.
-void TileDraw(Bitmap& canvas, const Rect& r, const TGraphic* graphic);
-
 class TCustomOrbelscreen : public platform::TGraphicControl, public TPicturePreparation {
  public:
   TCustomOrbelscreen();
   ~TCustomOrbelscreen() override;
 
   // --- pictures ---------------------------------------------------------
+  // Writing copies the given picture into the control's own (null empties
+  // it); the change notification follows.
   TPicture& Picture() { return *picture_; }
   const TPicture& Picture() const { return *picture_; }
   void SetPicture(const TPicture* p) { picture_->Assign(p); }
   TPicture& BgPicture() { return *bgPicture_; }
+  const TPicture& BgPicture() const { return *bgPicture_; }
   void SetBgPicture(const TPicture* p) { bgPicture_->Assign(p); }
 
   TBackgroundMode BgMode() const { return bgMode_; }
@@ -84,48 +84,66 @@ class TCustomOrbelscreen : public platform::TGraphicControl, public TPicturePrep
   void SetStretchFine(bool v);
 
   // --- transition settings ---------------------------------------------
+  // Delay, Style, Step and Reverse are read afresh at every frame step;
+  // Threaded and ThreadPriority at the next transition.
   bool Threaded() const { return threaded_; }
   void SetThreaded(bool v) { threaded_ = v; }
   TThreadPriority ThreadPriority() const { return threadPriority_; }
   void SetThreadPriority(TThreadPriority v) { threadPriority_ = v; }
   bool Manual() const { return manual_.load(); }
   void SetManual(bool v);
-  TShowStyle Style() const { return style_; }
-  void SetStyle(TShowStyle v) { style_ = v; }
+  TShowStyle Style() const { return style_.load(); }
+  void SetStyle(TShowStyle v) { style_.store(v); }
   uint16_t Step() const { return step_.load(); }
-  void SetStep(uint16_t v);
+  // 0 is stored as 1, values above 100 as 100.
+  void SetStep(uint32_t v);
   uint16_t Delay() const { return delay_.load(); }
   void SetDelay(uint16_t v) { delay_.store(v); }
   uint8_t Progress() const { return progress_.load(); }
+  // Moves the running transition to value (above 100: 100) and draws that
+  // frame; nothing while Idle or when value is the current position.
   void SetProgress(uint32_t value);
   bool Reverse() const { return reverse_.load(); }
   void SetReverse(bool v) { reverse_.store(v); }
 
+  // Read by Paint: leave out the pixels of TransparentColor, so the window
+  // keeps what it showed there.
   bool TransparentMode = false;
   TColor TransparentColor = 0;
 
   // --- transition --------------------------------------------------------
+  // Starts a transition from what the control shows to Picture. Threaded, it
+  // returns at once; unthreaded, when the transition has ended, been stopped
+  // or been switched to manual mode. Nothing while Busy or without a picture.
   void Execute();
+  // Ends the running transition at once, keeping the last frame; never fires
+  // OnComplete.
   void Stop();
   bool Busy() const { return busy_; }
+  // Drops the shown picture so only the background is painted; refused while
+  // Busy or while ScreenBitmap's canvas is locked elsewhere.
   void Clear();
 
-  // --- state read by the styles, the tool and tests -------------------------
+  // --- state read by the styles, the tool and tests ------------------------
   TBitmap& ScreenBitmap() { return *screenBitmap_; }
+  const TBitmap& ScreenBitmap() const { return *screenBitmap_; }
   TBitmap& BufferBitmap() { return *bufferBitmap_; }
   TBitmap* OldBitmap() { return oldBitmap_.get(); }
   TBitmap* NewBitmap() { return newBitmap_.get(); }
   Rect PictureRect() const { return pictureRect_; }
   bool InPaint() const { return inPaint_; }
   bool Stopping() const { return stopping_.load(); }
-  // Whether a worker is driving the transition now.
-  bool HasAnimateThread() const { return animateThread_ != nullptr; }
+  // The worker of the running threaded transition, or null.
+  TAnimateThread* AnimateThread() const { return animateThread_; }
 
   // --- helpers the styles and the loading use ------------------------------
+  // r in ScreenBitmap coordinates: marks the matching part of the window for
+  // repaint, without erasing.
   void InvalidatePictureRect(Rect r);
   void UpdatePictureRect();
   void ApplyAutoSize();
-  // Composes the frame for the current Progress and repaints it.
+  // Composes the frame for the current Progress, marks what changed and
+  // repaints it (unless painting already).
   void DrawFrame();
 
   // Where the driver reads time and sleeps; the system's by default. The
@@ -133,8 +151,9 @@ class TCustomOrbelscreen : public platform::TGraphicControl, public TPicturePrep
   void SetTickSource(platform::TickSource* source) {
     ticks_ = source ? source : &platform::SystemTicks();
   }
+  platform::TickSource& Ticks() const { return *ticks_; }
 
-  // --- events --------------------------------------------------------------
+  // --- events (user-interface thread) ----------------------------------------
   TNotifyEvent OnChange, OnProgress, OnComplete, OnMouseEnter, OnMouseLeave;
   TCustomDrawEvent OnCustomDraw, OnBeforeNewFrame, OnAfterNewFrame;
 
@@ -161,11 +180,24 @@ class TCustomOrbelscreen : public platform::TGraphicControl, public TPicturePrep
 
   void PrepareTransition();
   void Animate();
-  // One frame step: Progress moves by Step towards the end.
+  // The step rule: Progress moves by Step towards the end.
   void StepFrame();
   bool AtEnd() const;
   void DoComplete();
-  void StretchGraphic(Bitmap& dst, const Rect& r, const TGraphic& g);
+  // The worker's pieces, run on the user-interface thread. A worker that is
+  // no longer the control's own (see RetireWorker) gets nothing done.
+  void RunWorkerStep(TAnimateThread* worker);
+  void WorkerEnded(TAnimateThread* worker);
+  // Lets go of the running worker without waiting for it: it is asked to
+  // terminate and its end is still awaited by Stop and destruction, but it
+  // steps and completes nothing more.
+  void RetireWorker();
+  // Waits (serving the workers' marshalled calls) until every worker this
+  // control started has ended.
+  void WaitForWorkers();
+  void InvalidateUnlessPainting() {
+    if (!inPaint_) Invalidate();
+  }
 
   std::unique_ptr<TPicture> picture_;
   std::unique_ptr<TPicture> bgPicture_;
@@ -176,9 +208,9 @@ class TCustomOrbelscreen : public platform::TGraphicControl, public TPicturePrep
   bool stretchFine_ = false;
   bool threaded_ = true;
   TThreadPriority threadPriority_ = platform::tpNormal;
-  TShowStyle style_ = 101;
   // Read by the worker between its steps; written on the user-interface
   // thread only.
+  std::atomic<TShowStyle> style_{101};
   std::atomic<bool> manual_{false};
   std::atomic<uint16_t> step_{4};
   std::atomic<uint16_t> delay_{30};
@@ -190,14 +222,19 @@ class TCustomOrbelscreen : public platform::TGraphicControl, public TPicturePrep
 
   std::unique_ptr<TBitmap> screenBitmap_;
   std::unique_ptr<TBitmap> bufferBitmap_;
-  std::unique_ptr<TBitmap> oldBitmap_;
-  std::unique_ptr<TBitmap> newBitmap_;
+  // Shared so that a frame in progress keeps them while an event handler
+  // stops the transition.
+  std::shared_ptr<TBitmap> oldBitmap_;
+  std::shared_ptr<TBitmap> newBitmap_;
   Rect pictureRect_{0, 0, 0, 0};
 
   TAnimateThread* animateThread_ = nullptr;
-  // The running worker's end: kept here so Stop and destruction can wait
-  // for it after the worker has freed itself.
-  std::shared_ptr<platform::EndSignal> workerEnded_;
+  // The worker whose frame step runs now, if any: Stop called from inside
+  // that step cannot wait for the worker, which waits for the step.
+  TAnimateThread* workerInStep_ = nullptr;
+  // The ends of the workers started and not yet seen ended. A worker frees
+  // itself, so these signals, not the worker objects, are what is awaited.
+  std::vector<std::shared_ptr<platform::EndSignal>> workerEnds_;
   platform::TickSource* ticks_ = &platform::SystemTicks();
 };
 
@@ -207,19 +244,6 @@ class TOrbelscreen final : public TCustomOrbelscreen {
  public:
   TOrbelscreen() = default;
   ~TOrbelscreen() override = default;
-};
-
-// Paces a threaded transition: has the user-interface thread run each frame
-// step, then sleeps for what is left of the frame delay. It never draws.
-class TAnimateThread final : public platform::TThread {
- public:
-  explicit TAnimateThread(TCustomOrbelscreen* control);
-
- protected:
-  void Execute() override;
-
- private:
-  TCustomOrbelscreen* control_;
 };
 
 }  // namespace orbel

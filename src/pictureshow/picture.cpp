@@ -1,3 +1,4 @@
+// The picture holder and the plain draw of a graphic, mask included.
 #include "pictureshow/picture.h"
 
 #include <algorithm>
@@ -21,9 +22,8 @@ void TPicture::Clear() {
   Changed();
 }
 
-void TPicture::DrawOnto(Bitmap& dst, int32_t x, int32_t y) const {
-  if (!graphic_) return;
-  const Bitmap& src = graphic_->Pixels;
+void DrawGraphic(Bitmap& dst, int32_t x, int32_t y, const TGraphic& g) {
+  const Bitmap& src = g.Pixels;
   const Rect target = Rect::FromXYWH(x, y, src.Width(), src.Height()).Intersected(dst.Bounds());
   if (target.IsEmpty()) return;
   const int32_t sx = target.Left - x;
@@ -31,11 +31,11 @@ void TPicture::DrawOnto(Bitmap& dst, int32_t x, int32_t y) const {
     const int32_t sy = row - y;
     const uint8_t* s = src.Row(sy) + static_cast<size_t>(sx) * 3;
     uint8_t* d = dst.Row(row) + static_cast<size_t>(target.Left) * 3;
-    if (!graphic_->HasTransparency()) {
+    if (!g.HasTransparency()) {
       std::memcpy(d, s, static_cast<size_t>(target.Width()) * 3);
       continue;
     }
-    const uint8_t* m = graphic_->Mask.data() + static_cast<size_t>(sy) * src.Width() + sx;
+    const uint8_t* m = g.Mask.data() + static_cast<size_t>(sy) * src.Width() + sx;
     for (int32_t i = 0; i < target.Width(); ++i, s += 3, d += 3)
       if (m[i]) std::memcpy(d, s, 3);
   }

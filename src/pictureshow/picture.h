@@ -24,6 +24,10 @@ struct TGraphic {
   }
 };
 
+// Draws g onto dst with its top-left corner at (x, y), clipped to dst;
+// transparent pixels leave dst as it was.
+void DrawGraphic(Bitmap& dst, int32_t x, int32_t y, const TGraphic& g);
+
 class TPicture {
  public:
   TPicture() = default;
@@ -45,7 +49,9 @@ class TPicture {
 
   // Draws the graphic onto dst with its top-left corner at (x, y), clipped to
   // dst; transparent pixels leave dst as it was.
-  void DrawOnto(Bitmap& dst, int32_t x, int32_t y) const;
+  void DrawOnto(Bitmap& dst, int32_t x, int32_t y) const {
+    if (graphic_) DrawGraphic(dst, x, y, *graphic_);
+  }
 
   // Change notification (the owner hooks PictureChanged here).
   std::function<void()> OnChange;

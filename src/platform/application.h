@@ -26,6 +26,12 @@ void ProcessMessages();
 // user-interface thread itself, f simply runs.
 void RunInMainThread(const std::function<void()>& f);
 
+// Queues f to run on the user-interface thread the next time it processes
+// its messages, and returns at once (a posted message, where
+// RunInMainThread is a sent one). Waiting for a worker does not run posted
+// calls. An exception thrown by f is dropped.
+void PostToMainThread(std::function<void()> f);
+
 // A one-shot signal that outlives whatever raised it: a worker that frees
 // itself when it ends raises it last, and the waiter holds its own
 // reference, so the wait stays valid after the worker object is gone.

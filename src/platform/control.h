@@ -107,6 +107,11 @@ class TGraphicControl {
   void Invalidate();
   // Repaints the host's invalid area now.
   void Update();
+  // Invalidate, then Update: the whole control repainted at once.
+  void Refresh() {
+    Invalidate();
+    Update();
+  }
 
   // --- messages, delivered by the host --------------------------------
   // Paint message: the platform's handling runs Paint with Canvas() set.
@@ -128,6 +133,7 @@ class TGraphicControl {
   void BeginDestroy() { destroying_ = true; }
 
  private:
+  friend class TWinControl;
   TWinControl* parent_ = nullptr;
   Rect bounds_{0, 0, 0, 0};
   TAlign align_ = alNone;

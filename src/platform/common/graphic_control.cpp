@@ -1,3 +1,5 @@
+// Graphic controls and the windows that host them: parent links, bounds,
+// alignment and invalidation, shared by every host implementation.
 #include <algorithm>
 
 #include "platform/control.h"

@@ -11,11 +11,19 @@ struct TThread::Native {
   std::thread thread;
 };
 
+int32_t OsThreadPriority(TThreadPriority p) {
+  static constexpr int32_t kMap[] = {-15, -2, -1, 0, 1, 2, 15};
+  return p <= tpTimeCritical ? kMap[p] : 0;
+}
+
 TThread::TThread() : ended_(MakeEndSignal()), native_(std::make_unique<Native>()) {}
 
 TThread::~TThread() {
   if (native_->thread.joinable()) {
     Terminate();
+    // The thread's end notification needs the user-interface thread: serve
+    // it while waiting, or both wait for each other.
+    if (InMainThread()) WaitServing(ended_);
     native_->thread.join();
   }
 }

@@ -1,7 +1,9 @@
-// The user-interface thread's message processing without a window system:
-// marshalled calls wait in a queue that ProcessMessages (or a WaitServing
-// wait) runs on the thread that started the program. Tests drive it by
-// calling ProcessMessages, exactly as the message loop would.
+// The user-interface thread's message processing without a window system.
+// Marshalled calls (sent) and posted calls wait in two queues on the thread
+// that started the program: ProcessMessages runs both, a WaitServing wait
+// runs only the sent ones, as a wait for a thread on Windows serves sent
+// messages only. Tests drive the pump by calling ProcessMessages, exactly as
+// the message loop would.
 #include "platform/application.h"
 
 #include <condition_variable>
@@ -26,6 +28,7 @@ struct Pump {
   std::mutex m;
   std::condition_variable cv;  // any change: a call queued, a call done, a signal raised
   std::deque<SentCall*> sent;
+  std::deque<std::function<void()>> posted;
 };
 
 Pump& ThePump() {
@@ -33,8 +36,8 @@ Pump& ThePump() {
   return p;
 }
 
-// Runs the queued calls; lk is held on entry and exit.
-void ServeLocked(std::unique_lock<std::mutex>& lk) {
+// Runs the queued sent calls; lk is held on entry and exit.
+void ServeSentLocked(std::unique_lock<std::mutex>& lk) {
   Pump& p = ThePump();
   while (!p.sent.empty()) {
     SentCall* c = p.sent.front();
@@ -75,8 +78,24 @@ bool InMainThread() { return std::this_thread::get_id() == g_mainThread; }
 
 void ProcessMessages() {
   if (!InMainThread()) return;
-  std::unique_lock<std::mutex> lk(ThePump().m);
-  ServeLocked(lk);
+  Pump& p = ThePump();
+  std::unique_lock<std::mutex> lk(p.m);
+  ServeSentLocked(lk);
+  // Only what was posted before this call: a posted call that posts again
+  // runs at the next call, as a re-posted message would.
+  std::deque<std::function<void()>> posted;
+  posted.swap(p.posted);
+  while (!posted.empty()) {
+    std::function<void()> f = std::move(posted.front());
+    posted.pop_front();
+    lk.unlock();
+    try {
+      f();
+    } catch (...) {
+    }
+    lk.lock();
+    ServeSentLocked(lk);
+  }
 }
 
 void RunInMainThread(const std::function<void()>& f) {
@@ -95,13 +114,20 @@ void RunInMainThread(const std::function<void()>& f) {
   if (call.error) std::rethrow_exception(call.error);
 }
 
+void PostToMainThread(std::function<void()> f) {
+  Pump& p = ThePump();
+  std::lock_guard<std::mutex> lk(p.m);
+  p.posted.push_back(std::move(f));
+  p.cv.notify_all();
+}
+
 std::shared_ptr<EndSignal> MakeEndSignal() { return std::make_shared<PumpSignal>(); }
 
 void WaitServing(const std::shared_ptr<EndSignal>& signal) {
   auto* s = static_cast<PumpSignal*>(signal.get());
   std::unique_lock<std::mutex> lk(ThePump().m);
   for (;;) {
-    ServeLocked(lk);
+    ServeSentLocked(lk);
     if (s->RaisedLocked()) return;
     ThePump().cv.wait(lk);
   }

@@ -9,11 +9,6 @@
 
 namespace orbel::platform {
 
-int32_t OsThreadPriority(TThreadPriority p) {
-  static constexpr int32_t kMap[] = {-15, -2, -1, 0, 1, 2, 15};
-  return p <= tpTimeCritical ? kMap[p] : 0;
-}
-
 void ApplyThreadPriority(TThreadPriority p) {
   const int32_t os = OsThreadPriority(p);
   if (os == 0) return;

@@ -1,0 +1,196 @@
+// The picture-show control's state, property writers, size rules and
+// painting. The transition driver is in driver/transition.cpp.
+#include "pictureshow/orbelscreen.h"
+
+#include "base/muldiv.h"
+#include "pictureshow/driver/animate_thread.h"
+#include "pictureshow/driver/step_rule.h"
+#include "raster/blit.h"
+
+namespace orbel {
+
+TCustomOrbelscreen::TCustomOrbelscreen()
+    : picture_(std::make_unique<TPicture>()),
+      bgPicture_(std::make_unique<TPicture>()),
+      screenBitmap_(std::make_unique<TBitmap>()),
+      bufferBitmap_(std::make_unique<TBitmap>()) {
+  // The control covers its whole area: the parent never paints beneath it
+  // and its invalidations ask for no erase.
+  SetOpaque(true);
+  picture_->OnChange = [this] { PictureChanged(); };
+  bgPicture_->OnChange = [this] { BgPictureChanged(); };
+  SetBounds(Left(), Top(), 100, 100);
+}
+
+TCustomOrbelscreen::~TCustomOrbelscreen() {
+  BeginDestroy();
+  if (animateThread_) animateThread_->Terminate();
+  // Each worker's end notification runs DoComplete meanwhile; the control
+  // being destroyed, it fires no OnComplete.
+  WaitForWorkers();
+  picture_->OnChange = nullptr;
+  bgPicture_->OnChange = nullptr;
+}
+
+// --- property writers -------------------------------------------------------
+
+void TCustomOrbelscreen::SetBgMode(TBackgroundMode v) {
+  if (v == bgMode_) return;
+  bgMode_ = v;
+  if (bgPicture_->HasGraphic()) InvalidateUnlessPainting();
+}
+
+void TCustomOrbelscreen::SetAutoSize(bool v) {
+  if (v == autoSize_) return;
+  autoSize_ = v;
+  if (autoSize_) ApplyAutoSize();
+}
+
+void TCustomOrbelscreen::SetCenter(bool v) {
+  if (v == center_) return;
+  center_ = v;
+  if (!picture_->HasGraphic()) return;
+  UpdatePictureRect();
+  if (!screenBitmap_->Empty()) InvalidateUnlessPainting();
+}
+
+void TCustomOrbelscreen::SetStretch(bool v) {
+  if (v == stretch_) return;
+  stretch_ = v;
+  if (!screenBitmap_->Empty()) InvalidateUnlessPainting();
+}
+
+void TCustomOrbelscreen::SetStretchFine(bool v) {
+  if (v == stretchFine_) return;
+  stretchFine_ = v;
+  if (!screenBitmap_->Empty()) InvalidateUnlessPainting();
+}
+
+void TCustomOrbelscreen::SetStep(uint32_t v) { step_.store(ClampStep(v)); }
+
+// --- size rules -------------------------------------------------------------
+
+void TCustomOrbelscreen::UpdatePictureRect() {
+  if (screenBitmap_->Empty()) return;
+  const int32_t sw = screenBitmap_->Width(), sh = screenBitmap_->Height();
+  pictureRect_ = {0, 0, sw, sh};
+  if (center_) pictureRect_.Offset((ClientWidth() - sw) / 2, (ClientHeight() - sh) / 2);
+}
+
+void TCustomOrbelscreen::ApplyAutoSize() {
+  if (picture_->HasGraphic() && Align() == platform::alNone)
+    SetClientSize(picture_->Width(), picture_->Height());
+}
+
+void TCustomOrbelscreen::PictureChanged() {
+  if (Destroying()) return;
+  if (picture_->HasGraphic() && autoSize_) ApplyAutoSize();
+  if (OnChange) OnChange(this);
+}
+
+void TCustomOrbelscreen::BgPictureChanged() {
+  if (bgMode_ != bmNone) InvalidateUnlessPainting();
+}
+
+void TCustomOrbelscreen::Clear() {
+  if (busy_ || screenBitmap_->Empty()) return;
+  if (!screenBitmap_->Canvas.TryLock()) return;
+  screenBitmap_->Canvas.Unlock();
+  screenBitmap_ = std::make_unique<TBitmap>();
+  Invalidate();
+}
+
+// --- invalidation and painting ----------------------------------------------
+
+void TCustomOrbelscreen::InvalidatePictureRect(Rect r) {
+  if (stretch_) {
+    const Rect t = stretchFine_ ? FitRect(pictureRect_, ClientRect()) : ClientRect();
+    const int32_t pw = pictureRect_.Width(), ph = pictureRect_.Height();
+    r = {t.Left + MulDiv(r.Left, t.Width(), pw), t.Top + MulDiv(r.Top, t.Height(), ph),
+         t.Left + MulDiv(r.Right, t.Width(), pw), t.Top + MulDiv(r.Bottom, t.Height(), ph)};
+  } else {
+    if (center_) r.Offset(pictureRect_.Left, pictureRect_.Top);
+    r.Intersect(pictureRect_);
+  }
+  if (Destroying() || !Parent()) return;
+  r.Offset(Left(), Top());
+  Parent()->InvalidateRect(r, false);
+}
+
+void TCustomOrbelscreen::Paint() {
+  TBitmap& buffer = *bufferBitmap_;
+  buffer.SetSize(ClientWidth(), ClientHeight());
+  if (buffer.Empty()) return;
+  const Rect client = ClientRect();
+  {
+    platform::CanvasLock lock(buffer.Canvas);
+    Bitmap& b = buffer.Pixels();
+    b.Fill(Bgr::FromColor(platform::ColorToRGB(Color())));
+    if (const TGraphic* bg = bgPicture_->Graphic()) {
+      switch (bgMode_) {
+        case bmTiled:
+          TileDraw(b, client, bg);
+          break;
+        case bmStretched:
+          StretchDrawGraphic(b, client, *bg);
+          break;
+        case bmCentered:
+          DrawGraphic(b, (client.Width() - bg->Pixels.Width()) / 2,
+                      (client.Height() - bg->Pixels.Height()) / 2, *bg);
+          break;
+        case bmNone:
+          break;
+      }
+    }
+    const TBitmap& screen = *screenBitmap_;
+    if (!screen.Empty()) {
+      const Bitmap& s = screen.Pixels();
+      Rect target = client;
+      if (!stretch_)
+        target = Rect::FromXYWH(pictureRect_.Left, pictureRect_.Top, s.Width(), s.Height());
+      else if (stretchFine_)
+        target = FitRect(pictureRect_, client);
+      CopyRect(b, target, s, s.Bounds());
+    }
+  }
+  platform::TControlCanvas* canvas = Canvas();
+  platform::CanvasLock lock(*canvas);
+  buffer.Transparent = TransparentMode;
+  if (TransparentMode) buffer.TransparentColor = TransparentColor;
+  canvas->Draw(0, 0, buffer);
+}
+
+// --- messages ---------------------------------------------------------------
+
+void TCustomOrbelscreen::WMPaint(platform::TControlCanvas& canvas) {
+  // A paint request from another thread, or one arriving while painting
+  // (a frame event handler repainting), is dropped.
+  if (inPaint_ || !platform::InMainThread()) return;
+  inPaint_ = true;
+  try {
+    TGraphicControl::WMPaint(canvas);
+  } catch (...) {
+    inPaint_ = false;
+    throw;
+  }
+  inPaint_ = false;
+}
+
+void TCustomOrbelscreen::WMSize() {
+  TGraphicControl::WMSize();
+  if (!picture_->HasGraphic()) return;
+  UpdatePictureRect();
+  if (!screenBitmap_->Empty()) InvalidateUnlessPainting();
+}
+
+void TCustomOrbelscreen::CMMouseEnter() {
+  TGraphicControl::CMMouseEnter();
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TCustomOrbelscreen::CMMouseLeave() {
+  TGraphicControl::CMMouseLeave();
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+}  // namespace orbel

@@ -1,0 +1,13 @@
+// Thread priorities on Windows: the priority values are the system's own
+// (THREAD_PRIORITY_IDLE is -15, THREAD_PRIORITY_TIME_CRITICAL 15).
+#include <windows.h>
+
+#include "platform/thread.h"
+
+namespace orbel::platform {
+
+void ApplyThreadPriority(TThreadPriority p) {
+  ::SetThreadPriority(::GetCurrentThread(), OsThreadPriority(p));
+}
+
+}  // namespace orbel::platform

@@ -1,0 +1,117 @@
+// Shared pieces of the control tests: a clock the test controls, a pump
+// loop with a real-time bound (a hang fails the test instead of stalling
+// it), solid-colour pictures, and a control on a headless window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "pictureshow/orbelscreen.h"
+#include "platform/application.h"
+#include "platform/posix/headless_window.h"
+
+namespace orbel::testing {
+
+// A tick counter that moves only when read (by PerRead ms, so a loop that
+// polls it always gets out) and when slept on (by the time slept). Safe
+// from the worker and the user-interface thread at once.
+class FakeTicks final : public platform::TickSource {
+ public:
+  explicit FakeTicks(uint32_t start = 1000, uint32_t perRead = 1) : now_(start), perRead_(perRead) {}
+
+  uint32_t GetTickCount() override { return now_.fetch_add(perRead_); }
+  void Sleep(uint32_t ms) override {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      sleeps_.push_back(ms);
+    }
+    now_.fetch_add(ms);
+  }
+  // The time now, without moving it.
+  uint32_t Now() const { return now_.load(); }
+  std::vector<uint32_t> Sleeps() const {
+    std::lock_guard<std::mutex> lk(m_);
+    return sleeps_;
+  }
+
+ private:
+  std::atomic<uint32_t> now_;
+  const uint32_t perRead_;
+  mutable std::mutex m_;
+  std::vector<uint32_t> sleeps_;
+};
+
+// Processes messages until done() holds; false after ten real seconds.
+inline bool PumpUntil(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    platform::ProcessMessages();
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+inline Bitmap Solid(int32_t w, int32_t h, TColor c) {
+  Bitmap b(w, h);
+  b.Fill(Bgr::FromColor(c));
+  return b;
+}
+
+inline void SetSolidPicture(TCustomOrbelscreen& ctl, int32_t w, int32_t h, TColor c) {
+  ctl.Picture().SetBitmap(Solid(w, h, c));
+}
+
+inline int CountPixels(const Bitmap& b, const Rect& r, TColor c) {
+  int n = 0;
+  for (int32_t y = r.Top; y < r.Bottom; ++y)
+    for (int32_t x = r.Left; x < r.Right; ++x) n += b.Pixel(x, y) == Bgr::FromColor(c);
+  return n;
+}
+
+constexpr TColor kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00, kWhite = 0xFFFFFF,
+                 kBlack = 0;
+
+// A control filling a 20 x 10 headless window, on the fake clock, not
+// sizing itself to its pictures, with progress and completion recorded.
+class ControlTest : public ::testing::Test {
+ protected:
+  ControlTest() : window(20, 10, kBlack) {
+    ctl.SetAutoSize(false);
+    ctl.SetParent(&window);
+    ctl.SetBounds(0, 0, 20, 10);
+    ctl.SetColor(kBlack);
+    ctl.SetTickSource(&ticks);
+    ctl.OnProgress = [this](TCustomOrbelscreen* s) {
+      EXPECT_TRUE(platform::InMainThread());
+      positions.push_back(s->Progress());
+      frameTimes.push_back(ticks.Now());
+    };
+    ctl.OnComplete = [this](TCustomOrbelscreen*) {
+      EXPECT_TRUE(platform::InMainThread());
+      ++completions;
+    };
+    window.Update();
+  }
+  // Runs a transition to red with the given settings and waits for its
+  // end; whether it ended in time.
+  bool RunToEnd() {
+    ctl.Execute();
+    return PumpUntil([this] { return !ctl.Busy(); });
+  }
+
+  platform::HeadlessWindow window;
+  FakeTicks ticks;
+  TOrbelscreen ctl;
+  std::vector<uint8_t> positions;
+  std::vector<uint32_t> frameTimes;
+  int completions = 0;
+};
+
+}  // namespace orbel::testing
