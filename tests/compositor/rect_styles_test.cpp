@@ -145,13 +145,15 @@ std::vector<RefPiece> RulePieces(int style, int32_t W, int32_t H, int32_t dx, in
 
 // One axis of the stretching copy for a single pixel: the source coordinate
 // that destination coordinate c shows, or nullopt when c is outside the
-// destination run. A run is an origin and a signed extent; differing signs
-// mirror, and each destination pixel samples the source under its centre.
+// destination run. A run is an origin and a signed extent: a positive one
+// covers the pixels from the origin on, a negative one the pixels ending at
+// the origin. Differing signs mirror, and each destination pixel samples
+// the source under its centre.
 std::optional<int64_t> Sample(int64_t c, int64_t dOrigin, int64_t dExtent, int64_t sOrigin,
                               int64_t sExtent) {
   const int64_t n = std::llabs(dExtent), sn = std::llabs(sExtent);
-  const int64_t lo = dExtent < 0 ? dOrigin + dExtent : dOrigin;
-  const int64_t slo = sExtent < 0 ? sOrigin + sExtent : sOrigin;
+  const int64_t lo = dExtent < 0 ? dOrigin + dExtent + 1 : dOrigin;
+  const int64_t slo = sExtent < 0 ? sOrigin + sExtent + 1 : sOrigin;
   if (c < lo || c >= lo + n) return std::nullopt;
   const int64_t i = c - lo;
   const int64_t j = ((dExtent < 0) != (sExtent < 0)) ? n - 1 - i : i;
