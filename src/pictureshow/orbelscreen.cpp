@@ -122,11 +122,18 @@ void TCustomOrbelscreen::Paint() {
   buffer.SetSize(ClientWidth(), ClientHeight());
   if (buffer.Empty()) return;
   const Rect client = ClientRect();
+  platform::TControlCanvas* canvas = Canvas();
+  const TGraphic* bg = bgMode_ != bmNone ? bgPicture_->Graphic() : nullptr;
+  // Only the part this paint reaches shows, so with the plain picture over
+  // a plain colour only that part is recomposed; the rest of the buffer
+  // keeps what was last painted there. A background picture or a stretched
+  // picture recomposes the whole buffer.
+  const Rect area = (bg || stretch_) ? client : canvas->ClipRect().Intersected(client);
   {
     platform::CanvasLock lock(buffer.Canvas);
     Bitmap& b = buffer.Pixels();
-    b.Fill(Bgr::FromColor(platform::ColorToRGB(Color())));
-    if (const TGraphic* bg = bgPicture_->Graphic()) {
+    b.FillRect(area, Bgr::FromColor(platform::ColorToRGB(Color())));
+    if (bg) {
       switch (bgMode_) {
         case bmTiled:
           TileDraw(b, client, bg);
@@ -145,15 +152,16 @@ void TCustomOrbelscreen::Paint() {
     const TBitmap& screen = *screenBitmap_;
     if (!screen.Empty()) {
       const Bitmap& s = screen.Pixels();
-      Rect target = client;
-      if (!stretch_)
-        target = Rect::FromXYWH(pictureRect_.Left, pictureRect_.Top, s.Width(), s.Height());
-      else if (stretchFine_)
-        target = FitRect(pictureRect_, client);
-      CopyRect(b, target, s, s.Bounds());
+      if (!stretch_) {
+        const Rect placed = Rect::FromXYWH(pictureRect_.Left, pictureRect_.Top, s.Width(),
+                                           s.Height());
+        const Rect part = placed.Intersected(area);
+        CopyRect(b, part, s, part.Offsetted(-placed.Left, -placed.Top));
+      } else {
+        CopyRect(b, stretchFine_ ? FitRect(pictureRect_, client) : client, s, s.Bounds());
+      }
     }
   }
-  platform::TControlCanvas* canvas = Canvas();
   platform::CanvasLock lock(*canvas);
   buffer.Transparent = TransparentMode;
   if (TransparentMode) buffer.TransparentColor = TransparentColor;

@@ -21,6 +21,11 @@ bool InMainThread();
 // (including marshalled calls) and returns.
 void ProcessMessages();
 
+// On the user-interface thread: waits until a message (a sent or posted
+// call, or on Windows any input) is pending or timeoutMs has passed,
+// without processing it. The idle wait of a message loop.
+void WaitForMessage(uint32_t timeoutMs);
+
 // Runs f on the user-interface thread and returns after it has run. An
 // exception thrown by f is caught there and thrown again here. Called on the
 // user-interface thread itself, f simply runs.

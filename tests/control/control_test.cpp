@@ -336,6 +336,27 @@ TEST_F(ControlTest, PropertyWritesRepaintOnlyWhenTheyChangeWhatIsShown) {
   }
 }
 
+TEST_F(ControlTest, FramesRepaintOnlyWhatChangedAndAgreeWithAFullRepaint) {
+  ctl.SetCenter(true);
+  ctl.SetColor(kBlue);
+  ShowNow(ctl, Solid(10, 6, kGreen));  // at (5, 2) in the control
+  window.Update();
+  ctl.SetStyle(5);  // wipe from the left
+  ctl.SetManual(true);
+  ctl.Picture().SetBitmap(Gradient(10, 6));
+  ctl.Execute();
+  for (const uint8_t p : {20, 50, 80}) {
+    window.PaintedRects.clear();
+    ctl.SetProgress(p);
+    // The wipe's rectangle, placed in the window, and nothing else.
+    EXPECT_EQ(window.PaintedRects, (std::vector<Rect>{{5, 2, 5 + p / 10, 8}})) << int(p);
+    const Bitmap partial = window.Surface();
+    ctl.Refresh();
+    EXPECT_EQ(window.Surface(), partial) << int(p);
+  }
+  ctl.Stop();
+}
+
 TEST_F(ControlTest, ResizingACentredControlRecentresThePicture) {
   ctl.SetCenter(true);
   ShowNow(ctl, Solid(4, 2, kRed));
@@ -426,6 +447,7 @@ class RecordingCanvas final : public platform::TControlCanvas {
     ++draws;
     if (during) during();
   }
+  Rect ClipRect() const override { return {0, 0, 1000, 1000}; }
   int draws = 0;
   std::function<void()> during;
 };

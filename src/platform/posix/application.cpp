@@ -1,16 +1,19 @@
 // The user-interface thread's message processing without a window system.
 // Marshalled calls (sent) and posted calls wait in two queues on the thread
-// that started the program: ProcessMessages runs both, a WaitServing wait
-// runs only the sent ones, as a wait for a thread on Windows serves sent
+// that started the program: ProcessMessages runs both and then the timers
+// that are due, a WaitServing wait runs only the sent ones, as a wait for a thread on Windows serves sent
 // messages only. Tests drive the pump by calling ProcessMessages, exactly as
 // the message loop would.
 #include "platform/application.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
+
+#include "platform/posix/timer_queue.h"
 
 namespace orbel::platform {
 namespace {
@@ -96,6 +99,16 @@ void ProcessMessages() {
     lk.lock();
     ServeSentLocked(lk);
   }
+  lk.unlock();
+  RunDueTimers();
+}
+
+void WaitForMessage(uint32_t timeoutMs) {
+  timeoutMs = MsUntilNextTimer(timeoutMs);
+  Pump& p = ThePump();
+  std::unique_lock<std::mutex> lk(p.m);
+  p.cv.wait_for(lk, std::chrono::milliseconds(timeoutMs),
+                [&] { return !p.sent.empty() || !p.posted.empty(); });
 }
 
 void RunInMainThread(const std::function<void()>& f) {

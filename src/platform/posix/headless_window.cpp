@@ -1,5 +1,7 @@
+// The headless host window: a surface in memory painted like a window.
 #include "platform/posix/headless_window.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orbel::platform {
@@ -28,6 +30,17 @@ class SurfaceCanvas final : public TControlCanvas {
           if (sp[0] != key.B || sp[1] != key.G || sp[2] != key.R) std::memcpy(dp, sp, 3);
       }
     }
+  }
+
+  Rect ClipRect() const override {
+    Rect box = clip_.front();
+    for (const Rect& c : clip_) {
+      box.Left = std::min(box.Left, c.Left);
+      box.Top = std::min(box.Top, c.Top);
+      box.Right = std::max(box.Right, c.Right);
+      box.Bottom = std::max(box.Bottom, c.Bottom);
+    }
+    return box.Offsetted(-origin_.X, -origin_.Y);
   }
 
  private:

@@ -1,0 +1,129 @@
+// Frame pacing of the transition driver and the cost of the control around
+// the composition of a frame, each as a ratio to a baseline of the same run.
+//
+// BM_Pacing: one whole transition of Step 4 and Delay 30 on the system
+// clock (25 steps, the first 24 at least 30 ms apart, so at least 720 ms).
+// Counter x_rule_minimum = the measured time / 720 ms.
+//
+// BM_FrameCost: one forward frame through the control (SetProgress: compose,
+// invalidate the changed area, repaint it into the back buffer, copy that
+// area to the window surface) against the composition alone of the same
+// frame, timed in the same iteration. Counter x_compose = frame / compose;
+// the manual time is the whole frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "pictureshow/compositor/draw_frame.h"
+#include "pictureshow/orbelscreen.h"
+#include "platform/application.h"
+#include "platform/posix/headless_window.h"
+
+namespace orbel {
+namespace {
+
+constexpr int32_t kWindowW = 1024, kWindowH = 768, kPicW = 800, kPicH = 600;
+
+Bitmap Pattern(int32_t w, int32_t h, uint8_t seed) {
+  Bitmap b(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      b.SetPixel(x, y, {static_cast<uint8_t>(x + seed), static_cast<uint8_t>(y * 3),
+                        static_cast<uint8_t>((x ^ y) + seed)});
+  return b;
+}
+
+struct Stage {
+  platform::HeadlessWindow window{kWindowW, kWindowH, 0};
+  TOrbelscreen ctl;
+  Stage() {
+    ctl.SetAutoSize(false);
+    ctl.SetParent(&window);
+    ctl.SetAlign(platform::alClient);
+    ctl.SetColor(0);
+    ctl.SetBgMode(bmNone);
+    ctl.SetCenter(true);
+    window.Update();
+  }
+};
+
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+void BM_Pacing(benchmark::State& state) {
+  const bool threaded = state.range(0) != 0;
+  Stage s;
+  s.ctl.SetThreaded(threaded);
+  s.ctl.SetStep(4);
+  s.ctl.SetDelay(30);
+  s.ctl.SetStyle(5);
+  const Bitmap pictures[2] = {Pattern(kPicW, kPicH, 0), Pattern(kPicW, kPicH, 90)};
+  int n = 0;
+  double total = 0;
+  for (auto _ : state) {
+    s.ctl.Picture().SetBitmap(pictures[n++ % 2]);
+    const auto t0 = std::chrono::steady_clock::now();
+    s.ctl.Execute();
+    while (s.ctl.Busy()) {
+      platform::WaitForMessage(100);
+      platform::ProcessMessages();
+    }
+    const double took = Seconds(std::chrono::steady_clock::now() - t0);
+    state.SetIterationTime(took);
+    total += took;
+  }
+  state.counters["x_rule_minimum"] = total / static_cast<double>(state.iterations()) / 0.720;
+}
+BENCHMARK(BM_Pacing)
+    ->ArgName("threaded")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FrameCost(benchmark::State& state) {
+  const auto style = static_cast<TShowStyle>(state.range(0));
+  Stage s;
+  s.ctl.SetStyle(style);
+  s.ctl.SetManual(true);
+  s.ctl.Picture().SetBitmap(Pattern(kPicW, kPicH, 0));
+  s.ctl.Execute();  // held at 0
+  const Bitmap oldCopy = s.ctl.OldBitmap()->Pixels();
+  const Bitmap newCopy = s.ctl.NewBitmap()->Pixels();
+  Bitmap screenCopy(kPicW, kPicH);
+
+  double frames = 0, composes = 0;
+  for (auto _ : state) {
+    // Back to 40 (outside the timing: going back repaints everything), then
+    // the measured forward frame to 44.
+    s.ctl.SetProgress(40);
+    uint8_t progress = 44;
+    const auto c0 = std::chrono::steady_clock::now();
+    ComposeFrame({oldCopy, newCopy, screenCopy, progress, s.ctl.Step(), style}, {});
+    const auto c1 = std::chrono::steady_clock::now();
+    s.ctl.SetProgress(44);
+    const auto c2 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(screenCopy.Data());
+    const double compose = Seconds(c1 - c0), frame = Seconds(c2 - c1);
+    state.SetIterationTime(frame);
+    composes += compose;
+    frames += frame;
+  }
+  s.ctl.Stop();
+  state.counters["x_compose"] = frames / composes;
+  state.counters["compose_us"] = 1e6 * composes / static_cast<double>(state.iterations());
+}
+// 5: a wipe (only a strip of the picture changes); 118: a cross-fade (the
+// whole picture changes); 58: a curved wipe (a region style).
+BENCHMARK(BM_FrameCost)
+    ->ArgName("style")
+    ->Arg(5)
+    ->Arg(118)
+    ->Arg(58)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace orbel

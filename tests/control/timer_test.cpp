@@ -1,0 +1,71 @@
+// TTimer: fires from the user-interface thread's message processing while
+// enabled with an interval and a handler, and not otherwise.
+#include "platform/timer.h"
+
+#include <gtest/gtest.h>
+
+#include "control_fixture.h"
+#include "platform/ticks.h"
+
+namespace orbel::testing {
+namespace {
+
+// Processes messages for ms milliseconds of real time.
+void PumpFor(uint32_t ms) {
+  const uint32_t t0 = platform::GetTickCount();
+  while (platform::GetTickCount() - t0 < ms) {
+    platform::WaitForMessage(ms);
+    platform::ProcessMessages();
+  }
+}
+
+TEST(Timer, FiresRepeatedlyOnTheUserInterfaceThread) {
+  platform::TTimer timer;
+  timer.SetInterval(5);
+  int fired = 0;
+  timer.SetOnTimer([&](platform::TTimer* t) {
+    EXPECT_EQ(t, &timer);
+    EXPECT_TRUE(platform::InMainThread());
+    ++fired;
+  });
+  EXPECT_TRUE(PumpUntil([&] {
+    platform::WaitForMessage(50);
+    return fired >= 3;
+  }));
+}
+
+TEST(Timer, StaysSilentWithoutIntervalHandlerOrEnabled) {
+  int fired = 0;
+  auto count = [&](platform::TTimer*) { ++fired; };
+  platform::TTimer disabled, noInterval, noHandler;
+  disabled.SetInterval(1);
+  disabled.SetEnabled(false);
+  disabled.SetOnTimer(count);
+  noInterval.SetInterval(0);
+  noInterval.SetOnTimer(count);
+  noHandler.SetInterval(1);
+  PumpFor(30);
+  EXPECT_EQ(fired, 0);
+}
+
+TEST(Timer, AHandlerCanStopItsTimerOrDestroyAnother) {
+  auto other = std::make_unique<platform::TTimer>();
+  int otherFired = 0;
+  other->SetInterval(1);
+  other->SetOnTimer([&](platform::TTimer*) { ++otherFired; });
+  platform::TTimer timer;
+  timer.SetInterval(1);
+  int fired = 0;
+  timer.SetOnTimer([&](platform::TTimer* t) {
+    ++fired;
+    t->SetEnabled(false);
+    other.reset();
+  });
+  PumpFor(30);
+  EXPECT_EQ(fired, 1);
+  EXPECT_LE(otherFired, 1);  // it may have come first, once
+  EXPECT_EQ(other, nullptr);
+}
+
+}  // namespace
+}  // namespace orbel::testing
