@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "base/muldiv.h"
 #include "pictureshow/compositor/region_builders.h"
+#include "raster/region_shapes.h"
 
 namespace orbel {
 namespace {
@@ -185,15 +187,26 @@ std::optional<Region> Triangles(TShowStyle style, const FrameQuantities& q) {
       break;
     case 117: {
       // A small triangle in every cell of a 10 x 10 grid; legs s across and
-      // e down, in the picture's proportion.
+      // e down, in the picture's proportion. The hundred triangles are one
+      // shape moved by whole pixels, which moves its rasterisation by
+      // exactly as much: it is rasterised once (as far as any cell can show
+      // it) and placed in each cell, a row at a time, so that triangles
+      // meeting along a row merge as they are added.
       const int32_t s = q.dx / 5;
-      const int64_t e = MulDiv(s, H, W);
+      const int32_t e = MulDiv(s, H, W);
+      const Point corners[] = {{0, 0}, {s, 0}, {0, e}};
+      const Rect reach =
+          Rect{std::min(0, s), std::min(0, e), std::max(0, s), std::max(0, e)}.Intersected(
+              Rect{-W, -H, W, H});
+      std::vector<Rect> shape;
+      AppendPolygonRects(corners, reach, shape);
       for (int64_t i = 0; i < 10; ++i) {
         const int64_t y0 = (i * h) / 10;
-        for (int64_t j = 0; j < 10; ++j) {
-          const int64_t x0 = (j * w) / 10;
-          pieces.AddTriangle(x0, y0, x0 + s, y0, x0, y0 + e);
-        }
+        for (const Rect& r : shape)
+          for (int64_t j = 0; j < 10; ++j) {
+            const int64_t x0 = (j * w) / 10;
+            pieces.Add(x0 + r.Left, y0 + r.Top, x0 + r.Right, y0 + r.Bottom);
+          }
       }
       break;
     }
