@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace orbel {
@@ -20,10 +21,11 @@ AxisMap MapAxis(int32_t dstOrigin, int32_t dstExtent, int32_t dstSize, int32_t s
                 int32_t srcExtent, int32_t srcSize) {
   AxisMap m;
   if (dstExtent == 0 || srcExtent == 0 || dstSize <= 0) return m;
+  // A negative extent covers the pixels ending at the origin itself.
   const int64_t n = dstExtent < 0 ? -static_cast<int64_t>(dstExtent) : dstExtent;
-  const int64_t lo = dstExtent < 0 ? static_cast<int64_t>(dstOrigin) + dstExtent : dstOrigin;
+  const int64_t lo = dstExtent < 0 ? static_cast<int64_t>(dstOrigin) + dstExtent + 1 : dstOrigin;
   const int64_t sn = srcExtent < 0 ? -static_cast<int64_t>(srcExtent) : srcExtent;
-  const int64_t slo = srcExtent < 0 ? static_cast<int64_t>(srcOrigin) + srcExtent : srcOrigin;
+  const int64_t slo = srcExtent < 0 ? static_cast<int64_t>(srcOrigin) + srcExtent + 1 : srcOrigin;
   const bool mirror = (dstExtent < 0) != (srcExtent < 0);
   const int64_t iBegin = std::max<int64_t>(0, -lo);
   const int64_t iEnd = std::min<int64_t>(n, static_cast<int64_t>(dstSize) - lo);
@@ -75,6 +77,12 @@ void CopyRow(uint8_t* dst, const uint8_t* src, const std::vector<Run>& runs) {
   }
 }
 
+// Rectangles whose edges or extents do not fit the 32-bit copy arguments lie
+// absurdly far outside any bitmap; they copy nothing rather than wrap around.
+bool FitsExtent(int64_t v) {
+  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
 }  // namespace
 
 void DrawBitmap(Bitmap& dst, const Bitmap& src) {
@@ -115,23 +123,36 @@ void StretchCopy(Bitmap& dst, int32_t dstX, int32_t dstY, int32_t dstW, int32_t 
   }
 }
 
+void CopyRect(Bitmap& dst, const Rect& dest, const Bitmap& src, const Rect& source) {
+  if (dest.IsEmpty() || source.IsEmpty()) return;
+  const int64_t dw = int64_t{dest.Right} - dest.Left, dh = int64_t{dest.Bottom} - dest.Top;
+  const int64_t sw = int64_t{source.Right} - source.Left, sh = int64_t{source.Bottom} - source.Top;
+  if (!FitsExtent(dw) || !FitsExtent(dh) || !FitsExtent(sw) || !FitsExtent(sh)) return;
+  StretchCopy(dst, dest.Left, dest.Top, static_cast<int32_t>(dw), static_cast<int32_t>(dh), src,
+              source.Left, source.Top, static_cast<int32_t>(sw), static_cast<int32_t>(sh));
+}
+
 void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourceRect,
                        bool mirrorX, bool mirrorY) {
   sourceRect.Intersect(src.Bounds());
   if (sourceRect.IsEmpty()) return;
+  int64_t left = destRect.Left, top = destRect.Top, right = destRect.Right,
+          bottom = destRect.Bottom;
   if (mirrorX) {
-    const int32_t left = destRect.Left;
-    destRect.Left = destRect.Right + 1;
-    destRect.Right = left - 1;
+    const int64_t l = left;
+    left = right + 1;
+    right = l - 1;
   }
   if (mirrorY) {
-    const int32_t top = destRect.Top;
-    destRect.Top = destRect.Bottom + 1;
-    destRect.Bottom = top - 1;
+    const int64_t t = top;
+    top = bottom + 1;
+    bottom = t - 1;
   }
-  StretchCopy(dst, destRect.Left, destRect.Top, destRect.Right - destRect.Left,
-              destRect.Bottom - destRect.Top, src, sourceRect.Left, sourceRect.Top,
-              sourceRect.Width(), sourceRect.Height());
+  const int64_t w = right - left, h = bottom - top;
+  if (!FitsExtent(left) || !FitsExtent(top) || !FitsExtent(w) || !FitsExtent(h)) return;
+  StretchCopy(dst, static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(w),
+              static_cast<int32_t>(h), src, sourceRect.Left, sourceRect.Top, sourceRect.Width(),
+              sourceRect.Height());
 }
 
 void DrawThroughRegion(Bitmap& dst, const Bitmap& src, const Region& clip) {

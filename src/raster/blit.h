@@ -3,11 +3,14 @@
 // through a Region.
 //
 // Stretching copy, the sampling rule. Each axis is given as an origin and a
-// signed extent, as the platform's stretching block copy takes them. An axis
-// with origin o and extent e covers the pixels [min(o, o+e), max(o, o+e)):
-// |e| pixels. When the signs of the destination and source extents differ
-// the axis is mirrored. Destination pixel i of the covered run (counted from
-// its low end, reversed when mirrored: j = |de|-1-i) shows source pixel
+// signed extent, as the platform's stretching block copy takes them, and
+// covers the pixels the platform covers: an origin o with a positive extent
+// e covers [o, o+e); a negative extent covers [o+e+1, o+1), the |e| pixels
+// ending at o itself. (That is why mirroring into [x, x+w) is spelled as
+// origin x+w-1, extent -w.) When the signs of the destination and source
+// extents differ the axis is mirrored. Destination pixel i of the covered
+// run (counted from its low end, reversed when mirrored: j = |de|-1-i) shows
+// source pixel
 //     k = floor((2j + 1) * |se| / (2 * |de|))
 // of the source run: the source pixel under the centre of the destination
 // pixel (nearest-pixel sampling). Equal extents give a 1:1 copy.
@@ -35,16 +38,14 @@ void StretchCopy(Bitmap& dst, int32_t dstX, int32_t dstY, int32_t dstW, int32_t 
 // The canvas's rectangle copy: source rectangle scaled onto the destination
 // rectangle. An empty or inverted rectangle copies nothing (mirroring is
 // asked for explicitly, through MirrorStretchCopy).
-inline void CopyRect(Bitmap& dst, const Rect& dest, const Bitmap& src, const Rect& source) {
-  if (dest.IsEmpty() || source.IsEmpty()) return;
-  StretchCopy(dst, dest.Left, dest.Top, dest.Width(), dest.Height(), src, source.Left, source.Top,
-              source.Width(), source.Height());
-}
+void CopyRect(Bitmap& dst, const Rect& dest, const Bitmap& src, const Rect& source);
 
-// Copy with mirroring: the source rectangle is first clipped to the source
-// bitmap; a mirrored axis swaps the destination's edges one pixel outward
-// (left := right + 1, right := left - 1), then the stretching copy runs with
-// the resulting negative extent.
+// Copy with mirroring, as the fold transitions use it: the source rectangle
+// is first clipped to the source bitmap; a mirrored axis swaps the
+// destination's edges one pixel outward (left := right + 1, right := left - 1)
+// and the stretching copy runs with the resulting negative extent. So a
+// mirrored destination (l, r) of width f becomes origin r+1, extent -(f+2),
+// and covers [l, r+2): two pixels more than the rectangle, on its far side.
 void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourceRect,
                        bool mirrorX, bool mirrorY);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -143,6 +144,11 @@ BmpReadResult ReadBmp(std::span<const uint8_t> data) {
 
 BmpReadResult ReadBmpFile(const std::string& path) {
   BmpReadResult r;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    r.Error = "cannot open " + path + " (missing or not a regular file)";
+    return r;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     r.Error = "cannot open " + path;
@@ -196,14 +202,27 @@ bool WriteBmpFile(const std::string& path, const Bitmap& picture, std::string& e
     return false;
   }
   const std::vector<uint8_t> bytes = EncodeBmp24(picture);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out || !out.write(reinterpret_cast<const char*>(bytes.data()),
-                         static_cast<std::streamsize>(bytes.size()))) {
-    error = "cannot write " + path;
-    return false;
+  // Written beside the target and renamed over it, so a failed write (full
+  // disk, killed process) leaves any old file whole.
+  const std::filesystem::path target(path);
+  std::filesystem::path temp = target;
+  temp += ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) out.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+    if (out) out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      error = "cannot write " + path;
+      return false;
+    }
   }
-  out.close();
-  if (!out) {
+  std::error_code ec;
+  std::filesystem::rename(temp, target, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
     error = "cannot write " + path;
     return false;
   }

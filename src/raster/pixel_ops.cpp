@@ -65,6 +65,18 @@ inline void CopyPixel(uint8_t* d, const uint8_t* s) {
 
 }  // namespace
 
+void BlendBitmapsScalar(Bitmap& target, const Bitmap& source, int32_t percent) {
+  percent = std::clamp(percent, 0, 100);
+  const int32_t w = std::min(target.Width(), source.Width());
+  const int32_t h = std::min(target.Height(), source.Height());
+  const uint32_t take = static_cast<uint32_t>(percent), keep = 100 - take;
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* t = target.Row(y);
+    const uint8_t* s = source.Row(y);
+    for (size_t i = 0; i < static_cast<size_t>(w) * 3; ++i) t[i] = BlendByte(t[i], s[i], keep, take);
+  }
+}
+
 void BlendBitmaps(Bitmap& target, const Bitmap& source, int32_t percent) {
   percent = std::clamp(percent, 0, 100);
   if (percent == 0) return;
@@ -76,19 +88,38 @@ void BlendBitmaps(Bitmap& target, const Bitmap& source, int32_t percent) {
   for (int32_t y = 0; y < h; ++y) BlendRow(target.Row(y), source.Row(y), n, keep, take);
 }
 
-void RotateInto(Bitmap& target, const Bitmap& source, int32_t cx, int32_t cy, double angle) {
+void RotateIntoScalar(Bitmap& target, const Bitmap& source, int32_t cx, int32_t cy, double angle) {
   const int32_t w = std::min(target.Width(), source.Width());
   const int32_t h = std::min(target.Height(), source.Height());
   if (w <= 0 || h <= 0 || !std::isfinite(angle)) return;
   const long double a = angle;
   const long double c = std::cos(a), s = std::sin(a);
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* row = target.Row(y);
+    for (int32_t x = 0; x < w; ++x) {
+      int64_t sx, sy;
+      MapExact(x, y, cx, cy, c, s, sx, sy);
+      if (sx >= 0 && sx < w && sy >= 0 && sy < h)
+        CopyPixel(row + static_cast<size_t>(x) * 3,
+                  source.Row(static_cast<int32_t>(sy)) + static_cast<size_t>(sx) * 3);
+    }
+  }
+}
+
+void RotateInto(Bitmap& target, const Bitmap& source, int32_t cx, int32_t cy, double angle) {
 #if defined(__SSE2__)
+  const int32_t w = std::min(target.Width(), source.Width());
+  const int32_t h = std::min(target.Height(), source.Height());
+  if (w <= 0 || h <= 0 || !std::isfinite(angle)) return;
+  const long double a = angle;
+  const long double c = std::cos(a), s = std::sin(a);
   // Double precision decides every pixel whose products are not within a
-  // hair of a rounding tie; those few are recomputed in extended precision,
-  // so the result is the extended-precision mapping exactly.
+  // hair of a rounding tie (double's error here is below 1e-9 for any
+  // coordinate a bitmap can have); the few near a tie are recomputed in
+  // extended precision, so the result is the extended-precision mapping.
   const double cd = static_cast<double>(c), sd = static_cast<double>(s);
   constexpr double kTieMargin = 1e-6;
-  auto round = [](double v) { return _mm_cvtsd_si32(_mm_set_sd(v)); };  // ties to even
+  constexpr double kFastRange = 1 << 30;  // beyond it, the 32-bit rounding cannot be used
   for (int32_t y = 0; y < h; ++y) {
     uint8_t* row = target.Row(y);
     const double v = static_cast<double>(y) - cy;
@@ -97,8 +128,9 @@ void RotateInto(Bitmap& target, const Bitmap& source, int32_t cx, int32_t cy, do
       const double u = static_cast<double>(x) - cx;
       const double fx = u * cd - vs, fy = u * sd + vc;
       int64_t sx, sy;
-      if (std::fabs(fx) < 1e9 && std::fabs(fy) < 1e9) {
-        const int32_t ix = round(fx), iy = round(fy);
+      if (std::fabs(fx) < kFastRange && std::fabs(fy) < kFastRange) {
+        const int32_t ix = _mm_cvtsd_si32(_mm_set_sd(fx));  // ties to even
+        const int32_t iy = _mm_cvtsd_si32(_mm_set_sd(fy));
         if (std::fabs(std::fabs(fx - ix) - 0.5) < kTieMargin ||
             std::fabs(std::fabs(fy - iy) - 0.5) < kTieMargin) {
           MapExact(x, y, cx, cy, c, s, sx, sy);
@@ -110,19 +142,12 @@ void RotateInto(Bitmap& target, const Bitmap& source, int32_t cx, int32_t cy, do
         MapExact(x, y, cx, cy, c, s, sx, sy);
       }
       if (sx >= 0 && sx < w && sy >= 0 && sy < h)
-        CopyPixel(row + static_cast<size_t>(x) * 3, source.Row(static_cast<int32_t>(sy)) + sx * 3);
+        CopyPixel(row + static_cast<size_t>(x) * 3,
+                  source.Row(static_cast<int32_t>(sy)) + static_cast<size_t>(sx) * 3);
     }
   }
 #else
-  for (int32_t y = 0; y < h; ++y) {
-    uint8_t* row = target.Row(y);
-    for (int32_t x = 0; x < w; ++x) {
-      int64_t sx, sy;
-      MapExact(x, y, cx, cy, c, s, sx, sy);
-      if (sx >= 0 && sx < w && sy >= 0 && sy < h)
-        CopyPixel(row + static_cast<size_t>(x) * 3, source.Row(static_cast<int32_t>(sy)) + sx * 3);
-    }
-  }
+  RotateIntoScalar(target, source, cx, cy, angle);
 #endif
 }
 

@@ -1,4 +1,8 @@
 // Per-pixel operations of the cross-fade and the rotating transitions.
+//
+// Both run over every pixel of every frame, so they have vector paths where
+// the target has SSE2. The plain scalar forms are kept beside them (they are
+// what builds without SSE2 run) and the tests hold the two equal.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +23,9 @@ void BlendBitmaps(Bitmap& target, const Bitmap& source, int32_t percent);
 // and the products taken in extended precision. Pixels whose source lies
 // outside the picture keep their value.
 void RotateInto(Bitmap& target, const Bitmap& source, int32_t cx, int32_t cy, double angle);
+
+// The plain forms: one byte, one pixel at a time, straight from the rules.
+void BlendBitmapsScalar(Bitmap& target, const Bitmap& source, int32_t percent);
+void RotateIntoScalar(Bitmap& target, const Bitmap& source, int32_t cx, int32_t cy, double angle);
 
 }  // namespace orbel

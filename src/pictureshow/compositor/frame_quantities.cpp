@@ -10,6 +10,7 @@ FrameQuantities ComputeFrameQuantities(int32_t W, int32_t H, uint8_t Progress, u
   FrameQuantities q;
   q.W = W;
   q.H = H;
+  q.Progress = Progress;
   // The longer side is scaled from the position first and the shorter one
   // follows it, so both extents keep the picture's proportions.
   if (W >= H) {

@@ -85,7 +85,7 @@ void RunInMainThread(const std::function<void()>& f) {
     return;
   }
   Pump& p = ThePump();
-  SentCall call{&f};
+  SentCall call{&f, nullptr, false};
   {
     std::unique_lock<std::mutex> lk(p.m);
     p.sent.push_back(&call);

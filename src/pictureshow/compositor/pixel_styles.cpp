@@ -1,0 +1,39 @@
+#include "pictureshow/compositor/pixel_styles.h"
+
+#include <numbers>
+
+#include "raster/pixel_ops.h"
+
+namespace orbel {
+
+namespace {
+
+constexpr TShowStyle kCrossFade = 118;
+// 119 turns about the top-left corner.
+constexpr TShowStyle kRotateBottomLeft = 120;
+constexpr TShowStyle kRotateTopRight = 121;
+constexpr TShowStyle kRotateBottomRight = 122;
+
+}  // namespace
+
+double RotationAngle(uint8_t progress) {
+  const long double theta =
+      static_cast<long double>(100 - static_cast<int>(progress)) * std::numbers::pi_v<long double> / 200;
+  return static_cast<double>(theta);
+}
+
+void DrawPixelStyle(TShowStyle style, Bitmap& screen, const Bitmap& picture, uint8_t progress) {
+  if (style == kCrossFade) {
+    BlendBitmaps(screen, picture, progress);
+    return;
+  }
+  if (!IsPixelStyle(style)) return;
+  // The pivot sits one pixel outside the corner the picture swings about, so
+  // at a quarter turn no pixel of it lands in the frame.
+  const int32_t W = picture.Width(), H = picture.Height();
+  const bool right = style == kRotateTopRight || style == kRotateBottomRight;
+  const bool bottom = style == kRotateBottomLeft || style == kRotateBottomRight;
+  RotateInto(screen, picture, right ? W : -1, bottom ? H : -1, RotationAngle(progress));
+}
+
+}  // namespace orbel

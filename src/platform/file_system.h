@@ -1,0 +1,51 @@
+// The file system as the settings store and the INI file layer see it:
+// whole-file reads, an atomic replace, existence tests that tell files from
+// folders, and a wildcard listing of one folder. Tests drive the store
+// through an in-memory implementation; SystemFileSystem() is the real one.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbel::platform {
+
+// Largest file read whole by default; a settings file is a few kilobytes, so
+// this only keeps a device or a runaway file from exhausting memory.
+constexpr size_t kMaxWholeFileBytes = size_t{64} << 20;
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The file's bytes; nullopt when it cannot be opened or read, names a
+  // folder, or is larger than maxBytes.
+  virtual std::optional<std::string> ReadFile(const std::string& path,
+                                              size_t maxBytes = kMaxWholeFileBytes) const = 0;
+
+  // Writes bytes completely to a new file beside path, then puts it in
+  // place of path (creating path when it is missing). On any failure the
+  // answer is false and path is exactly as before. An existing read-only
+  // file is never replaced.
+  virtual bool ReplaceFile(const std::string& path, std::string_view bytes) = 0;
+
+  // True for files only, never for folders.
+  virtual bool FileExists(const std::string& path) const = 0;
+  // True for folders only.
+  virtual bool DirectoryExists(const std::string& path) const = 0;
+
+  // Names (without folder) of the files in folder whose names match mask
+  // ('*' any run, '?' one character, letter case ignored), in the order the
+  // file system returns them. Folders, "." and ".." are skipped; hidden,
+  // system and read-only files are included. folder may lack its trailing
+  // separator. An unreadable or missing folder gives an empty list.
+  virtual std::vector<std::string> ListFiles(const std::string& folder,
+                                             const std::string& mask) const = 0;
+};
+
+// The process's real file system.
+FileSystem& SystemFileSystem();
+
+}  // namespace orbel::platform

@@ -1,0 +1,120 @@
+// Cross-fade and rotation: the rules' own examples, and the vector paths
+// held equal to the plain scalar forms.
+#include "raster/pixel_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "raster_fixtures.h"
+
+namespace orbel {
+namespace {
+
+using testing::NoisePicture;
+
+TEST(BlendBitmaps, EachQuotientTruncatesSeparately) {
+  struct Case {
+    uint8_t oldByte, newByte;
+    int32_t percent;
+    uint8_t expected;
+  };
+  for (const Case& c : {Case{255, 0, 50, 127}, Case{101, 101, 50, 100}, Case{255, 255, 33, 254},
+                        Case{200, 10, 0, 200}, Case{200, 10, 100, 10}, Case{99, 199, 1, 99},
+                        Case{7, 250, 150, 250}, Case{7, 250, -5, 7}}) {
+    Bitmap target(1, 1), source(1, 1);
+    target.SetPixel(0, 0, {c.oldByte, c.oldByte, c.oldByte});
+    source.SetPixel(0, 0, {c.newByte, c.newByte, c.newByte});
+    BlendBitmaps(target, source, c.percent);
+    EXPECT_EQ(target.Pixel(0, 0).G, c.expected)
+        << int(c.oldByte) << " to " << int(c.newByte) << " at " << c.percent;
+  }
+}
+
+TEST(BlendBitmaps, VectorPathEqualsScalarForEveryPercentAndByte) {
+  // Every (old, new) byte pair appears in a 256x256 picture; odd widths
+  // exercise the tails of the vector loop.
+  Bitmap all(256, 256), from(256, 256);
+  for (int32_t y = 0; y < 256; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      all.SetPixel(x, y, {uint8_t(x), uint8_t(y), uint8_t(x ^ y)});
+      from.SetPixel(x, y, {uint8_t(y), uint8_t(x), uint8_t(255 - x)});
+    }
+  for (int32_t percent = 0; percent <= 100; ++percent) {
+    Bitmap fast = all, plain = all;
+    BlendBitmaps(fast, from, percent);
+    BlendBitmapsScalar(plain, from, percent);
+    ASSERT_EQ(fast, plain) << "percent " << percent;
+  }
+  for (int32_t w : {1, 5, 6, 7, 17, 33}) {
+    const Bitmap a = NoisePicture(w, 3, w), b = NoisePicture(w, 3, w + 1);
+    Bitmap fast = a, plain = a;
+    BlendBitmaps(fast, b, 37);
+    BlendBitmapsScalar(plain, b, 37);
+    EXPECT_EQ(fast, plain) << "width " << w;
+  }
+}
+
+double Theta(int progress) {
+  return static_cast<double>(static_cast<long double>(100 - progress) *
+                             std::numbers::pi_v<long double> / 200);
+}
+
+TEST(RotateInto, QuarterTurnShowsNothingAndNoTurnShowsEverything) {
+  const int32_t w = 13, h = 7;
+  const Bitmap old = NoisePicture(w, h, 1), pic = NoisePicture(w, h, 2);
+  for (const auto& [cx, cy] : {std::pair{-1, -1}, {-1, h}, {w, -1}, {w, h}}) {
+    Bitmap start = old;
+    RotateInto(start, pic, cx, cy, Theta(0));
+    EXPECT_EQ(start, old) << "pivot " << cx << ',' << cy;
+    Bitmap end = old;
+    RotateInto(end, pic, cx, cy, Theta(100));
+    EXPECT_EQ(end, pic) << "pivot " << cx << ',' << cy;
+  }
+  // Half way about the top-left pivot, frame pixel (0, 0) looks up (-1, 0)
+  // and keeps the old picture; a pixel on the pivot's diagonal maps inside.
+  Bitmap half = old;
+  RotateInto(half, pic, -1, -1, Theta(50));
+  EXPECT_EQ(half.Pixel(0, 0), old.Pixel(0, 0));
+  EXPECT_NE(half, old);
+}
+
+TEST(RotateInto, FastPathEqualsExtendedPrecisionScalar) {
+  // Every position of the four rotating transitions on odd sizes, plus
+  // angles that put many products on or next to a rounding tie.
+  std::vector<double> angles;
+  for (int p = 0; p <= 100; ++p) angles.push_back(Theta(p));
+  for (double a : {std::numbers::pi / 4, std::numbers::pi / 6, std::numbers::pi / 3, 1e-300,
+                   -std::numbers::pi / 2, std::numbers::pi, 2.5e-7, 1e12})
+    angles.push_back(a);
+  for (const auto& [w, h] : {std::pair{1, 1}, {2, 3}, {7, 5}, {101, 37}, {24, 61}}) {
+    const Bitmap old = NoisePicture(w, h, 11), pic = NoisePicture(w, h, 12);
+    for (const auto& [cx, cy] : {std::pair{-1, -1}, {-1, h}, {w, -1}, {w, h}, {w / 2, h / 2}})
+      for (double a : angles) {
+        Bitmap fast = old, plain = old;
+        RotateInto(fast, pic, cx, cy, a);
+        RotateIntoScalar(plain, pic, cx, cy, a);
+        ASSERT_EQ(fast, plain) << w << 'x' << h << " pivot " << cx << ',' << cy << " angle " << a;
+      }
+  }
+}
+
+TEST(RotateInto, UnusualArgumentsAreHarmless) {
+  const Bitmap old = NoisePicture(9, 9, 1), pic = NoisePicture(9, 9, 2);
+  for (double a : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+    Bitmap b = old;
+    RotateInto(b, pic, 0, 0, a);
+    EXPECT_EQ(b, old);
+  }
+  // Pivots far away, and a source smaller than the target: no read outside.
+  Bitmap b = old;
+  RotateInto(b, pic, INT32_MIN, INT32_MAX, 1.0);
+  const Bitmap small = NoisePicture(3, 2, 3);
+  RotateInto(b, small, 0, 0, 0.3);
+  BlendBitmaps(b, small, 50);
+}
+
+}  // namespace
+}  // namespace orbel

@@ -1,0 +1,34 @@
+// Small helpers shared by the raster tests: seeded pictures and rectangles.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "raster/bitmap.h"
+#include "raster/geometry.h"
+
+namespace orbel::testing {
+
+// A picture whose every pixel differs from its neighbours, so a copy from
+// the wrong place never passes by accident.
+inline Bitmap NoisePicture(int32_t w, int32_t h, uint32_t seed) {
+  Bitmap b(w, h);
+  std::mt19937 rng(seed);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      b.SetPixel(x, y, {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                        static_cast<uint8_t>(rng())});
+  return b;
+}
+
+inline int32_t Uniform(std::mt19937& rng, int32_t lo, int32_t hi) {  // [lo, hi]
+  return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+}
+
+// A rectangle with edges in [lo, hi]; sometimes empty or inverted.
+inline Rect RandomRect(std::mt19937& rng, int32_t lo, int32_t hi) {
+  return Rect{Uniform(rng, lo, hi), Uniform(rng, lo, hi), Uniform(rng, lo, hi),
+              Uniform(rng, lo, hi)};
+}
+
+}  // namespace orbel::testing

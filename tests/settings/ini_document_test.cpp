@@ -1,0 +1,129 @@
+// Reading and writing INI text by the profile-file rules.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "settings/ini/ini_document.h"
+
+namespace orbel {
+namespace {
+
+TEST(IniDocumentRead, ValuesByProfileRules) {
+  const IniDocument doc = IniDocument::Parse(
+      "[Set]\r\n"
+      "Plain=abc\r\n"
+      "  Spaced   =   two words   \r\n"
+      "Tabbed\t=\tx\t\r\n"
+      "DQ=\"quoted\"\r\n"
+      "SQ=' single '\r\n"
+      "Unbalanced=\"open\r\n"
+      "Mixed=\"a'\r\n"
+      "Inner=a\"b\"c\r\n"
+      "Twice=\"\"x\"\"\r\n"
+      "Empty=\r\n"
+      "OnlyQuotes=\"\"\r\n"
+      "Eq=a=b\r\n"
+      "Dup=first\r\n"
+      "dup=second\r\n"
+      "[set]\r\n"
+      "Second=hidden\r\n"
+      "Plain=hidden too\r\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"Set", "Plain", "abc"},
+      {"SET", "plain", "abc"},
+      {"Set", "Spaced", "two words"},
+      {"Set", "  Spaced ", "two words"},
+      {"Set", "Tabbed", "x"},
+      {"Set", "DQ", "quoted"},
+      {"Set", "SQ", " single "},
+      {"Set", "Unbalanced", "\"open"},
+      {"Set", "Mixed", "\"a'"},
+      {"Set", "Inner", "a\"b\"c"},
+      {"Set", "Twice", "\"x\""},
+      {"Set", "Empty", ""},
+      {"Set", "OnlyQuotes", ""},
+      {"Set", "Eq", "a=b"},
+      {"Set", "DUP", "first"},
+      {"Set", "Second", "<def>"},  // a second [set] is never searched
+      {"Set", "Missing", "<def>"},
+      {"Other", "Plain", "<def>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(doc.ReadString(c.section, c.key, "<def>"), c.want) << c.section << "/" << c.key;
+}
+
+TEST(IniDocumentRead, LongValuesAreCutAfterQuotesAreRemoved) {
+  const std::string big(3000, 'v');
+  const IniDocument doc = IniDocument::Parse("[s]\nk=\"" + big + "\"\nj=" + big + "\n");
+  EXPECT_EQ(doc.ReadString("s", "k", ""), std::string(IniDocument::kMaxValueChars, 'v'));
+  EXPECT_EQ(doc.ReadString("s", "j", ""), std::string(IniDocument::kMaxValueChars, 'v'));
+  EXPECT_EQ(doc.ReadString("s", "x", big), std::string(IniDocument::kMaxValueChars, 'v'));
+}
+
+TEST(IniDocumentNames, FileOrderWithDuplicates) {
+  const IniDocument doc = IniDocument::Parse(
+      "[B]\nz=1\na=2\nZ=3\nnovalue\n\n[A]\nx=1\n[b]\ny=1\n");
+  EXPECT_EQ(doc.SectionNames(), (std::vector<std::string>{"B", "A", "b"}));
+  EXPECT_EQ(doc.KeyNames("b"), (std::vector<std::string>{"z", "a", "Z", "novalue"}));
+  EXPECT_EQ(doc.KeyNames("missing"), std::vector<std::string>{});
+  EXPECT_TRUE(doc.SectionExists("a"));
+  EXPECT_FALSE(doc.SectionExists("c"));
+}
+
+TEST(IniDocumentNames, BlockKeepsOnlyNamesThatFitWhole) {
+  // 16,384 bytes hold names with their NULs plus the final NUL: 1,638 names of
+  // 9 characters fill 16,380 bytes + 1; a 1,639th name of two characters
+  // (3 bytes with its NUL) still fits exactly, a third character does not.
+  for (const size_t lastLen : {size_t{2}, size_t{3}}) {
+    std::string text = "[s]\n";
+    for (int i = 0; i < 1638; ++i) text += "k" + std::to_string(10000000 + i) + "=1\n";
+    text += std::string(lastLen, 'z') + "=1\nafter=1\n";
+    const auto names = IniDocument::Parse(text).KeyNames("s");
+    const size_t want = lastLen == 2 ? 1639 : 1638;
+    ASSERT_EQ(names.size(), want) << lastLen;
+    EXPECT_EQ(names.back(), lastLen == 2 ? "zz" : "k10001637");
+  }
+}
+
+TEST(IniDocumentWrite, ChangesOnlyTheTouchedLine) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"replace keeps spacing and line break", "; c\r\n[S]\r\n a = 1 \r\nb=2\n", "s", "A", "9",
+       "; c\r\n[S]\r\n a = 9\r\nb=2\n"},
+      {"append after last key, before blank lines", "[S]\r\na=1\r\n\r\n[T]\r\n", "S", "b", "2",
+       "[S]\r\na=1\r\nb=2\r\n\r\n[T]\r\n"},
+      {"append into empty section", "[S]\n[T]\n", "S", "b", "2", "[S]\nb=2\n[T]\n"},
+      {"new section at end", "[S]\na=1\n", "T", "b", "2", "[S]\na=1\n[T]\nb=2\n"},
+      {"end without line break", "[S]\na=1", "S", "b", "2", "[S]\na=1\nb=2\n"},
+      {"empty file", "", "Set", "k", "v", "[Set]\r\nk=v\r\n"},
+      {"key without =", "[S]\nflag\n", "S", "flag", "1", "[S]\nflag=1\n"},
+      {"first of duplicates", "[S]\nk=1\nK=2\n[s]\nk=3\n", "s", "k", "x",
+       "[S]\nk=x\nK=2\n[s]\nk=3\n"},
+      {"value cut at line break", "[S]\n", "S", "k", "one\r\n[Evil]\r\nx=1", "[S]\nk=one\n"},
+  };
+  for (const Case& c : cases) {
+    IniDocument doc = IniDocument::Parse(c.before);
+    doc.WriteString(c.section, c.key, c.value);
+    EXPECT_EQ(doc.Serialize(), c.after) << c.name;
+  }
+}
+
+TEST(IniDocumentWrite, ParseSerializeKeepsEveryByte) {
+  const std::string text = "\xEF\xBB\xBF; head\r\n\r\n[A]\n  x = \"1\" \r\n;c\n\n[]\nnovalue\n\r\nlast";
+  EXPECT_EQ(IniDocument::Parse(text).Serialize(), text);
+}
+
+}  // namespace
+}  // namespace orbel
