@@ -28,7 +28,9 @@ void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
 constexpr size_t kFileHeaderSize = 14;
 
 // Uncompressed 24- and 32-bit rows: blue, green, red (and an unused byte).
-bool DecodeDirect(std::span<const uint8_t> data, const BmpHeader& h, Bitmap& out,
+// The rows must all be in the file before anything is allocated, so a tiny
+// file cannot claim a huge picture.
+bool DecodeDirect(std::span<const uint8_t> data, const BmpHeader& h, std::optional<Bitmap>& out,
                   std::string& error) {
   const uint64_t bytesPerPixel = h.BitCount / 8;
   const uint64_t stride = ((static_cast<uint64_t>(h.Width) * h.BitCount + 31) / 32) * 4;
@@ -37,10 +39,15 @@ bool DecodeDirect(std::span<const uint8_t> data, const BmpHeader& h, Bitmap& out
     error = "truncated pixel data";
     return false;
   }
+  out = Bitmap::Create(h.Width, h.Height);
+  if (!out || out->Empty()) {
+    error = "bitmap too large";
+    return false;
+  }
   for (int32_t row = 0; row < h.Height; ++row) {
     const uint8_t* src = data.data() + h.PixelOffset + stride * static_cast<uint64_t>(row);
     const int32_t y = h.TopDown ? row : h.Height - 1 - row;
-    uint8_t* dst = out.Row(y);
+    uint8_t* dst = out->Row(y);
     if (bytesPerPixel == 3) {
       std::memcpy(dst, src, static_cast<size_t>(h.Width) * 3);
     } else {
@@ -54,7 +61,7 @@ bool DecodeDirect(std::span<const uint8_t> data, const BmpHeader& h, Bitmap& out
   return true;
 }
 
-bool DecodePixels(std::span<const uint8_t> data, const BmpHeader& h, Bitmap& out,
+bool DecodePixels(std::span<const uint8_t> data, const BmpHeader& h, std::optional<Bitmap>& out,
                   std::string& error) {
   if (h.Compression == 0 && (h.BitCount == 24 || h.BitCount == 32))
     return DecodeDirect(data, h, out, error);
@@ -132,11 +139,7 @@ BmpReadResult ReadBmp(std::span<const uint8_t> data) {
   BmpReadResult r;
   const std::optional<BmpHeader> h = ParseBmpHeader(data, r.Error);
   if (!h) return r;
-  Bitmap out(h->Width, h->Height);
-  if (out.Empty()) {
-    r.Error = "bitmap too large";
-    return r;
-  }
+  std::optional<Bitmap> out;
   if (!DecodePixels(data, *h, out, r.Error)) return r;
   r.Picture = std::move(out);
   return r;

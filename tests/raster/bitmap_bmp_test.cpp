@@ -45,7 +45,8 @@ TEST(BmpIo, RoundTripsEveryRowPadding) {
 // A minimal file: 40-byte info header, rows as given (already padded).
 std::vector<uint8_t> File(int32_t w, int32_t h, uint16_t bits, uint32_t compression,
                           const std::vector<uint8_t>& rows) {
-  std::vector<uint8_t> f(54, 0);
+  std::vector<uint8_t> f(54 + rows.size(), 0);
+  std::copy(rows.begin(), rows.end(), f.begin() + 54);
   auto put = [&](size_t at, uint32_t v, int n) {
     for (int i = 0; i < n; ++i) f[at + i] = uint8_t(v >> (8 * i));
   };
@@ -59,7 +60,6 @@ std::vector<uint8_t> File(int32_t w, int32_t h, uint16_t bits, uint32_t compress
   put(26, 1, 2);
   put(28, bits, 2);
   put(30, compression, 4);
-  f.insert(f.end(), rows.begin(), rows.end());
   return f;
 }
 

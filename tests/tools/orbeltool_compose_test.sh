@@ -1,0 +1,75 @@
+#!/bin/bash
+# orbeltool frame and transition on small bitmap files: the frames they
+# write, the rectangles they report, and clean refusals of bad input.
+# Usage: orbeltool_compose_test.sh ORBELTOOL DATA_DIR
+set -u
+tool=$1
+data=$2/raster
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Runs the tool, expecting exit code $1; keeps stdout and stderr.
+expect() {
+  local code=$1
+  shift
+  "$tool" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  [ "$got" -eq "$code" ] || fail "exit $got (wanted $code): $* :: $(cat "$work/err")"
+}
+
+old=$data/old-7x5.bmp
+new=$data/new-7x5.bmp
+
+# Position 100 shows the new picture and position 0 the old one, byte for byte.
+expect 0 frame --style 5 --progress 100 "$old" "$new" "$work/f.bmp"
+cmp -s "$work/f.bmp" "$new" || fail "style 5 at 100 is not the new picture"
+expect 0 frame --style 5 --progress 0 "$old" "$new" "$work/f.bmp"
+cmp -s "$work/f.bmp" "$old" || fail "style 5 at 0 is not the old picture"
+
+# Style 55 at 0 still draws its first three one-pixel boxes, each reported
+# in order before the last piece.
+expect 0 frame --style 55 --progress 0 "$old" "$new" "$work/f.bmp"
+printf '0,0,1,1\n0,4,1,5\n6,4,7,5\n6,0,7,1\n' | diff - "$work/out" >/dev/null ||
+  fail "style 55 rectangles: $(tr '\n' ' ' <"$work/out")"
+
+# A transition with step 30 writes the driver's positions 0, 30, 60, 90, 100.
+expect 0 transition --style 127 --step 30 --seed 9 "$old" "$new" "$work/frames"
+[ "$(awk '{print $2}' "$work/out" | tr '\n' ' ')" = "0 30 60 90 100 " ] ||
+  fail "transition positions: $(tr '\n' ' ' <"$work/out")"
+[ "$(ls "$work/frames" | wc -l)" -eq 5 ] || fail "transition wrote $(ls "$work/frames" | wc -l) files"
+cmp -s "$work/frames/frame-004.bmp" "$new" || fail "last frame is not the new picture"
+# The same seed gives the same frames.
+expect 0 transition --style 127 --step 30 --seed 9 "$old" "$new" "$work/again"
+cmp -s "$work/frames/frame-002.bmp" "$work/again/frame-002.bmp" || fail "seeded frames differ"
+# Style 0 is an instant change: one frame, at 100.
+expect 0 transition --style 0 "$old" "$new" "$work/cut"
+[ "$(cat "$work/out")" = "$work/cut/frame-000.bmp 100" ] || fail "style 0: $(cat "$work/out")"
+
+# Bad input: one line on stderr, exit 2, nothing written.
+for args in \
+  "frame --style 3 --progress 50 $old $data/new-3x2.bmp $work/x.bmp" \
+  "frame --style 3 --progress 50 $old $data/truncated.bmp $work/x.bmp" \
+  "frame --style 3 --progress 50 $old $data/missing.bmp $work/x.bmp" \
+  "frame --style 3 --progress 50 $old $data $work/x.bmp" \
+  "frame --style 128 --progress 50 $old $new $work/x.bmp" \
+  "frame --style 3 --progress 101 $old $new $work/x.bmp" \
+  "frame --style 3 --progress -1 $old $new $work/x.bmp" \
+  "frame --style 3 $old $new $work/x.bmp" \
+  "frame --style 3 --progress 5 --step 0 $old $new $work/x.bmp" \
+  "frame --style 3x --progress 5 $old $new $work/x.bmp" \
+  "frame --progress 5 $old $new $work/x.bmp" \
+  "frame --style 3 --progress 5 $old $new" \
+  "frame --style 3 --progress 5 --bogus 1 $old $new $work/x.bmp" \
+  "frame --style 3 --progress 5 $old $new $work/x.bmp --seed" \
+  "transition --style 3 --progress 5 $old $new $work/y" \
+  "transition --style 3 $old $data/truncated.bmp $work/y"; do
+  # shellcheck disable=SC2086
+  expect 2 $args
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "not one line of error for: $args"
+  [ ! -e "$work/x.bmp" ] && [ ! -e "$work/y" ] || fail "something was written for: $args"
+done
+
+[ "$failures" -eq 0 ] && echo "orbeltool compose: all passed"
+exit $((failures > 0))
