@@ -173,14 +173,15 @@ void ReferenceCopy(Bitmap& frame, const Bitmap& picture, const RefPiece& piece) 
     if (piece.Flip == Mirror::LeftRight) d = {d.Right + 1, d.Top, d.Left - 1, d.Bottom};
     if (piece.Flip == Mirror::TopBottom) d = {d.Left, d.Bottom + 1, d.Right, d.Top - 1};
   }
-  for (int32_t y = 0; y < frame.Height(); ++y)
+  for (int32_t y = 0; y < frame.Height(); ++y) {
+    const auto sy = Sample(y, d.Top, d.Height(), s.Top, s.Height());
+    if (!sy || *sy < 0 || *sy >= picture.Height()) continue;
     for (int32_t x = 0; x < frame.Width(); ++x) {
       const auto sx = Sample(x, d.Left, d.Width(), s.Left, s.Width());
-      const auto sy = Sample(y, d.Top, d.Height(), s.Top, s.Height());
-      if (!sx || !sy) continue;
-      if (*sx < 0 || *sx >= picture.Width() || *sy < 0 || *sy >= picture.Height()) continue;
+      if (!sx || *sx < 0 || *sx >= picture.Width()) continue;
       frame.SetPixel(x, y, picture.Pixel(static_cast<int32_t>(*sx), static_cast<int32_t>(*sy)));
     }
+  }
 }
 
 // The frame by the rules: the old picture, the earlier pieces whatever the
