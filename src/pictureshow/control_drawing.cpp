@@ -1,6 +1,5 @@
 #include "pictureshow/control_drawing.h"
 
-#include <cstring>
 #include <vector>
 
 #include "base/muldiv.h"
@@ -61,7 +60,7 @@ void StretchDrawGraphic(Bitmap& canvas, const Rect& r, const TGraphic& graphic) 
     uint8_t* d = canvas.Row(y) + static_cast<size_t>(t.Left) * 3;
     for (int32_t x = t.Left; x < t.Right; ++x, d += 3) {
       const int32_t sx = column[static_cast<size_t>(x - t.Left)];
-      if (mrow[sx]) std::memcpy(d, srow + static_cast<size_t>(sx) * 3, 3);
+      BlendPixel(d, srow + static_cast<size_t>(sx) * 3, mrow[sx]);
     }
   }
 }

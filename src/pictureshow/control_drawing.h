@@ -22,7 +22,7 @@ void TileDraw(Bitmap& canvas, const Rect& r, const TGraphic* graphic);
 
 // Draws graphic scaled onto r of canvas by nearest-pixel sampling (the same
 // rule as the stretching copy), leaving the canvas as it was under the
-// graphic's transparent pixels.
+// graphic's transparent pixels and blending its translucent ones.
 void StretchDrawGraphic(Bitmap& canvas, const Rect& r, const TGraphic& graphic);
 
 }  // namespace orbel

@@ -36,8 +36,7 @@ void DrawGraphic(Bitmap& dst, int32_t x, int32_t y, const TGraphic& g) {
       continue;
     }
     const uint8_t* m = g.Mask.data() + static_cast<size_t>(sy) * src.Width() + sx;
-    for (int32_t i = 0; i < target.Width(); ++i, s += 3, d += 3)
-      if (m[i]) std::memcpy(d, s, 3);
+    for (int32_t i = 0; i < target.Width(); ++i, s += 3, d += 3) BlendPixel(d, s, m[i]);
   }
 }
 

@@ -14,7 +14,9 @@
 namespace orbel {
 
 // A decoded still picture. Mask is empty for an opaque graphic, otherwise one
-// byte per pixel (row-major, Width*Height), 0 = transparent, non-zero = opaque.
+// byte per pixel (row-major, Width*Height): the pixel's opacity, 0 fully
+// transparent, 255 opaque, values between blended (icons with an alpha
+// channel, PNG entries).
 struct TGraphic {
   Bitmap Pixels;
   std::vector<uint8_t> Mask;
@@ -25,8 +27,20 @@ struct TGraphic {
 };
 
 // Draws g onto dst with its top-left corner at (x, y), clipped to dst;
-// transparent pixels leave dst as it was.
+// transparent pixels leave dst as it was, translucent ones blend.
 void DrawGraphic(Bitmap& dst, int32_t x, int32_t y, const TGraphic& g);
+
+// One pixel (three bytes) of a graphic of opacity a drawn over d.
+inline void BlendPixel(uint8_t* d, const uint8_t* s, int a) {
+  if (a == 255) {
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+  } else if (a != 0) {
+    for (int c = 0; c < 3; ++c)
+      d[c] = static_cast<uint8_t>((s[c] * a + d[c] * (255 - a) + 127) / 255);
+  }
+}
 
 class TPicture {
  public:
@@ -48,7 +62,7 @@ class TPicture {
   void Clear();
 
   // Draws the graphic onto dst with its top-left corner at (x, y), clipped to
-  // dst; transparent pixels leave dst as it was.
+  // dst; transparent pixels leave dst as it was, translucent ones blend.
   void DrawOnto(Bitmap& dst, int32_t x, int32_t y) const {
     if (graphic_) DrawGraphic(dst, x, y, *graphic_);
   }

@@ -126,7 +126,7 @@ TEST(TileDraw, TilesFromTheCornerOneMoreThanFitsClippedOnlyByTheCanvas) {
 
 TEST(TileDraw, TransparentPixelsOfATileLeaveTheCanvas) {
   Bitmap canvas = Solid(4, 1, kBlack);
-  TGraphic tile{Solid(2, 1, kRed), {1, 0}};
+  TGraphic tile{Solid(2, 1, kRed), {255, 0}};
   TileDraw(canvas, {0, 0, 4, 1}, &tile);
   EXPECT_EQ(canvas.Pixel(0, 0), Bgr::FromColor(kRed));
   EXPECT_EQ(canvas.Pixel(1, 0), Bgr::FromColor(kBlack));
@@ -433,7 +433,7 @@ TEST_F(ControlTest, OldPictureIsWhatTheWindowShowedWhereTheNewOneWillLie) {
 
 TEST_F(ControlTest, TransparentPartsOfTheNewPictureComeUpWhite) {
   ctl.SetManual(true);
-  ctl.Picture().SetGraphic(TGraphic{Solid(2, 1, kRed), {0, 1}});
+  ctl.Picture().SetGraphic(TGraphic{Solid(2, 1, kRed), {0, 255}});
   ctl.Execute();
   EXPECT_EQ(ctl.NewBitmap()->Pixels().Pixel(0, 0), Bgr::FromColor(kWhite));
   EXPECT_EQ(ctl.NewBitmap()->Pixels().Pixel(1, 0), Bgr::FromColor(kRed));

@@ -6,9 +6,19 @@
 #include "raster/region_shapes.h"
 
 namespace orbel {
+namespace {
 
-void RegionPieces::Add(Rect r) {
-  r.Intersect(frame_);
+int32_t ToInt32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void RegionPieces::Add(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  const Rect r{ToInt32(std::max<int64_t>(left, frame_.Left)),
+               ToInt32(std::max<int64_t>(top, frame_.Top)),
+               ToInt32(std::min<int64_t>(right, frame_.Right)),
+               ToInt32(std::min<int64_t>(bottom, frame_.Bottom))};
   if (r.IsEmpty()) return;
   if (!rects_.empty()) {
     Rect& last = rects_.back();
@@ -30,10 +40,17 @@ void RegionPieces::Add(Rect r) {
   rects_.push_back(r);
 }
 
-void RegionPieces::AddTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
-                               int32_t y3) {
-  const Point corners[] = {{x1, y1}, {x2, y2}, {x3, y3}};
+void RegionPieces::AddTriangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3,
+                               int64_t y3) {
+  const Point corners[] = {
+      {ToInt32(x1), ToInt32(y1)}, {ToInt32(x2), ToInt32(y2)}, {ToInt32(x3), ToInt32(y3)}};
   AppendPolygonRects(corners, frame_, rects_);
+}
+
+void RegionPieces::AddRoundRect(int64_t left, int64_t top, int64_t right, int64_t bottom,
+                                int64_t ellipseWidth, int64_t ellipseHeight) {
+  AppendRoundRectRects(Rect{ToInt32(left), ToInt32(top), ToInt32(right), ToInt32(bottom)},
+                       ToInt32(ellipseWidth), ToInt32(ellipseHeight), frame_, rects_);
 }
 
 std::optional<Region> RegionPieces::Build() const {
@@ -41,18 +58,12 @@ std::optional<Region> RegionPieces::Build() const {
   return Region::FromRects(rects_);
 }
 
-// The loops below run in 64 bits: a loop bound such as Height + 5 must not
-// wrap for any int32 size.
+// The builders compute in 64 bits (see RegionPieces): a loop bound such as
+// Height + 5 must not wrap for any int32 size either.
 
 std::optional<Region> StripeRegion(int32_t XLen, int32_t YLen, int32_t Width, int32_t Height,
                                    int32_t Snap, int32_t RowMode, int32_t ColMode) {
   RegionPieces pieces(Width, Height);
-  auto rect = [](int64_t l, int64_t t, int64_t r, int64_t b) {
-    auto c = [](int64_t v) {
-      return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-    };
-    return Rect{c(l), c(t), c(r), c(b)};
-  };
   const int64_t w = Width, h = Height;
 
   if (RowMode != 0) {
@@ -60,22 +71,22 @@ std::optional<Region> StripeRegion(int32_t XLen, int32_t YLen, int32_t Width, in
     if (len > w) {
       // Second half: the first set is full, the second grows by len - w.
       for (int64_t y = 5; y < h + 5; y += 10) {
-        pieces.Add(rect(0, y - 5, w, y));
+        pieces.Add(0, y - 5, w, y);
         if (RowMode == 1 || RowMode == 4)
-          pieces.Add(rect(2 * w - len, y, w, y + 5));
+          pieces.Add(2 * w - len, y, w, y + 5);
         else if (RowMode == 2 || RowMode == 5)
-          pieces.Add(rect(0, y, len - w, y + 5));
+          pieces.Add(0, y, len - w, y + 5);
       }
     } else {
       if (len + Snap > w) len = w;
       for (int64_t y = 0; y < h + 5; y += 10) {
         if (RowMode == 1 || RowMode == 5) {
-          pieces.Add(rect(w - len, y, w, y + 5));
+          pieces.Add(w - len, y, w, y + 5);
         } else if (RowMode == 2 || RowMode == 4) {
-          pieces.Add(rect(0, y, len, y + 5));
+          pieces.Add(0, y, len, y + 5);
         } else if (RowMode == 3) {
-          pieces.Add(rect(w - len, y, w, y + 5));
-          pieces.Add(rect(0, y + 5, len, y + 10));
+          pieces.Add(w - len, y, w, y + 5);
+          pieces.Add(0, y + 5, len, y + 10);
         }
       }
     }
@@ -85,22 +96,22 @@ std::optional<Region> StripeRegion(int32_t XLen, int32_t YLen, int32_t Width, in
     int64_t len = YLen;
     if (len > h) {
       for (int64_t x = 5; x < w + 5; x += 10) {
-        pieces.Add(rect(x - 5, 0, x, h));
+        pieces.Add(x - 5, 0, x, h);
         if (ColMode == 1 || ColMode == 4)
-          pieces.Add(rect(x, 2 * h - len, x + 5, h));
+          pieces.Add(x, 2 * h - len, x + 5, h);
         else if (ColMode == 2 || ColMode == 5)
-          pieces.Add(rect(x, 0, x + 5, len - h));
+          pieces.Add(x, 0, x + 5, len - h);
       }
     } else {
       if (len + Snap > h) len = h;
       for (int64_t x = 0; x < w + 5; x += 10) {
         if (ColMode == 1 || ColMode == 5) {
-          pieces.Add(rect(x, h - len, x + 5, h));
+          pieces.Add(x, h - len, x + 5, h);
         } else if (ColMode == 2 || ColMode == 4) {
-          pieces.Add(rect(x, 0, x + 5, len));
+          pieces.Add(x, 0, x + 5, len);
         } else if (ColMode == 3) {
-          pieces.Add(rect(x, h - len, x + 5, h));
-          pieces.Add(rect(x + 5, 0, x + 10, len));
+          pieces.Add(x, h - len, x + 5, h);
+          pieces.Add(x + 5, 0, x + 10, len);
         }
       }
     }
@@ -111,32 +122,26 @@ std::optional<Region> StripeRegion(int32_t XLen, int32_t YLen, int32_t Width, in
 std::optional<Region> RaggedBandRegion(int32_t XLen, int32_t YLen, int32_t Width, int32_t Height,
                                        int32_t RowMode, int32_t ColMode) {
   RegionPieces pieces(Width, Height);
-  // Sizes are positive here (the loops do not run otherwise), and a jitter of
-  // at most a seventh of them keeps every sum below inside 32 bits only for
-  // extents of picture size; compute in 64 bits and clamp for the rest.
-  auto c = [](int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-  };
-  const int64_t w = Width, h = Height;
+  const int64_t w = Width, h = Height, xLen = XLen, yLen = YLen;
 
   if (RowMode != 0) {
     const int32_t jitter = XLen < Width ? Width / 7 : 0;
     const int64_t depth = 5 + (h > 0 ? h % 5 : 0);
     for (int64_t y = 0; y < h; y += 5) {
-      const int32_t top = c(y), bottom = c(y + depth);
+      const int64_t bottom = y + depth;
       const int64_t r1 = Random(jitter), r2 = Random(jitter);
       if (RowMode == 1) {
-        pieces.Add({c(w - XLen + r1 - r2), top, Width, bottom});
+        pieces.Add(w - xLen + r1 - r2, y, w, bottom);
       } else if (RowMode == 2) {
-        pieces.Add({0, top, c(XLen + r1 - r2), bottom});
+        pieces.Add(0, y, xLen + r1 - r2, bottom);
       } else {
         const int64_t r3 = Random(jitter), r4 = Random(jitter);
         if (RowMode == 3) {
-          pieces.Add({c((w - XLen + r1 - r2) / 2), top, Width / 2, bottom});
-          pieces.Add({Width / 2, top, c((w + XLen + r3 - r4) / 2), bottom});
+          pieces.Add((w - xLen + r1 - r2) / 2, y, w / 2, bottom);
+          pieces.Add(w / 2, y, (w + xLen + r3 - r4) / 2, bottom);
         } else {
-          pieces.Add({c(w - (XLen + r1 - r2) / 2), top, Width, bottom});
-          pieces.Add({0, top, c((XLen + r3 - r4) / 2), bottom});
+          pieces.Add(w - (xLen + r1 - r2) / 2, y, w, bottom);
+          pieces.Add(0, y, (xLen + r3 - r4) / 2, bottom);
         }
       }
     }
@@ -146,20 +151,20 @@ std::optional<Region> RaggedBandRegion(int32_t XLen, int32_t YLen, int32_t Width
     const int32_t jitter = YLen < Height ? Height / 7 : 0;
     const int64_t depth = 5 + (w > 0 ? w % 5 : 0);
     for (int64_t x = 0; x < w; x += 5) {
-      const int32_t left = c(x), right = c(x + depth);
+      const int64_t right = x + depth;
       const int64_t r1 = Random(jitter), r2 = Random(jitter);
       if (ColMode == 1) {
-        pieces.Add({left, c(h - YLen + r1 - r2), right, Height});
+        pieces.Add(x, h - yLen + r1 - r2, right, h);
       } else if (ColMode == 2) {
-        pieces.Add({left, 0, right, c(YLen + r1 - r2)});
+        pieces.Add(x, 0, right, yLen + r1 - r2);
       } else {
         const int64_t r3 = Random(jitter), r4 = Random(jitter);
         if (ColMode == 3) {
-          pieces.Add({left, c((h - YLen + r1 - r2) / 2), right, Height / 2});
-          pieces.Add({left, Height / 2, right, c((h + YLen + r3 - r4) / 2)});
+          pieces.Add(x, (h - yLen + r1 - r2) / 2, right, h / 2);
+          pieces.Add(x, h / 2, right, (h + yLen + r3 - r4) / 2);
         } else {
-          pieces.Add({left, c(h - (YLen + r1 - r2) / 2), right, Height});
-          pieces.Add({left, 0, right, c((YLen + r3 - r4) / 2)});
+          pieces.Add(x, h - (yLen + r1 - r2) / 2, right, h);
+          pieces.Add(x, 0, right, (yLen + r3 - r4) / 2);
         }
       }
     }
@@ -182,36 +187,37 @@ ErosionZone ZoneFor(int32_t len, int32_t size) {
   return {s, depth / s, ((3 * depth) / s) / 4};
 }
 
+// Whether the block k places ahead of the front is taken: one draw
+// Random(k), taken when it is at most 1 within the threshold, else 0 (so
+// with probability 2/k or 1/k; the block at the front always).
+bool TakeBlock(int64_t k, const ErosionZone& z) {
+  const int32_t p = k <= z.Threshold ? 1 : 0;
+  return Random(static_cast<int32_t>(k)) <= p;
+}
+
 }  // namespace
 
 std::optional<Region> ErodedEdgeRegion(int32_t XLen, int32_t YLen, int32_t Width, int32_t Height,
                                        int32_t RowMode, int32_t ColMode) {
   RegionPieces pieces(Width, Height);
-  auto c = [](int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-  };
-  const int64_t w = Width, h = Height;
+  const int64_t w = Width, h = Height, xLen = XLen, yLen = YLen;
 
-  // Blocks are added from the farthest (k = K) to the nearest (k = 1), so in
-  // one band they arrive in x (or y) order and abutting ones merge.
   if (RowMode != 0) {
     const ErosionZone z = ZoneFor(XLen, Width);
     const int64_t s = z.BlockSize;
     for (int64_t y = 0; y < h; y += s / 2) {
-      const int32_t top = c(y), bottom = c(y + s);
       if (RowMode == 1)
-        pieces.Add({c(w - XLen), top, Width, bottom});
+        pieces.Add(w - xLen, y, w, y + s);
       else
-        pieces.Add({0, top, c(XLen), bottom});
+        pieces.Add(0, y, xLen, y + s);
       for (int64_t k = z.Blocks; k >= 1; --k) {
-        const int32_t p = k <= z.Threshold ? 1 : 0;
-        if (Random(static_cast<int32_t>(k)) > p) continue;
+        if (!TakeBlock(k, z)) continue;
         if (RowMode == 1) {
-          const int64_t x0 = w - XLen - k * s;
-          pieces.Add({c(x0), top, c(x0 + s), bottom});
+          const int64_t x0 = w - xLen - k * s;
+          pieces.Add(x0, y, x0 + s, y + s);
         } else {
-          const int64_t x1 = XLen + k * s;
-          pieces.Add({c(x1 - s), top, c(x1), bottom});
+          const int64_t x1 = xLen + k * s;
+          pieces.Add(x1 - s, y, x1, y + s);
         }
       }
     }
@@ -221,20 +227,18 @@ std::optional<Region> ErodedEdgeRegion(int32_t XLen, int32_t YLen, int32_t Width
     const ErosionZone z = ZoneFor(YLen, Height);
     const int64_t s = z.BlockSize;
     for (int64_t x = 0; x < w; x += s / 2) {
-      const int32_t left = c(x), right = c(x + s);
       if (ColMode == 1)
-        pieces.Add({left, c(h - YLen), right, Height});
+        pieces.Add(x, h - yLen, x + s, h);
       else
-        pieces.Add({left, 0, right, c(YLen)});
+        pieces.Add(x, 0, x + s, yLen);
       for (int64_t k = z.Blocks; k >= 1; --k) {
-        const int32_t p = k <= z.Threshold ? 1 : 0;
-        if (Random(static_cast<int32_t>(k)) > p) continue;
+        if (!TakeBlock(k, z)) continue;
         if (ColMode == 1) {
-          const int64_t y0 = h - YLen - k * s;
-          pieces.Add({left, c(y0), right, c(y0 + s)});
+          const int64_t y0 = h - yLen - k * s;
+          pieces.Add(x, y0, x + s, y0 + s);
         } else {
-          const int64_t y1 = YLen + k * s;
-          pieces.Add({left, c(y1 - s), right, c(y1)});
+          const int64_t y1 = yLen + k * s;
+          pieces.Add(x, y1 - s, x + s, y1);
         }
       }
     }
@@ -242,24 +246,14 @@ std::optional<Region> ErodedEdgeRegion(int32_t XLen, int32_t YLen, int32_t Width
   return pieces.Build();
 }
 
-std::optional<Region> TriangleRegion(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3,
-                                     int32_t Y3, int32_t Width, int32_t Height) {
-  RegionPieces pieces(Width, Height);
-  pieces.AddTriangle(X1, Y1, X2, Y2, X3, Y3);
-  return pieces.Build();
-}
-
 std::optional<Region> DissolveRegion(int32_t Width, int32_t Height, int32_t Percent) {
   RegionPieces pieces(Width, Height);
-  const int64_t d = std::max<int64_t>(std::min(Width, Height) / 50 + Percent / 10, 1);
-  auto c = [](int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-  };
+  const int64_t d = std::max<int64_t>(int64_t{std::min(Width, Height)} / 50 + Percent / 10, 1);
   // Squares of one column arrive top to bottom and overlap, so the chosen
   // runs of a column merge into tall rectangles as they are added.
   for (int64_t x = 0; x < Width; x += d)
     for (int64_t y = 0; y < Height; y += d)
-      if (Random(100) < Percent) pieces.Add({c(x - d), c(y - d), c(x + d), c(y + d)});
+      if (Random(100) < Percent) pieces.Add(x - d, y - d, x + d, y + d);
   return pieces.Build();
 }
 

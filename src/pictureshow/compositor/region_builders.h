@@ -1,5 +1,6 @@
 // Region builders of the shaped transitions: stripes, ragged bands, an eroded
-// edge, triangles and a dissolve.
+// edge and a dissolve, and the collector of pieces they (and the curved and
+// triangular styles) are built with.
 //
 // Each builder names its pieces (rectangles, or triangles rasterised into row
 // rectangles), collects them and unites them in one Region::FromRects sweep,
@@ -25,17 +26,21 @@
 
 namespace orbel {
 
-// Collects the pieces of one region, cut to the frame. Touching rectangles of
-// the same rows (or the same columns) are merged on the way in, which keeps
-// the sweep small for the many abutting blocks and squares.
+// Collects the pieces of one region, cut to the frame. Coordinates come in
+// 64 bits, so the builders' sums (Height + 5, 2 * Width - XLen, ...) never
+// wrap whatever the sizes; clipping to the frame brings them back to 32 bits.
+// Touching rectangles of the same rows (or the same columns) are merged on
+// the way in, which keeps the sweep small for the many abutting blocks and
+// squares.
 class RegionPieces {
  public:
   RegionPieces(int32_t width, int32_t height) : frame_{0, 0, width, height} {}
 
-  const Rect& Frame() const { return frame_; }
-  void Add(Rect r);
-  void AddTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
-  bool IsEmpty() const { return rects_.empty(); }
+  void Add(int64_t left, int64_t top, int64_t right, int64_t bottom);
+  void AddTriangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3);
+  // The rounded rectangle with a corner ellipse ellipseWidth x ellipseHeight.
+  void AddRoundRect(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t ellipseWidth,
+                    int64_t ellipseHeight);
   // The union of everything added, or nullopt when nothing falls in the frame.
   std::optional<Region> Build() const;
 
@@ -72,10 +77,6 @@ std::optional<Region> RaggedBandRegion(int32_t XLen, int32_t YLen, int32_t Width
 // one draw Random(k) for k = K down to 1; rows first.
 std::optional<Region> ErodedEdgeRegion(int32_t XLen, int32_t YLen, int32_t Width, int32_t Height,
                                        int32_t RowMode, int32_t ColMode);
-
-// The filled triangle (non-zero winding), cut to the Width x Height frame.
-std::optional<Region> TriangleRegion(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3,
-                                     int32_t Y3, int32_t Width, int32_t Height);
 
 // Squares 2d wide on a grid of pitch d = min(Width, Height) / 50 + Percent / 10
 // (at least 1); each grid point is taken when Random(100) < Percent, columns
