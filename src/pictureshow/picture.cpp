@@ -36,8 +36,15 @@ void TPicture::DrawOnto(Bitmap& dst, int32_t x, int32_t y) const {
       continue;
     }
     const uint8_t* m = graphic_->Mask.data() + static_cast<size_t>(sy) * src.Width() + sx;
-    for (int32_t i = 0; i < target.Width(); ++i, s += 3, d += 3)
-      if (m[i]) std::memcpy(d, s, 3);
+    for (int32_t i = 0; i < target.Width(); ++i, s += 3, d += 3) {
+      const int a = m[i];
+      if (a == 255) {
+        std::memcpy(d, s, 3);
+      } else if (a != 0) {
+        for (int c = 0; c < 3; ++c)
+          d[c] = static_cast<uint8_t>((s[c] * a + d[c] * (255 - a) + 127) / 255);
+      }
+    }
   }
 }
 

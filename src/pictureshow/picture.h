@@ -14,7 +14,9 @@
 namespace orbel {
 
 // A decoded still picture. Mask is empty for an opaque graphic, otherwise one
-// byte per pixel (row-major, Width*Height), 0 = transparent, non-zero = opaque.
+// byte per pixel (row-major, Width*Height): the pixel's opacity, 0 fully
+// transparent, 255 opaque, values between blended (icons with an alpha
+// channel, PNG entries).
 struct TGraphic {
   Bitmap Pixels;
   std::vector<uint8_t> Mask;
@@ -44,7 +46,7 @@ class TPicture {
   void Clear();
 
   // Draws the graphic onto dst with its top-left corner at (x, y), clipped to
-  // dst; transparent pixels leave dst as it was.
+  // dst; transparent pixels leave dst as it was, translucent ones blend.
   void DrawOnto(Bitmap& dst, int32_t x, int32_t y) const;
 
   // Change notification (the owner hooks PictureChanged here).

@@ -156,7 +156,7 @@ bool TPicturePreparation::LoadFromFile(const std::string& fileName) {
         (picture.Width() != full.Width || picture.Height() != full.Height)) {
       // The control resized itself to the picture while loading, so the
       // reduced scale was chosen for the wrong size: load it whole.
-      if (LoadByExtension(HostColor(), picture, fileName, {}, &full)) return true;
+      if (LoadByExtension(HostColor(), picture, fileName, {}, &full)) return false;
     }
     if (!PreparePicture) return true;
     fitSourceSize_ = full;
@@ -271,35 +271,38 @@ bool TPicturePreparation::CaptionPicture() {
   return true;
 }
 
-void TPicturePreparation::DrawCaption(Bitmap& canvas) {
-  if (CaptionText.empty() || CaptionPosition == kCaptionNone) return;
-  const int32_t cw = HostWidth(), ch = HostHeight();
-  const Size t = platform::MeasureText(CaptionFont, CaptionText);
-  const int32_t tw = t.Width, th = t.Height;
+Point CaptionOrigin(uint8_t position, Point xy, Size text, Size control, int32_t contentHeight) {
+  const int32_t cw = control.Width, ch = control.Height;
+  const int32_t tw = text.Width, th = text.Height;
   int32_t x, y;
-  if (CaptionPosition == kCaptionAtXY) {
-    x = CaptionX;
-    y = CaptionY;
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
+  if (position == kCaptionAtXY) {
+    x = std::max(xy.X, 0);
+    y = std::max(xy.Y, 0);
     if (x > cw) x = cw - tw;
     if (y > ch) y = ch - th;
-  } else {
-    x = (cw - tw) / 2;
-    const int32_t g = th + 10;
-    const int32_t c = ContentRect.Height();
-    const int32_t y0 = (ch - c) / 2;
-    switch (CaptionPosition) {
-      case kCaptionBelowPicture: y = y0 + c + 10; break;
-      case kCaptionAbovePicture: y = y0 - g; break;
-      case kCaptionControlTop: y = 10; break;
-      default: y = ch - g; break;
-    }
-    if (y < 10) y = 10;
-    if (y > ch - g) y = ch - g;
-    if (x < 0) x = 0;
+    return {x, y};
   }
-  platform::DrawText(canvas, x, y, CaptionFont, CaptionText);
+  x = (cw - tw) / 2;
+  const int32_t g = th + 10;
+  const int32_t y0 = (ch - contentHeight) / 2;  // top of the picture when centred
+  switch (position) {
+    case kCaptionBelowPicture: y = y0 + contentHeight + 10; break;
+    case kCaptionAbovePicture: y = y0 - g; break;
+    case kCaptionControlTop: y = 10; break;
+    default: y = ch - g; break;
+  }
+  if (y < 10) y = 10;
+  if (y > ch - g) y = ch - g;
+  if (x < 0) x = 0;
+  return {x, y};
+}
+
+void TPicturePreparation::DrawCaption(Bitmap& canvas) {
+  if (CaptionText.empty() || CaptionPosition == kCaptionNone) return;
+  const Size text = platform::MeasureText(CaptionFont, CaptionText);
+  const Point at = CaptionOrigin(CaptionPosition, {CaptionX, CaptionY}, text,
+                                 {HostWidth(), HostHeight()}, ContentRect.Height());
+  platform::DrawText(canvas, at.X, at.Y, CaptionFont, CaptionText);
 }
 
 void TPicturePreparation::RememberPicture() {

@@ -84,6 +84,11 @@ std::optional<Size> ScaledFitSize(int32_t pw, int32_t ph, int32_t cw, int32_t ch
 // Whether FitPicture scales a pw x ph picture on a cw x ch control.
 bool FitScales(uint8_t sizeMode, int32_t pw, int32_t ph, int32_t cw, int32_t ch);
 
+// Where DrawCaption puts the top-left corner of a text of the given size on a
+// control of the given size, for CaptionPosition position, CaptionX/Y xy and
+// the height of ContentRect.
+Point CaptionOrigin(uint8_t position, Point xy, Size text, Size control, int32_t contentHeight);
+
 class TPicturePreparation : public TPictureHost {
  public:
   TPicturePreparation();

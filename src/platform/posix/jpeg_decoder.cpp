@@ -15,7 +15,7 @@
 
 #include "pictureshow/loading/exif_orientation.h"
 #include "pictureshow/loading/file_bytes.h"
-#include "platform/picture_codecs.h"
+#include "platform/posix/picture_readers.h"
 
 namespace orbel::platform {
 namespace {
@@ -105,9 +105,9 @@ bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Siz
         static_cast<int32_t>(cinfo.output_height) >= need.Height)
       break;
   }
-  jpeg_start_decompress(&cinfo);
   const int32_t w = static_cast<int32_t>(cinfo.output_width);
   const int32_t h = static_cast<int32_t>(cinfo.output_height);
+  // Checked before the decoder allocates its own buffers for the picture.
   if (!Bitmap::SizeAllowed(w, h)) {
     state->error = "JPEG: picture too large";
     jpeg_destroy_decompress(&cinfo);
@@ -121,6 +121,7 @@ bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Siz
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
+  jpeg_start_decompress(&cinfo);
   const bool adobeInverted = cinfo.saw_Adobe_marker;
   while (cinfo.output_scanline < cinfo.output_height) {
     const int32_t y = static_cast<int32_t>(cinfo.output_scanline);
@@ -146,19 +147,28 @@ bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Siz
 
 }  // namespace
 
-DecodeResult DecodeJpeg(const std::string& path, const MinimumSizeFn& minimumSize) {
+DecodeResult DecodeJpegBytes(std::vector<uint8_t> file, const MinimumSizeFn& minimumSize) {
   auto state = std::make_unique<State>();
-  auto bytes = ReadFileBytes(path);
-  if (!bytes) return DecodeResult::Fail("cannot read " + path);
-  state->file = std::move(*bytes);
+  state->file = std::move(file);
   const int orientation = JpegExifOrientation(state->file.data(), state->file.size());
   Size full{0, 0};
-  if (!Decode(state.get(), &minimumSize, orientation, &full))
-    return DecodeResult::Fail(state->error + " (" + path + ")");
+  if (!Decode(state.get(), &minimumSize, orientation, &full)) return DecodeResult::Fail(state->error);
   DecodedPicture out;
-  out.Graphic.Pixels = ApplyOrientation(*state->pixels, orientation);
+  try {
+    out.Graphic.Pixels = ApplyOrientation(*state->pixels, orientation);
+  } catch (const std::bad_alloc&) {
+    return DecodeResult::Fail("JPEG: out of memory");
+  }
   out.FullSize = full;
   return {std::move(out), {}};
+}
+
+DecodeResult DecodeJpeg(const std::string& path, const MinimumSizeFn& minimumSize) {
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) return DecodeResult::Fail("cannot read " + path);
+  DecodeResult r = DecodeJpegBytes(std::move(*bytes), minimumSize);
+  if (!r.Ok()) r.Error += " (" + path + ")";
+  return r;
 }
 
 }  // namespace orbel::platform

@@ -1,0 +1,138 @@
+// GIF decoding with giflib: the first frame as a still picture.
+//
+// The picture is the file's logical screen (grown to cover the frame if the
+// frame reaches past it). The frame's transparent colour and the screen area
+// the frame does not cover are masked out, so the loader's flattening shows
+// the control's colour there. Only the first frame is read; the rest of an
+// animation is never decoded.
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "pictureshow/loading/file_bytes.h"
+#include "platform/posix/picture_readers.h"
+
+namespace orbel::platform {
+namespace {
+
+struct MemoryInput {
+  std::span<const uint8_t> data;
+  size_t at = 0;
+};
+
+int ReadMemory(GifFileType* gif, GifByteType* buffer, int length) {
+  auto* in = static_cast<MemoryInput*>(gif->UserData);
+  if (length <= 0) return 0;
+  const size_t n = std::min(static_cast<size_t>(length), in->data.size() - in->at);
+  std::copy_n(in->data.data() + in->at, n, buffer);
+  in->at += n;
+  return static_cast<int>(n);
+}
+
+struct GifCloser {
+  GifFileType* gif;
+  ~GifCloser() {
+    int error = 0;
+    if (gif) DGifCloseFile(gif, &error);
+  }
+};
+
+DecodeResult Fail(const std::string& why) { return DecodeResult::Fail("GIF: " + why); }
+DecodeResult Fail(int code) {
+  const char* text = GifErrorString(code);
+  return Fail(text ? text : "decoding failed");
+}
+
+DecodeResult ReadFirstFrame(GifFileType* gif) {
+  int transparent = NO_TRANSPARENT_COLOR;
+  for (;;) {
+    GifRecordType type;
+    if (DGifGetRecordType(gif, &type) == GIF_ERROR) return Fail(gif->Error);
+    if (type == TERMINATE_RECORD_TYPE) return Fail("no image in the file");
+    if (type == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* ext = nullptr;
+      if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) return Fail(gif->Error);
+      if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) {
+        GraphicsControlBlock gcb;
+        if (DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK)
+          transparent = gcb.TransparentColor;
+      }
+      while (ext) {
+        if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) return Fail(gif->Error);
+      }
+      continue;
+    }
+    if (type != IMAGE_DESC_RECORD_TYPE) continue;
+
+    if (DGifGetImageDesc(gif) == GIF_ERROR) return Fail(gif->Error);
+    const GifImageDesc& d = gif->Image;
+    if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0)
+      return Fail("invalid frame size");
+    const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+    if (!map || map->ColorCount <= 0 || !map->Colors) return Fail("no colour table");
+    const int64_t sw = std::max<int64_t>(gif->SWidth, int64_t{d.Left} + d.Width);
+    const int64_t sh = std::max<int64_t>(gif->SHeight, int64_t{d.Top} + d.Height);
+    if (sw > INT32_MAX || sh > INT32_MAX ||
+        !Bitmap::SizeAllowed(static_cast<int32_t>(sw), static_cast<int32_t>(sh)))
+      return Fail("picture too large");
+    const int32_t w = static_cast<int32_t>(sw), h = static_cast<int32_t>(sh);
+
+    DecodedPicture pic;
+    pic.Graphic.Pixels = Bitmap(w, h);
+    pic.Graphic.Mask.assign(static_cast<size_t>(w) * h, 0);
+    pic.FullSize = {w, h};
+    std::vector<GifPixelType> line(static_cast<size_t>(d.Width));
+    // Interlaced frames store rows in four passes.
+    static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    const int passes = d.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      const int start = d.Interlace ? kStart[pass] : 0, step = d.Interlace ? kStep[pass] : 1;
+      for (int row = start; row < d.Height; row += step) {
+        if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) return Fail(gif->Error);
+        const int32_t y = d.Top + row;
+        uint8_t* px = pic.Graphic.Pixels.Row(y) + static_cast<size_t>(d.Left) * 3;
+        uint8_t* m = pic.Graphic.Mask.data() + static_cast<size_t>(y) * w + d.Left;
+        for (int x = 0; x < d.Width; ++x, px += 3) {
+          const int index = line[static_cast<size_t>(x)];
+          if (index == transparent) continue;
+          if (index < map->ColorCount) {
+            const GifColorType& c = map->Colors[index];
+            px[0] = c.Blue, px[1] = c.Green, px[2] = c.Red;
+          }
+          m[x] = 255;
+        }
+      }
+    }
+    if (std::all_of(pic.Graphic.Mask.begin(), pic.Graphic.Mask.end(),
+                    [](uint8_t v) { return v != 0; }))
+      pic.Graphic.Mask.clear();
+    return {std::move(pic), {}};
+  }
+}
+
+}  // namespace
+
+DecodeResult DecodeGifBytes(std::span<const uint8_t> file) {
+  MemoryInput input{file, 0};
+  int error = 0;
+  GifCloser closer{DGifOpen(&input, ReadMemory, &error)};
+  if (!closer.gif) return Fail(error);
+  try {
+    return ReadFirstFrame(closer.gif);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory");
+  }
+}
+
+DecodeResult DecodeGif(const std::string& path) {
+  const auto bytes = ReadFileBytes(path);
+  if (!bytes) return DecodeResult::Fail("cannot read " + path);
+  DecodeResult r = DecodeGifBytes(*bytes);
+  if (!r.Ok()) r.Error += " (" + path + ")";
+  return r;
+}
+
+}  // namespace orbel::platform

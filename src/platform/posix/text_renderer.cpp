@@ -1,0 +1,270 @@
+// Caption text on Linux: fontconfig finds the named face (or the closest
+// one it has: "MS Sans Serif" becomes a sans-serif face), FreeType renders
+// the glyphs, and we blend their coverage onto the bitmap in the font's
+// colour. Measuring and drawing go through the same loaded face.
+//
+// Loaded faces are kept in a small cache keyed by the font's look, guarded
+// by a mutex: captions are drawn once per picture and the same font is used
+// for the whole show.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/text_renderer.h"
+
+namespace orbel::platform {
+namespace {
+
+// Code points of bytes 0x80 to 0x9F in the Windows Latin-1 code page (the
+// rest of the page is ISO 8859-1); unassigned bytes map to themselves.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+bool DecodeUtf8(const std::string& s, std::u32string& out) {
+  out.clear();
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<uint8_t>(s[i]);
+    const int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (n < 0 || s.size() - i <= static_cast<size_t>(n)) return false;
+    char32_t c = n == 0 ? b : b & (0x3F >> n);
+    for (int k = 1; k <= n; ++k) {
+      const auto t = static_cast<uint8_t>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      c = c << 6 | (t & 0x3F);
+    }
+    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+    if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    out.push_back(c);
+    i += static_cast<size_t>(n) + 1;
+  }
+  return true;
+}
+
+std::u32string CodePoints(const std::string& text) {
+  std::u32string out;
+  if (DecodeUtf8(text, out)) return out;
+  out.clear();
+  for (char ch : text) {
+    const auto b = static_cast<uint8_t>(ch);
+    out.push_back(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t{b});
+  }
+  return out;
+}
+
+struct LoadedFace {
+  TFont look;  // colour ignored
+  FT_Face face = nullptr;
+  bool synthBold = false;
+  bool synthItalic = false;
+};
+
+class FaceCache {
+ public:
+  ~FaceCache() {
+    for (auto& f : faces_) FT_Done_Face(f.face);
+    if (library_) FT_Done_FreeType(library_);
+  }
+
+  // The face for font at its pixel size; null when none can be loaded.
+  // Call with the mutex held.
+  LoadedFace* Get(const TFont& font) {
+    TFont look = font;
+    look.Color = 0;
+    for (auto it = faces_.begin(); it != faces_.end(); ++it) {
+      if (it->look == look) {
+        faces_.splice(faces_.begin(), faces_, it);
+        return &faces_.front();
+      }
+    }
+    if (!library_ && FT_Init_FreeType(&library_) != 0) return nullptr;
+    LoadedFace loaded;
+    loaded.look = look;
+    if (!Open(look, loaded)) return nullptr;
+    faces_.push_front(loaded);
+    if (faces_.size() > 4) {
+      FT_Done_Face(faces_.back().face);
+      faces_.pop_back();
+    }
+    return &faces_.front();
+  }
+
+  std::mutex mutex;
+
+ private:
+  bool Open(const TFont& font, LoadedFace& out) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.Name.c_str()));
+    // Names of the Windows user-interface faces are not installed here;
+    // a sans-serif face stands in for them.
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, font.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, PixelSize(font));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    FcChar8* file = nullptr;
+    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    if (ok) ok = FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &out.face) == 0;
+    FcPatternDestroy(match);
+    if (!ok) return false;
+    const double px = PixelSize(font);
+    if (FT_Set_Char_Size(out.face, 0, static_cast<FT_F26Dot6>(std::lround(px * 64)), 72, 72) != 0) {
+      FT_Done_Face(out.face);
+      return false;
+    }
+    out.synthBold = font.Bold && weight < FC_WEIGHT_DEMIBOLD;
+    out.synthItalic = font.Italic && slant == FC_SLANT_ROMAN;
+    return true;
+  }
+
+  static double PixelSize(const TFont& font) {
+    // Positive sizes are points; the platform's fonts are never below one
+    // pixel.
+    const double pt = std::max<int32_t>(1, std::abs(font.Size));
+    return std::max(1.0, pt * kTextDpi / 72.0);
+  }
+
+  FT_Library library_ = nullptr;
+  std::list<LoadedFace> faces_;
+};
+
+FaceCache& Cache() {
+  static FaceCache cache;
+  return cache;
+}
+
+struct LineMetrics {
+  int32_t ascent = 0, descent = 0;
+};
+
+LineMetrics Metrics(FT_Face face) {
+  const FT_Size_Metrics& m = face->size->metrics;
+  return {static_cast<int32_t>((m.ascender + 63) >> 6),
+          static_cast<int32_t>((-m.descender + 63) >> 6)};
+}
+
+// Loads the glyph of c into the face's slot, styled; false when the face
+// cannot load it.
+bool LoadGlyph(const LoadedFace& f, char32_t c) {
+  if (FT_Load_Char(f.face, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
+  FT_GlyphSlot slot = f.face->glyph;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (f.synthItalic) {
+      FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};  // about 12 degrees
+      FT_Outline_Transform(&slot->outline, &shear);
+    }
+    if (f.synthBold) {
+      const FT_Pos strength = FT_MulFix(f.face->units_per_EM, f.face->size->metrics.y_scale) / 24;
+      FT_Outline_Embolden(&slot->outline, strength);
+      slot->advance.x += strength;
+    }
+  }
+  return true;
+}
+
+int32_t Advance(const LoadedFace& f, const std::u32string& text) {
+  int64_t width = 0;
+  for (char32_t c : text)
+    if (LoadGlyph(f, c)) width += f.face->glyph->advance.x;
+  return static_cast<int32_t>(std::min<int64_t>((width + 32) >> 6, INT32_MAX));
+}
+
+void Blend(Bitmap& dst, int32_t x, int32_t y, Bgr c, uint8_t coverage) {
+  if (coverage == 0 || x < 0 || y < 0 || x >= dst.Width() || y >= dst.Height()) return;
+  uint8_t* p = dst.Row(y) + static_cast<size_t>(x) * 3;
+  const int a = coverage;
+  p[0] = static_cast<uint8_t>((c.B * a + p[0] * (255 - a) + 127) / 255);
+  p[1] = static_cast<uint8_t>((c.G * a + p[1] * (255 - a) + 127) / 255);
+  p[2] = static_cast<uint8_t>((c.R * a + p[2] * (255 - a) + 127) / 255);
+}
+
+void Line(Bitmap& dst, int32_t x, int32_t y, int32_t width, int32_t thickness, Bgr c) {
+  dst.FillRect(Rect::FromXYWH(x, y, width, std::max(1, thickness)), c);
+}
+
+}  // namespace
+
+Size MeasureText(const TFont& font, const std::string& text) {
+  if (text.empty()) return {0, 0};
+  FaceCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  const LoadedFace* f = cache.Get(font);
+  if (!f) return {0, 0};
+  const LineMetrics m = Metrics(f->face);
+  return {Advance(*f, CodePoints(text)), m.ascent + m.descent};
+}
+
+void DrawText(Bitmap& dst, int32_t x, int32_t y, const TFont& font, const std::string& text) {
+  if (text.empty() || dst.Empty()) return;
+  FaceCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  const LoadedFace* f = cache.Get(font);
+  if (!f) return;
+  const std::u32string points = CodePoints(text);
+  const LineMetrics m = Metrics(f->face);
+  const Bgr color = Bgr::FromColor(font.Color);
+  const int64_t baseline = int64_t{y} + m.ascent;
+  int64_t pen = int64_t{x} << 6;  // 26.6 fixed point
+  for (char32_t c : points) {
+    if (!LoadGlyph(*f, c)) continue;
+    FT_GlyphSlot slot = f->face->glyph;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+        slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      const FT_Bitmap& bm = slot->bitmap;
+      const int64_t left = ((pen + 32) >> 6) + slot->bitmap_left;
+      const int64_t top = baseline - slot->bitmap_top;
+      for (unsigned row = 0; row < bm.rows; ++row) {
+        const int64_t py = top + row;
+        if (py < 0 || py >= dst.Height()) continue;
+        const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+        for (unsigned col = 0; col < bm.width; ++col) {
+          const int64_t px = left + col;
+          if (px < 0 || px >= dst.Width()) continue;
+          Blend(dst, static_cast<int32_t>(px), static_cast<int32_t>(py), color, src[col]);
+        }
+      }
+    }
+    pen += slot->advance.x;
+  }
+  if (!font.Underline && !font.StrikeOut) return;
+  const int32_t width = Advance(*f, points);
+  const FT_Fixed scale = f->face->size->metrics.y_scale;
+  int32_t thickness = static_cast<int32_t>(
+      (FT_MulFix(f->face->underline_thickness, scale) + 32) >> 6);
+  if (thickness <= 0) thickness = std::max(1, (m.ascent + m.descent) / 14);
+  if (font.Underline) {
+    int32_t below = static_cast<int32_t>((-FT_MulFix(f->face->underline_position, scale) + 32) >> 6);
+    if (below <= 0) below = std::max(1, m.descent / 2);
+    Line(dst, x, static_cast<int32_t>(baseline) + below - thickness / 2, width, thickness, color);
+  }
+  if (font.StrikeOut) {
+    int32_t above = m.ascent / 3;
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f->face, FT_SFNT_OS2));
+        os2 && os2->yStrikeoutPosition > 0)
+      above = static_cast<int32_t>((FT_MulFix(os2->yStrikeoutPosition, scale) + 32) >> 6);
+    Line(dst, x, static_cast<int32_t>(baseline) - above, width, thickness, color);
+  }
+}
+
+}  // namespace orbel::platform
