@@ -65,13 +65,26 @@ TEST(IniDocumentRead, LongValuesAreCutAfterQuotesAreRemoved) {
   EXPECT_EQ(doc.ReadString("s", "x", big), std::string(IniDocument::kMaxValueChars, 'v'));
 }
 
-TEST(IniDocumentNames, FileOrderWithDuplicates) {
+TEST(IniDocumentRead, DefaultsLoseTrailingSpacesAndEnclosingQuotes) {
+  const IniDocument doc = IniDocument::Parse("[s]\nflag\nflag=1\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"  def  ", "  def"}, {"   ", " "},       {"\"q\"", "q"},      {"\tdef\t", "\tdef\t"},
+      {"'x' ", "x"},        {"\"", "\""},       {"", ""},
+  };
+  for (const auto& [def, want] : cases) EXPECT_EQ(doc.ReadString("s", "none", def), want) << def;
+  // The first key of a name decides: a line without "=" reads as absent.
+  EXPECT_EQ(doc.ReadString("s", "flag", "d"), "d");
+}
+
+TEST(IniDocumentNames, FileOrderWithDuplicatesAndOnlyReadableKeys) {
   const IniDocument doc = IniDocument::Parse(
-      "[B]\nz=1\na=2\nZ=3\nnovalue\n\n[A]\nx=1\n[b]\ny=1\n");
+      "lead=1\n[B]\nz=1\na=2\nZ=3\nnovalue\n;comment=1\n=empty\n\n[A]\nx=1\n[]\n[b]\ny=1\n");
   EXPECT_EQ(doc.SectionNames(), (std::vector<std::string>{"B", "A", "b"}));
-  EXPECT_EQ(doc.KeyNames("b"), (std::vector<std::string>{"z", "a", "Z", "novalue"}));
+  EXPECT_EQ(doc.KeyNames("b"), (std::vector<std::string>{"z", "a", "Z"}));
+  EXPECT_EQ(doc.KeyNames(""), std::vector<std::string>{"lead"});
   EXPECT_EQ(doc.KeyNames("missing"), std::vector<std::string>{});
   EXPECT_TRUE(doc.SectionExists("a"));
+  EXPECT_TRUE(doc.SectionExists(""));  // the lines before the first header
   EXPECT_FALSE(doc.SectionExists("c"));
 }
 
@@ -80,13 +93,24 @@ TEST(IniDocumentNames, BlockKeepsOnlyNamesThatFitWhole) {
   // 9 characters fill 16,380 bytes + 1; a 1,639th name of two characters
   // (3 bytes with its NUL) still fits exactly, a third character does not.
   for (const size_t lastLen : {size_t{2}, size_t{3}}) {
-    std::string text = "[s]\n";
-    for (int i = 0; i < 1638; ++i) text += "k" + std::to_string(10000000 + i) + "=1\n";
-    text += std::string(lastLen, 'z') + "=1\nafter=1\n";
-    const auto names = IniDocument::Parse(text).KeyNames("s");
+    std::string keys = "[s]\n";
+    std::string sections;
+    for (int i = 0; i < 1638; ++i) {
+      const std::string name = "k" + std::to_string(10000000 + i);
+      keys += name + "=1\n";
+      sections += "[" + name + "]\n";
+    }
+    const std::string last(lastLen, 'z');
+    keys += last + "=1\nafter=1\n";
+    sections += "[" + last + "]\n[after]\n";
     const size_t want = lastLen == 2 ? 1639 : 1638;
-    ASSERT_EQ(names.size(), want) << lastLen;
-    EXPECT_EQ(names.back(), lastLen == 2 ? "zz" : "k10001637");
+    const std::string wantLast = lastLen == 2 ? "zz" : "k10001637";
+    const auto keyNames = IniDocument::Parse(keys).KeyNames("s");
+    const auto sectionNames = IniDocument::Parse(sections).SectionNames();
+    ASSERT_EQ(keyNames.size(), want) << lastLen;
+    ASSERT_EQ(sectionNames.size(), want) << lastLen;
+    EXPECT_EQ(keyNames.back(), wantLast);
+    EXPECT_EQ(sectionNames.back(), wantLast);
   }
 }
 
@@ -95,7 +119,7 @@ TEST(IniDocumentWrite, ChangesOnlyTheTouchedLine) {
     const char* name;
     const char* before;
     const char* section;
-    const char* key;
+    std::string_view key;
     const char* value;
     const char* after;
   };
@@ -104,14 +128,22 @@ TEST(IniDocumentWrite, ChangesOnlyTheTouchedLine) {
        "; c\r\n[S]\r\n a = 9\r\nb=2\n"},
       {"append after last key, before blank lines", "[S]\r\na=1\r\n\r\n[T]\r\n", "S", "b", "2",
        "[S]\r\na=1\r\nb=2\r\n\r\n[T]\r\n"},
+      {"append after comment lines", "[S]\na=1\n; end\n\n", "S", "b", "2",
+       "[S]\na=1\n; end\nb=2\n\n"},
       {"append into empty section", "[S]\n[T]\n", "S", "b", "2", "[S]\nb=2\n[T]\n"},
       {"new section at end", "[S]\na=1\n", "T", "b", "2", "[S]\na=1\n[T]\nb=2\n"},
       {"end without line break", "[S]\na=1", "S", "b", "2", "[S]\na=1\nb=2\n"},
+      {"line breaks of a lone CR file", "[S]\ra=1\r", "T", "b", "2", "[S]\ra=1\r[T]\rb=2\r"},
       {"empty file", "", "Set", "k", "v", "[Set]\r\nk=v\r\n"},
-      {"key without =", "[S]\nflag\n", "S", "flag", "1", "[S]\nflag=1\n"},
+      {"names and value trimmed", "", " Set ", "\tk ", "  v  ", "[Set]\r\nk=v\r\n"},
+      {"key without =", "[S]\nflag  \n", "S", "flag", "1", "[S]\nflag=1\n"},
       {"first of duplicates", "[S]\nk=1\nK=2\n[s]\nk=3\n", "s", "k", "x",
        "[S]\nk=x\nK=2\n[s]\nk=3\n"},
+      {"leading section keeps the mark in front", "\xEF\xBB\xBF[S]\n", "", "lead", "1",
+       "\xEF\xBB\xBFlead=1\n[S]\n"},
+      {"[] is not the leading section", "x=1\n[]\ny=1\n", "", "z", "1", "x=1\nz=1\n[]\ny=1\n"},
       {"value cut at line break", "[S]\n", "S", "k", "one\r\n[Evil]\r\nx=1", "[S]\nk=one\n"},
+      {"key cut at NUL", "[S]\n", "S", std::string_view("k\0x", 3), "v", "[S]\nk=v\n"},
   };
   for (const Case& c : cases) {
     IniDocument doc = IniDocument::Parse(c.before);
@@ -121,7 +153,8 @@ TEST(IniDocumentWrite, ChangesOnlyTheTouchedLine) {
 }
 
 TEST(IniDocumentWrite, ParseSerializeKeepsEveryByte) {
-  const std::string text = "\xEF\xBB\xBF; head\r\n\r\n[A]\n  x = \"1\" \r\n;c\n\n[]\nnovalue\n\r\nlast";
+  using namespace std::string_literals;
+  const std::string text = "\xEF\xBB\xBF; head\r\n\r\n[A]\n  x = \"1\" \r\n;c\r\r\n[]\nn\0v\n\r\nlast"s;
   EXPECT_EQ(IniDocument::Parse(text).Serialize(), text);
 }
 

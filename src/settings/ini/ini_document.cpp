@@ -1,5 +1,5 @@
 // The INI document: lines kept as read, each classified once as a section
-// header, a key line or a blank line. Reads scan the classified lines; a
+// header, a key line or an inert line. Reads scan the classified lines; a
 // write edits or inserts one line and classifies it again.
 #include "settings/ini/ini_document.h"
 
@@ -9,7 +9,7 @@ namespace orbel {
 
 namespace {
 
-constexpr size_t npos = static_cast<size_t>(-1);
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Keeps the leading names of `names` whose bytes, each with its NUL, fit into
 // one name block together with the block's final NUL.
@@ -25,6 +25,17 @@ std::vector<std::string> FitIntoBlock(std::vector<std::string> names) {
   return names;
 }
 
+// A name as the profile calls take it: a C string, without surrounding
+// blanks.
+std::string_view CleanName(std::string_view name) {
+  return ini_text::TrimBlanks(name.substr(0, name.find('\0')));
+}
+
+// Text that is written as one line: up to its first line break or NUL.
+std::string_view OneLine(std::string_view text) {
+  return text.substr(0, text.find_first_of(std::string_view("\r\n\0", 3)));
+}
+
 }  // namespace
 
 IniDocument::Line IniDocument::Classify(std::string text, std::string eol) {
@@ -34,45 +45,46 @@ IniDocument::Line IniDocument::Classify(std::string text, std::string eol) {
   const std::string_view body = ini_text::TrimBlanks(line.text);
   if (body.empty()) return line;
   if (body.front() == '[') {
+    const size_t close = body.rfind(']');
+    if (close == std::string_view::npos) return line;  // not a header, not a key
     line.kind = Kind::kSection;
-    std::string_view inner = body.substr(1);
-    const size_t close = inner.rfind(']');
-    if (close != std::string_view::npos) inner = inner.substr(0, close);
-    line.name = std::string(ini_text::TrimBlanks(inner));
+    line.name = std::string(CleanName(body.substr(1, close - 1)));
     return line;
   }
   line.kind = Kind::kKey;
   const size_t eq = body.find('=');
-  if (eq == std::string_view::npos) {
-    line.name = std::string(body);
-    return line;
+  line.name = std::string(CleanName(body.substr(0, eq)));
+  if (eq != std::string_view::npos) {
+    line.hasValue = true;
+    line.value = std::string(body.substr(eq + 1));
   }
-  line.name = std::string(ini_text::TrimBlanks(body.substr(0, eq)));
-  line.hasValue = true;
-  line.value = std::string(body.substr(eq + 1));
   return line;
 }
 
 IniDocument IniDocument::Parse(std::string_view bytes) {
   IniDocument doc;
+  if (bytes.starts_with(kUtf8Bom)) {
+    doc.bom_ = std::string(kUtf8Bom);
+    bytes.remove_prefix(kUtf8Bom.size());
+  }
+  // A line ends at CR LF, at LF or at a lone CR.
   size_t pos = 0;
   while (pos < bytes.size()) {
-    const size_t nl = bytes.find('\n', pos);
-    if (nl == std::string_view::npos) {
+    const size_t brk = bytes.find_first_of("\r\n", pos);
+    if (brk == std::string_view::npos) {
       doc.lines_.push_back(Classify(std::string(bytes.substr(pos)), ""));
       break;
     }
-    size_t end = nl;
-    if (end > pos && bytes[end - 1] == '\r') --end;
-    doc.lines_.push_back(
-        Classify(std::string(bytes.substr(pos, end - pos)), std::string(bytes.substr(end, nl + 1 - end))));
-    pos = nl + 1;
+    const size_t brkLen = bytes.substr(brk, 2) == "\r\n" ? 2 : 1;
+    doc.lines_.push_back(Classify(std::string(bytes.substr(pos, brk - pos)),
+                                  std::string(bytes.substr(brk, brkLen))));
+    pos = brk + brkLen;
   }
   return doc;
 }
 
 std::string IniDocument::Serialize() const {
-  std::string out;
+  std::string out = bom_;
   for (const Line& l : lines_) {
     out += l.text;
     out += l.eol;
@@ -80,53 +92,62 @@ std::string IniDocument::Serialize() const {
   return out;
 }
 
-size_t IniDocument::FindSection(std::string_view section) const {
-  const std::string_view want = ini_text::TrimBlanks(section);
-  for (size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Kind::kSection && ini_text::NamesEqual(lines_[i].name, want)) return i;
-  return npos;
-}
-
-size_t IniDocument::SectionEnd(size_t header) const {
-  size_t i = header + 1;
-  while (i < lines_.size() && lines_[i].kind != Kind::kSection) ++i;
-  return i;
+bool IniDocument::FindSection(std::string_view section, Span& span) const {
+  const std::string_view want = CleanName(section);
+  size_t header = 0;
+  if (want.empty()) {
+    span.begin = 0;
+  } else {
+    while (header < lines_.size() &&
+           !(lines_[header].kind == Kind::kSection && !lines_[header].name.empty() &&
+             ini_text::NamesEqual(lines_[header].name, want)))
+      ++header;
+    if (header == lines_.size()) return false;
+    span.begin = header + 1;
+  }
+  span.end = span.begin;
+  while (span.end < lines_.size() && lines_[span.end].kind != Kind::kSection) ++span.end;
+  return true;
 }
 
 std::string IniDocument::ReadString(std::string_view section, std::string_view key,
                                     std::string_view def) const {
-  const size_t header = FindSection(section);
-  if (header != npos) {
-    const std::string_view want = ini_text::TrimBlanks(key);
-    const size_t end = SectionEnd(header);
-    for (size_t i = header + 1; i < end; ++i) {
+  Span span;
+  if (FindSection(section, span)) {
+    const std::string_view want = CleanName(key);
+    for (size_t i = span.begin; i < span.end; ++i) {
       const Line& l = lines_[i];
-      if (l.kind == Kind::kKey && ini_text::NamesEqual(l.name, want))
-        return ini_text::CleanValue(l.value);
+      if (l.kind != Kind::kKey || !ini_text::NamesEqual(l.name, want)) continue;
+      // The first key of that name decides, even one without a value.
+      if (!l.hasValue) break;
+      return ini_text::CleanValue(l.value);
     }
   }
-  return ini_text::CleanValue(def);
+  return ini_text::CleanDefault(def);
 }
 
 std::vector<std::string> IniDocument::SectionNames() const {
   std::vector<std::string> names;
   for (const Line& l : lines_)
-    if (l.kind == Kind::kSection) names.push_back(l.name);
+    if (l.kind == Kind::kSection && !l.name.empty()) names.push_back(l.name);
   return FitIntoBlock(std::move(names));
 }
 
 std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
   std::vector<std::string> names;
-  const size_t header = FindSection(section);
-  if (header == npos) return names;
-  const size_t end = SectionEnd(header);
-  for (size_t i = header + 1; i < end; ++i)
-    if (lines_[i].kind == Kind::kKey) names.push_back(lines_[i].name);
+  Span span;
+  if (!FindSection(section, span)) return names;
+  for (size_t i = span.begin; i < span.end; ++i) {
+    const Line& l = lines_[i];
+    if (l.kind == Kind::kKey && l.hasValue && !l.name.empty() && l.name.front() != ';')
+      names.push_back(l.name);
+  }
   return FitIntoBlock(std::move(names));
 }
 
 bool IniDocument::SectionExists(std::string_view section) const {
-  return FindSection(section) != npos;
+  Span span;
+  return FindSection(section, span);
 }
 
 std::string IniDocument::NewLineBreak() const {
@@ -135,45 +156,46 @@ std::string IniDocument::NewLineBreak() const {
   return "\r\n";
 }
 
+void IniDocument::InsertLine(size_t at, std::string text) {
+  const std::string eol = NewLineBreak();
+  if (at > 0 && lines_[at - 1].eol.empty()) lines_[at - 1].eol = eol;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Classify(std::move(text), eol));
+}
+
 void IniDocument::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
-  value = value.substr(0, value.find_first_of("\r\n"));
-  const std::string eol = NewLineBreak();
-  const size_t header = FindSection(section);
-  if (header == npos) {
-    if (!lines_.empty() && lines_.back().eol.empty()) lines_.back().eol = eol;
-    lines_.push_back(Classify("[" + std::string(section) + "]", eol));
-    lines_.push_back(Classify(std::string(key) + "=" + std::string(value), eol));
+  const std::string_view sectionName = CleanName(OneLine(section));
+  const std::string_view keyName = CleanName(OneLine(key));
+  value = OneLine(ini_text::TrimBlanks(value));
+  const std::string newLine = std::string(keyName) + "=" + std::string(value);
+
+  Span span;
+  if (!FindSection(sectionName, span)) {
+    InsertLine(lines_.size(), "[" + std::string(sectionName) + "]");
+    InsertLine(lines_.size(), newLine);
     return;
   }
-  const std::string_view want = ini_text::TrimBlanks(key);
-  const size_t end = SectionEnd(header);
-  size_t lastKey = header;
-  for (size_t i = header + 1; i < end; ++i) {
+  size_t insertAt = span.begin;
+  for (size_t i = span.begin; i < span.end; ++i) {
     Line& l = lines_[i];
     if (l.kind != Kind::kKey) continue;
-    if (ini_text::NamesEqual(l.name, want)) {
-      // Keep everything up to the "=" and the blanks after it as it stands;
-      // only the value changes.
-      const size_t eq = l.text.find('=');
-      std::string text;
-      if (eq == std::string::npos) {
-        text = l.text + "=";
-      } else {
-        const size_t valueStart = l.text.size() - ini_text::TrimLeadingBlanks(
-                                                      std::string_view(l.text).substr(eq + 1))
-                                                      .size();
-        text = l.text.substr(0, valueStart);
-      }
-      text += value;
-      l = Classify(std::move(text), std::move(l.eol));
-      return;
+    insertAt = i + 1;
+    if (!ini_text::NamesEqual(l.name, keyName)) continue;
+    // Keep the line up to the "=" and the blanks after it as it stands; only
+    // the value changes.
+    std::string text;
+    const size_t eq = l.text.find('=');
+    if (eq == std::string::npos) {
+      text = std::string(ini_text::TrimTrailingBlanks(l.text)) + "=";
+    } else {
+      const std::string_view after = std::string_view(l.text).substr(eq + 1);
+      text = l.text.substr(0, l.text.size() - ini_text::TrimLeadingBlanks(after).size());
     }
-    lastKey = i;
+    text += value;
+    l = Classify(std::move(text), std::move(l.eol));
+    return;
   }
-  if (lines_[lastKey].eol.empty()) lines_[lastKey].eol = eol;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastKey + 1),
-                Classify(std::string(key) + "=" + std::string(value), eol));
+  InsertLine(insertAt, newLine);
 }
 
 }  // namespace orbel

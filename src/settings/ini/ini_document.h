@@ -32,42 +32,59 @@ class IniDocument {
 
   // The value of the first key named `key` in the first section named
   // `section`, trimmed of blanks and of one pair of enclosing quotes, cut to
-  // kMaxValueChars; `def` (likewise trimmed and cut) when there is no such key.
+  // kMaxValueChars; `def` (without trailing spaces and enclosing quotes, cut
+  // likewise) when there is no such key. The lines before the first section
+  // header form the section with the empty name.
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view def) const;
 
   // Names of all sections, in file order, as far as they fit whole into one
-  // name block. A name that does not fit whole is dropped with all after it.
+  // name block; a name that does not fit whole is dropped with all after it.
+  // Sections with an empty name are not listed.
   std::vector<std::string> SectionNames() const;
   // Names of the keys of the first section named `section`, in file order and
-  // with duplicates, under the same block rule.
+  // with duplicates, under the same block rule. Lines without "=", comment
+  // keys (starting with ";") and empty names are not listed.
   std::vector<std::string> KeyNames(std::string_view section) const;
   bool SectionExists(std::string_view section) const;
 
   // Sets `key` in `section` to `value`: the key's line is replaced where the
   // key exists; otherwise a line is added after the last key line of the
   // section, or a new section with the key is added at the end of the file.
-  // A value is written up to its first line break: the rest could only
-  // damage the lines around it.
+  // Names and value are trimmed of blanks. Names and value
+  // are taken up to their first line break or NUL: the rest could only damage
+  // the lines around them.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
  private:
-  enum class Kind { kBlank, kSection, kKey };
+  enum class Kind {
+    kInert,    // blank, or a "[" line without "]": belongs to no entry
+    kSection,  // "[name]"
+    kKey,      // "name=value", or a line without "=" (a name alone)
+  };
   struct Line {
     std::string text;  // without its line break
-    std::string eol;   // "\r\n", "\n" or "" for a last line without one
-    Kind kind = Kind::kBlank;
-    std::string name;  // section or key name, trimmed
+    std::string eol;   // "\r\n", "\n", "\r" or "" for a last line without one
+    Kind kind = Kind::kInert;
+    std::string name;  // section or key name, trimmed, up to a NUL
     bool hasValue = false;
     std::string value;  // raw text after the first "=", untrimmed
   };
+  // Lines [begin, end) of a section's body: after its header up to the next
+  // header.
+  struct Span {
+    size_t begin = 0;
+    size_t end = 0;
+  };
 
   static Line Classify(std::string text, std::string eol);
-  // Index of the header line of the first section named `section`, or npos.
-  size_t FindSection(std::string_view section) const;
-  size_t SectionEnd(size_t header) const;  // index just past its last line
+  // The body of the first section named `section` (trimmed); the empty name
+  // stands for the lines before the first header, which always exist.
+  bool FindSection(std::string_view section, Span& span) const;
   std::string NewLineBreak() const;
+  void InsertLine(size_t at, std::string text);
 
+  std::string bom_;  // a UTF-8 byte-order mark the file starts with
   std::vector<Line> lines_;
 };
 

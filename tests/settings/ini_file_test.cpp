@@ -1,0 +1,81 @@
+// The INI file layer over a file system: missing, unreadable and
+// unwritable files.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "settings/ini/ini_file.h"
+
+namespace orbel {
+namespace {
+
+// Files in memory; some can be made unreadable or read-only.
+class MemoryFiles : public platform::FileSystem {
+ public:
+  std::map<std::string, std::string> files;
+  std::set<std::string> unreadable;
+  std::set<std::string> readOnly;
+
+  std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) const override {
+    const auto it = files.find(path);
+    if (it == files.end() || unreadable.count(path) || it->second.size() > maxBytes)
+      return std::nullopt;
+    return it->second;
+  }
+  bool ReplaceFile(const std::string& path, std::string_view bytes) override {
+    if (readOnly.count(path)) return false;
+    files[path] = std::string(bytes);
+    return true;
+  }
+  bool FileExists(const std::string& path) const override { return files.count(path) != 0; }
+  bool DirectoryExists(const std::string&) const override { return false; }
+  std::vector<std::string> ListFiles(const std::string&, const std::string&) const override {
+    return {};
+  }
+};
+
+TEST(IniFile, MissingFileReadsEmptyAndIsCreatedBySave) {
+  MemoryFiles fs;
+  IniFile file(fs, "C:\\Savers\\Sunset.002");
+  EXPECT_EQ(file.ReadString("Set", "ImageInterval", "3"), "3");
+  EXPECT_TRUE(file.SectionNames().empty());
+  std::optional<IniDocument> doc = file.Load();
+  ASSERT_TRUE(doc);
+  doc->WriteString("Set", "ImageInterval", "5");
+  ASSERT_TRUE(file.Save(*doc));
+  EXPECT_EQ(fs.files["C:\\Savers\\Sunset.002"], "[Set]\r\nImageInterval=5\r\n");
+  EXPECT_EQ(file.ReadString("set", "imageinterval", "3"), "5");
+}
+
+TEST(IniFile, UnreadableFileIsNeverTakenForEmpty) {
+  MemoryFiles fs;
+  fs.files["s.002"] = "[Set]\r\nImageInterval=9\r\n";
+  fs.unreadable.insert("s.002");
+  IniFile file(fs, "s.002");
+  EXPECT_FALSE(file.Load());
+  EXPECT_EQ(file.ReadString("Set", "ImageInterval", "3"), "3");
+  EXPECT_TRUE(file.KeyNames("Set").empty());
+}
+
+TEST(IniFile, FailedSaveLeavesTheFileAsItWas) {
+  MemoryFiles fs;
+  const std::string before = "; mine\n[Pictures]\nC:\\a.jpg=1\n";
+  fs.files["s.002"] = before;
+  fs.readOnly.insert("s.002");
+  IniFile file(fs, "s.002");
+  std::optional<IniDocument> doc = file.Load();
+  ASSERT_TRUE(doc);
+  doc->WriteString("Set", "ImageSize", "1");
+  EXPECT_FALSE(file.Save(*doc));
+  EXPECT_EQ(fs.files["s.002"], before);
+
+  fs.readOnly.clear();
+  ASSERT_TRUE(file.Save(*doc));
+  EXPECT_EQ(fs.files["s.002"], before + "[Set]\nImageSize=1\n");
+  EXPECT_EQ(file.KeyNames("Pictures"), std::vector<std::string>{"C:\\a.jpg"});
+}
+
+}  // namespace
+}  // namespace orbel
