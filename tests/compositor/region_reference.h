@@ -13,7 +13,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -67,22 +66,30 @@ struct Mask {
   // edges crossing its row's centre line at or left of its centre do not
   // cancel out.
   void PaintTriangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3) {
-    const std::array<std::array<int64_t, 2>, 3> p{{{x1, y1}, {x2, y2}, {x3, y3}}};
+    struct Edge {
+      int64_t X0, Y0, X1, Y1;  // Y0 < Y1
+      int Dir;
+    };
+    std::vector<Edge> edges;
+    const int64_t px[] = {x1, x2, x3}, py[] = {y1, y2, y3};
+    for (int i = 0; i < 3; ++i) {
+      const int k = (i + 1) % 3;
+      if (py[i] < py[k]) edges.push_back({px[i], py[i], px[k], py[k], 1});
+      if (py[i] > py[k]) edges.push_back({px[k], py[k], px[i], py[i], -1});
+    }
     const int64_t top = std::max<int64_t>(std::min({y1, y2, y3}), 0);
     const int64_t bottom = std::min<int64_t>(std::max({y1, y2, y3}), H);
+    const int64_t left = std::max<int64_t>(std::min({x1, x2, x3}), 0);
+    const int64_t right = std::min<int64_t>(std::max({x1, x2, x3}), W);
     for (int64_t y = top; y < bottom; ++y)
-      for (int64_t x = 0; x < W; ++x) {
+      for (int64_t x = left; x < right; ++x) {
         int winding = 0;
-        for (int i = 0; i < 3; ++i) {
-          auto a = p[i], b = p[(i + 1) % 3];
-          int dir = 1;
-          if (a[1] == b[1]) continue;
-          if (a[1] > b[1]) std::swap(a, b), dir = -1;
-          if (y < a[1] || y >= b[1]) continue;
-          const int64_t dy = b[1] - a[1];
+        for (const Edge& e : edges) {
+          if (y < e.Y0 || y >= e.Y1) continue;
+          const int64_t dy = e.Y1 - e.Y0;
           // crossing x <= x + 0.5, both sides times 2 * dy
-          if (2 * a[0] * dy + (2 * (y - a[1]) + 1) * (b[0] - a[0]) <= (2 * x + 1) * dy)
-            winding += dir;
+          if (2 * e.X0 * dy + (2 * (y - e.Y0) + 1) * (e.X1 - e.X0) <= (2 * x + 1) * dy)
+            winding += e.Dir;
         }
         if (winding != 0) Set(static_cast<int32_t>(x), static_cast<int32_t>(y));
       }
@@ -100,6 +107,7 @@ struct Mask {
 
 // "" when equal, else the first differing pixel.
 inline std::string FirstDifference(const Mask& engine, const Mask& reference) {
+  if (engine.Px == reference.Px) return "";
   for (int32_t y = 0; y < engine.H; ++y)
     for (int32_t x = 0; x < engine.W; ++x)
       if (engine.At(x, y) != reference.At(x, y)) {

@@ -117,11 +117,11 @@ TEST(Decoders, JpegDecodesAtAReducedScaleOnlyWhenAllowed) {
   ASSERT_TRUE(r.Ok()) << r.Error;
   EXPECT_EQ(r.Picture->FullSize, (Size{400, 300}));
   EXPECT_EQ(r.Picture->Graphic.Pixels.GetSize(), (Size{200, 150}));
-  // Just above a half: the next larger DCT scale (5/8).
+  // Just above a half: the next scale with vector code is the full size.
   const auto more = [](Size full) { return Size{full.Width / 2 + 1, full.Height / 2}; };
   const DecodeResult m = DecodeJpegBytes(Bytes("photo400.jpg"), more);
   ASSERT_TRUE(m.Ok()) << m.Error;
-  EXPECT_EQ(m.Picture->Graphic.Pixels.GetSize(), (Size{250, 188}));
+  EXPECT_EQ(m.Picture->Graphic.Pixels.GetSize(), (Size{400, 300}));
 }
 
 // ---- bitmaps built byte by byte ------------------------------------------

@@ -68,7 +68,7 @@ int JpegExifOrientation(const uint8_t* data, size_t size) {
   return 1;
 }
 
-Bitmap ApplyOrientation(const Bitmap& src, int orientation) {
+Bitmap ApplyOrientation(Bitmap src, int orientation) {
   if (orientation < 2 || orientation > 8 || src.Empty()) return src;
   const int32_t w = src.Width(), h = src.Height();
   const bool swap = OrientationSwapsAxes(orientation);

@@ -23,7 +23,7 @@ inline Size OrientedSize(Size s, int orientation) {
 }
 
 // The stored pixels turned upright. Orientation 1 or an unknown value
-// returns src unchanged.
-Bitmap ApplyOrientation(const Bitmap& src, int orientation);
+// returns src unchanged (moved, not copied).
+Bitmap ApplyOrientation(Bitmap src, int orientation);
 
 }  // namespace orbel

@@ -66,13 +66,15 @@ std::optional<LoadError> LoadByExtension(TColor color, TPicture& target,
   return std::nullopt;
 }
 
-// The picture's pixels on an opaque bitmap (transparent parts in color).
-Bitmap Flattened(const TPicture& pic, TColor color) {
+// The picture's pixels on an opaque bitmap (transparent parts in color):
+// the graphic's own pixels when it is opaque, else a flattened copy kept in
+// scratch.
+const Bitmap& Flattened(const TPicture& pic, TColor color, Bitmap& scratch) {
   if (!pic.Graphic()->HasTransparency()) return pic.Graphic()->Pixels;
-  Bitmap b(pic.Width(), pic.Height());
-  b.Fill(Bgr::FromColor(color));
-  pic.DrawOnto(b, 0, 0);
-  return b;
+  scratch = Bitmap(pic.Width(), pic.Height());
+  scratch.Fill(Bgr::FromColor(color));
+  pic.DrawOnto(scratch, 0, 0);
+  return scratch;
 }
 
 void CopyRows(Bitmap& dst, int32_t dx, int32_t dy, const Bitmap& src, int32_t sx, int32_t sy,
@@ -134,7 +136,11 @@ std::optional<LoadError> TPicturePreparation::LoadPictureFile(TPicture& target,
   return orbel::LoadPictureFile(HostColor(), target, fileName);
 }
 
-bool TPicturePreparation::LoadFromFile(const std::string& fileName) {
+bool TPicturePreparation::LoadFromFile(const std::string& fileName, std::string* why) {
+  const auto failed = [why](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
   try {
     TPicture& picture = HostPicture();
     const int32_t cw = HostWidth(), ch = HostHeight();
@@ -151,27 +157,32 @@ bool TPicturePreparation::LoadFromFile(const std::string& fileName) {
       };
     }
     Size full{0, 0};
-    if (LoadByExtension(HostColor(), picture, fileName, minimum, &full)) return false;
+    if (auto e = LoadByExtension(HostColor(), picture, fileName, minimum, &full))
+      return failed(e->Message);
     if (minimum && (HostWidth() != cw || HostHeight() != ch) &&
         (picture.Width() != full.Width || picture.Height() != full.Height)) {
       // The control resized itself to the picture while loading, so the
       // reduced scale was chosen for the wrong size: load it whole.
-      if (LoadByExtension(HostColor(), picture, fileName, {}, &full)) return false;
+      if (auto e = LoadByExtension(HostColor(), picture, fileName, {}, &full))
+        return failed(e->Message);
     }
     if (!PreparePicture) return true;
     fitSourceSize_ = full;
-    if (!FitPicture()) return true;
+    if (!FitPicture()) return failed("cannot fit the picture to the control");
     ContentRect = {0, 0, picture.Width(), picture.Height()};
-    if (!PlacePicture()) return true;
-    if (!CaptionPicture()) return true;
+    if (!PlacePicture()) return failed("cannot place the picture on the control");
+    if (!CaptionPicture()) return failed("cannot draw the caption");
     RememberPicture();
-    PadPicture();
+    if (!PadPicture()) return failed("cannot pad the picture");
     return true;
-  } catch (...) {
+  } catch (const std::exception& e) {
     // Out of memory or any other failure: the picture keeps what the last
     // finished step left, and the show goes on.
     fitSourceSize_ = {0, 0};
-    return false;
+    return failed(e.what());
+  } catch (...) {
+    fitSourceSize_ = {0, 0};
+    return failed("unexpected failure");
   }
 }
 
@@ -186,19 +197,20 @@ bool TPicturePreparation::FitPicture() {
   const int32_t pw = source.Width, ph = source.Height;
   const int32_t cw = HostWidth(), ch = HostHeight();
   const TColor color = HostColor();
+  Bitmap scratch;
 
   if (SizeMode == kSizeOptimize || SizeMode == kSizeStretch) {
     if (!FitScales(SizeMode, pw, ph, cw, ch)) {
       // Not scaled: but a reduced decode must still come out at full size.
       if (pw == picture.Width() && ph == picture.Height()) return true;
-      auto b = Resample(Flattened(picture, color), pw, ph);
+      auto b = Resample(Flattened(picture, color, scratch), pw, ph);
       if (!b) return false;
       picture.SetBitmap(std::move(*b));
       return true;
     }
     const auto size = ScaledFitSize(pw, ph, cw, ch);
     if (!size) return false;
-    auto b = Resample(Flattened(picture, color), size->Width, size->Height);
+    auto b = Resample(Flattened(picture, color, scratch), size->Width, size->Height);
     if (!b) return false;
     picture.SetBitmap(std::move(*b));
     return true;
@@ -213,7 +225,7 @@ bool TPicturePreparation::FitPicture() {
     const int32_t dy = h > ch ? 0 : (ch - h) / 2, sy = h > ch ? (h - ch) / 2 : 0;
     const int32_t cph = h > ch ? ch : h;
     b->Fill(Bgr::FromColor(color));
-    CopyRows(*b, dx, dy, Flattened(picture, color), sx, sy, cpw, cph);
+    CopyRows(*b, dx, dy, Flattened(picture, color, scratch), sx, sy, cpw, cph);
     picture.SetBitmap(std::move(*b));
     return true;
   }
@@ -232,12 +244,13 @@ bool TPicturePreparation::PlacePicture() {
   if (!b || b->Empty()) return false;
   b->Fill(Bgr::FromColor(HostColor()));
   const TPicture* bg = BackgroundPicture.get();
+  Bitmap scratch;
   if (BackgroundKind != kBackgroundColor && bg && bg->HasGraphic()) {
     if (BackgroundKind == kBackgroundTiled) {
       for (int32_t y = 0; y < ch; y += bg->Height())
         for (int32_t x = 0; x < cw; x += bg->Width()) bg->DrawOnto(*b, x, y);
     } else {
-      auto s = Resample(Flattened(*bg, HostColor()), cw, ch);
+      auto s = Resample(Flattened(*bg, HostColor(), scratch), cw, ch);
       if (!s) return false;
       *b = std::move(*s);
     }

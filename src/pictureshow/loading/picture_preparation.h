@@ -115,9 +115,10 @@ class TPicturePreparation : public TPictureHost {
   // Loads and prepares FileName into HostPicture(). Never throws and never
   // reports: on any failure the remaining steps are skipped and the picture
   // keeps what the last finished step left (the previous picture when the
-  // file itself could not be read). Returns whether the file loaded, for
-  // callers that want to tell (the saver ignores it).
-  bool LoadFromFile(const std::string& fileName);
+  // file itself could not be read). Returns whether the file loaded and
+  // every step finished, for callers that want to tell (the saver ignores
+  // it); why, when given, receives the reason of a failure.
+  bool LoadFromFile(const std::string& fileName, std::string* why = nullptr);
 
   // LoadPictureFile with this control's colour.
   [[nodiscard]] std::optional<LoadError> LoadPictureFile(TPicture& target,

@@ -74,9 +74,46 @@ AxisWeights ComputeWeights(int32_t srcLen, int32_t dstLen) {
   return a;
 }
 
-inline uint8_t Clamp8(int32_t v) {
-  v = (v + (kWeightOne / 2)) >> kWeightBits;
-  return static_cast<uint8_t>(std::clamp(v, 0, 255));
+// The weights of every destination pixel padded to exactly `taps` taps
+// (zeros after its own), its first source pixel pulled left where the padding
+// would reach past the source; for the fixed-length loop below.
+struct FixedWeights {
+  std::vector<int32_t> first;
+  std::vector<int32_t> weights;  // taps per pixel
+};
+
+FixedWeights PadWeights(const AxisWeights& a, int32_t srcLen, int32_t taps) {
+  FixedWeights f;
+  const size_t n = a.first.size();
+  f.first.resize(n);
+  f.weights.assign(n * static_cast<size_t>(taps), 0);
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t own = a.offset[i + 1] - a.offset[i];
+    const int32_t first = std::min(a.first[i], srcLen - taps);
+    const int32_t shift = a.first[i] - first;
+    f.first[i] = first;
+    for (int32_t k = 0; k < own; ++k)
+      f.weights[i * static_cast<size_t>(taps) + static_cast<size_t>(shift + k)] =
+          a.weights[static_cast<size_t>(a.offset[i] + k)];
+  }
+  return f;
+}
+
+template <int kTaps>
+void HorizontalFixed(const uint8_t* line, uint8_t* d, int32_t width, const FixedWeights& f) {
+  const int32_t* wt = f.weights.data();
+  for (int32_t x = 0; x < width; ++x, d += 3, wt += kTaps) {
+    const uint8_t* p = line + static_cast<size_t>(f.first[static_cast<size_t>(x)]) * 3;
+    int32_t b = kWeightOne / 2, g = kWeightOne / 2, r = kWeightOne / 2;
+    for (int k = 0; k < kTaps; ++k, p += 3) {
+      b += p[0] * wt[k];
+      g += p[1] * wt[k];
+      r += p[2] * wt[k];
+    }
+    d[0] = static_cast<uint8_t>(std::clamp(b >> kWeightBits, 0, 255));
+    d[1] = static_cast<uint8_t>(std::clamp(g >> kWeightBits, 0, 255));
+    d[2] = static_cast<uint8_t>(std::clamp(r >> kWeightBits, 0, 255));
+  }
 }
 
 }  // namespace
@@ -88,50 +125,65 @@ std::optional<Bitmap> Resample(const Bitmap& src, int32_t width, int32_t height)
   const int32_t sw = src.Width(), sh = src.Height();
   const AxisWeights ax = ComputeWeights(sw, width);
   const AxisWeights ay = ComputeWeights(sh, height);
-
-  // Horizontal pass into an intermediate of width x sh (only the source rows
-  // some destination row reads are computed).
-  std::vector<uint8_t> needed(static_cast<size_t>(sh), 0);
-  for (int32_t y = 0; y < height; ++y) {
-    const int32_t taps = ay.offset[y + 1] - ay.offset[y];
-    for (int32_t k = 0; k < taps; ++k) needed[static_cast<size_t>(ay.first[y] + k)] = 1;
-  }
-  auto tmp = Bitmap::Create(width, sh);
   auto out = Bitmap::Create(width, height);
-  if (!tmp || !out) return std::nullopt;
-  for (int32_t y = 0; y < sh; ++y) {
-    if (!needed[static_cast<size_t>(y)]) continue;
-    const uint8_t* s = src.Row(y);
-    uint8_t* d = tmp->Row(y);
+  if (!out) return std::nullopt;
+  // Most scales need at most four taps per pixel: those run a loop of fixed
+  // length, unrolled by the compiler.
+  int32_t maxTaps = 0;
+  for (size_t i = 0; i + 1 < ax.offset.size(); ++i)
+    maxTaps = std::max(maxTaps, ax.offset[i + 1] - ax.offset[i]);
+  const bool fixed = maxTaps <= 4 && maxTaps <= sw;
+  const FixedWeights fx = fixed ? PadWeights(ax, sw, maxTaps) : FixedWeights{};
+
+  // Each destination row: first the vertical pass over whole source rows
+  // (contiguous bytes, which the compiler turns into vector code), then the
+  // horizontal pass over that one intermediate row.
+  const size_t srcBytes = static_cast<size_t>(sw) * 3;
+  std::vector<int32_t> acc(srcBytes);
+  std::vector<uint8_t> column(srcBytes);
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t* wy = ay.weights.data() + ay.offset[y];
+    const int32_t tapsY = ay.offset[y + 1] - ay.offset[y];
+    const uint8_t* line;
+    if (tapsY == 1) {
+      line = src.Row(ay.first[y]);
+    } else {
+      std::fill(acc.begin(), acc.end(), kWeightOne / 2);
+      for (int32_t k = 0; k < tapsY; ++k) {
+        const uint8_t* s = src.Row(ay.first[y] + k);
+        const int32_t w = wy[k];
+        int32_t* a = acc.data();
+        for (size_t i = 0; i < srcBytes; ++i) a[i] += s[i] * w;
+      }
+      uint8_t* c = column.data();
+      for (size_t i = 0; i < srcBytes; ++i)
+        c[i] = static_cast<uint8_t>(std::clamp(acc[i] >> kWeightBits, 0, 255));
+      line = c;
+    }
+    uint8_t* d = out->Row(y);
+    if (fixed) {
+      switch (maxTaps) {
+        case 1: HorizontalFixed<1>(line, d, width, fx); break;
+        case 2: HorizontalFixed<2>(line, d, width, fx); break;
+        case 3: HorizontalFixed<3>(line, d, width, fx); break;
+        default: HorizontalFixed<4>(line, d, width, fx); break;
+      }
+      continue;
+    }
     for (int32_t x = 0; x < width; ++x, d += 3) {
       const int32_t* wt = ax.weights.data() + ax.offset[x];
       const int32_t taps = ax.offset[x + 1] - ax.offset[x];
-      const uint8_t* p = s + static_cast<size_t>(ax.first[x]) * 3;
-      int32_t b = 0, g = 0, r = 0;
+      const uint8_t* p = line + static_cast<size_t>(ax.first[x]) * 3;
+      int32_t b = kWeightOne / 2, g = kWeightOne / 2, r = kWeightOne / 2;
       for (int32_t k = 0; k < taps; ++k, p += 3) {
         b += p[0] * wt[k];
         g += p[1] * wt[k];
         r += p[2] * wt[k];
       }
-      d[0] = Clamp8(b);
-      d[1] = Clamp8(g);
-      d[2] = Clamp8(r);
+      d[0] = static_cast<uint8_t>(std::clamp(b >> kWeightBits, 0, 255));
+      d[1] = static_cast<uint8_t>(std::clamp(g >> kWeightBits, 0, 255));
+      d[2] = static_cast<uint8_t>(std::clamp(r >> kWeightBits, 0, 255));
     }
-  }
-  // Vertical pass.
-  const size_t rowBytes = static_cast<size_t>(width) * 3;
-  std::vector<int32_t> acc(rowBytes);
-  for (int32_t y = 0; y < height; ++y) {
-    const int32_t* wt = ay.weights.data() + ay.offset[y];
-    const int32_t taps = ay.offset[y + 1] - ay.offset[y];
-    std::fill(acc.begin(), acc.end(), 0);
-    for (int32_t k = 0; k < taps; ++k) {
-      const uint8_t* s = tmp->Row(ay.first[y] + k);
-      const int32_t w = wt[k];
-      for (size_t i = 0; i < rowBytes; ++i) acc[i] += s[i] * w;
-    }
-    uint8_t* d = out->Row(y);
-    for (size_t i = 0; i < rowBytes; ++i) d[i] = Clamp8(acc[i]);
   }
   return out;
 }

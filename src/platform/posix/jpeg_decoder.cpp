@@ -96,15 +96,20 @@ bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Siz
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   cinfo.dct_method = JDCT_ISLOW;
-  // The smallest DCT scale (n/8) whose output still covers the needed size.
+  // The smallest DCT scale whose output still covers the needed size. Only
+  // 1/8, 1/4 and 1/2 have vector code in libjpeg-turbo; the scales between
+  // them decode fewer pixels but take longer.
   cinfo.scale_denom = 8;
-  for (unsigned n = 1; n <= 8; ++n) {
+  for (unsigned n = 1; n <= 8; n *= 2) {
     cinfo.scale_num = n;
     jpeg_calc_output_dimensions(&cinfo);
     if (static_cast<int32_t>(cinfo.output_width) >= need.Width &&
         static_cast<int32_t>(cinfo.output_height) >= need.Height)
       break;
   }
+  // A picture decoded smaller is shrunk again afterwards, which smooths far
+  // more than the fine chroma upsampling would.
+  if (cinfo.scale_num < 8) cinfo.do_fancy_upsampling = FALSE;
   const int32_t w = static_cast<int32_t>(cinfo.output_width);
   const int32_t h = static_cast<int32_t>(cinfo.output_height);
   // Checked before the decoder allocates its own buffers for the picture.
@@ -155,7 +160,7 @@ DecodeResult DecodeJpegBytes(std::vector<uint8_t> file, const MinimumSizeFn& min
   if (!Decode(state.get(), &minimumSize, orientation, &full)) return DecodeResult::Fail(state->error);
   DecodedPicture out;
   try {
-    out.Graphic.Pixels = ApplyOrientation(*state->pixels, orientation);
+    out.Graphic.Pixels = ApplyOrientation(std::move(*state->pixels), orientation);
   } catch (const std::bad_alloc&) {
     return DecodeResult::Fail("JPEG: out of memory");
   }

@@ -1,0 +1,229 @@
+// The cost of loading and preparing a picture, as a ratio to a baseline
+// measured in the same run (counter `x_baseline`):
+//
+//   jpeg_load_prepare  a 4000 x 3000 photo loaded and prepared for a
+//                      1920 x 1080 control, over a bare full-size decode of
+//                      the same file with libjpeg-turbo (scaled decoding
+//                      should make preparing cheaper than that decode);
+//   gif_load, bmp_load 1920 x 1080 files loaded (no preparation), over
+//                      reading the file's bytes.
+//
+// Times are the thread's processor time (the machine is shared and noisy;
+// everything measured runs on one thread). The pictures are made at
+// start-up in a temporary folder, removed at exit.
+//
+//   build/linux/bench/loading_bench
+#include <benchmark/benchmark.h>
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pictureshow/loading/file_bytes.h"
+#include "pictureshow/loading/picture_preparation.h"
+#include "raster/bmp_io.h"
+
+namespace {
+
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+class Control final : public orbel::TPicturePreparation {
+ public:
+  orbel::TPicture& HostPicture() override { return picture_; }
+  orbel::TColor HostColor() const override { return 0; }
+  int32_t HostWidth() const override { return 1920; }
+  int32_t HostHeight() const override { return 1080; }
+
+ private:
+  orbel::TPicture picture_;
+};
+
+// A photo-like picture: smooth gradients with fine texture, so the codecs
+// work as hard as on a real photo.
+orbel::Bitmap Photo(int32_t w, int32_t h) {
+  orbel::Bitmap b(w, h);
+  uint32_t noise = 12345;
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* p = b.Row(y);
+    for (int32_t x = 0; x < w; ++x, p += 3) {
+      noise = noise * 1103515245 + 12345;
+      const int n = static_cast<int>((noise >> 16) & 15);
+      p[0] = static_cast<uint8_t>((x * 255 / w + n) & 0xFF);
+      p[1] = static_cast<uint8_t>((y * 255 / h + n) & 0xFF);
+      p[2] = static_cast<uint8_t>(((x + y) * 127 / (w + h) + 64 + n) & 0xFF);
+    }
+  }
+  return b;
+}
+
+struct TempFolder {
+  std::filesystem::path path;
+  TempFolder() {
+    path = std::filesystem::temp_directory_path() / ("loading_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+std::string Folder() {
+  static const TempFolder folder;
+  return folder.path.string();
+}
+
+std::string WriteJpeg(const orbel::Bitmap& b) {
+  const std::string path = Folder() + "/photo.jpg";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f);
+  c.image_width = static_cast<JDIMENSION>(b.Width());
+  c.image_height = static_cast<JDIMENSION>(b.Height());
+  c.input_components = 3;
+  c.in_color_space = JCS_EXT_BGR;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  for (int32_t y = 0; y < b.Height(); ++y) {
+    JSAMPROW row = const_cast<uint8_t*>(b.Row(y));
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::fclose(f);
+  return path;
+}
+
+std::string WriteGif(const orbel::Bitmap& b) {
+  const std::string path = Folder() + "/screen.gif";
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  GifColorType colors[256];
+  for (int i = 0; i < 256; ++i)
+    colors[i] = {static_cast<GifByteType>(i & 0xE0), static_cast<GifByteType>((i & 0x1C) << 3),
+                 static_cast<GifByteType>((i & 0x03) << 6)};
+  ColorMapObject* map = GifMakeMapObject(256, colors);
+  EGifPutScreenDesc(gif, b.Width(), b.Height(), 8, 0, map);
+  EGifPutImageDesc(gif, 0, 0, b.Width(), b.Height(), false, nullptr);
+  std::vector<GifPixelType> line(static_cast<size_t>(b.Width()));
+  for (int32_t y = 0; y < b.Height(); ++y) {
+    const uint8_t* p = b.Row(y);
+    for (int32_t x = 0; x < b.Width(); ++x, p += 3)
+      line[static_cast<size_t>(x)] =
+          static_cast<GifPixelType>((p[2] & 0xE0) | ((p[1] >> 3) & 0x1C) | (p[0] >> 6));
+    EGifPutLine(gif, line.data(), b.Width());
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return path;
+}
+
+std::string WriteBmp(const orbel::Bitmap& b) {
+  const std::string path = Folder() + "/screen.bmp";
+  std::string error;
+  orbel::WriteBmpFile(path, b, error);
+  return path;
+}
+
+struct Files {
+  std::string jpeg, gif, bmp;
+};
+const Files& Pictures() {
+  static const Files files = [] {
+    Files f;
+    f.jpeg = WriteJpeg(Photo(4000, 3000));
+    const orbel::Bitmap screen = Photo(1920, 1080);
+    f.gif = WriteGif(screen);
+    f.bmp = WriteBmp(screen);
+    return f;
+  }();
+  return files;
+}
+
+// A plain full-size decode with libjpeg-turbo, from the file's bytes.
+void BareJpegDecode(const std::string& path) {
+  const auto bytes = orbel::ReadFileBytes(path);
+  jpeg_decompress_struct d;
+  jpeg_error_mgr err;
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, bytes->data(), static_cast<unsigned long>(bytes->size()));
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = JCS_EXT_BGR;
+  jpeg_start_decompress(&d);
+  std::vector<uint8_t> pixels(static_cast<size_t>(d.output_width) * d.output_height * 3);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = pixels.data() + static_cast<size_t>(d.output_scanline) * d.output_width * 3;
+    jpeg_read_scanlines(&d, &row, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  benchmark::DoNotOptimize(pixels.data());
+}
+
+double MedianSeconds(const std::function<void()>& work, int rounds) {
+  std::vector<double> t;
+  for (int i = 0; i < rounds; ++i) {
+    const double start = CpuSeconds();
+    work();
+    t.push_back(CpuSeconds() - start);
+  }
+  std::nth_element(t.begin(), t.begin() + rounds / 2, t.end());
+  return t[static_cast<size_t>(rounds / 2)];
+}
+
+void Report(benchmark::State& state, double baseline, double total) {
+  state.counters["x_baseline"] =
+      total / static_cast<double>(state.iterations()) / baseline;
+}
+
+void BM_jpeg_load_prepare(benchmark::State& state) {
+  const std::string path = Pictures().jpeg;
+  const double baseline = MedianSeconds([&] { BareJpegDecode(path); }, 7);
+  double total = 0;
+  for (auto _ : state) {
+    const double start = CpuSeconds();
+    Control control;
+    if (!control.LoadFromFile(path)) state.SkipWithError("load failed");
+    total += CpuSeconds() - start;
+  }
+  Report(state, baseline, total);
+}
+
+void LoadOnly(benchmark::State& state, const std::string& path) {
+  const double baseline = MedianSeconds(
+      [&] { benchmark::DoNotOptimize(orbel::ReadFileBytes(path)->data()); }, 21);
+  double total = 0;
+  for (auto _ : state) {
+    const double start = CpuSeconds();
+    Control control;
+    control.PreparePicture = false;
+    if (!control.LoadFromFile(path)) state.SkipWithError("load failed");
+    total += CpuSeconds() - start;
+  }
+  Report(state, baseline, total);
+}
+
+void BM_gif_load(benchmark::State& state) { LoadOnly(state, Pictures().gif); }
+void BM_bmp_load(benchmark::State& state) { LoadOnly(state, Pictures().bmp); }
+
+BENCHMARK(BM_jpeg_load_prepare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_gif_load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_bmp_load)->Unit(benchmark::kMillisecond);
+
+}  // namespace
