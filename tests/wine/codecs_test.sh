@@ -62,8 +62,10 @@ run_arch() {
 
   local files name failures=0
   files=$(printf '%s ' "${!TOLERANCE[@]}" $METAFILES $bad)
-  (cd "$work" && wine_run 120 "$peer" prepare "$SCREEN" "$COLOR" out $files) >"$work/log" ||
-    { cat "$work/log" >&2; fail "$label: codec_peer prepare failed"; }
+  # The program's text output has Windows line ends.
+  (cd "$work" && wine_run 120 "$peer" prepare "$SCREEN" "$COLOR" out $files) >"$work/log.crlf" ||
+    { cat "$work/log.crlf" >&2; fail "$label: codec_peer prepare failed"; }
+  tr -d '\r' <"$work/log.crlf" >"$work/log"
 
   for name in "${!TOLERANCE[@]}"; do
     local line ours theirs rect
