@@ -53,8 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool same = std::visit(
         [&](auto m) {
           using T = std::remove_cvref_t<decltype(setting.*m)>;
-          if constexpr (std::is_same_v<T, std::string>) return true;
-          else return setting.*m == written.*m;
+          if constexpr (std::is_same_v<T, std::string>)
+            return true;
+          else
+            return setting.*m == written.*m;
         },
         k.Member);
     Check(same);

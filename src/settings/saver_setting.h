@@ -128,10 +128,9 @@ extern TSaverSetting SaverSetting;
 
 // One field of the record, for code that walks all of them (the reader, the
 // writer, the tool's dump).
-using SettingMember =
-    std::variant<bool TSaverSetting::*, uint8_t TSaverSetting::*, int32_t TSaverSetting::*,
-                 std::string TSaverSetting::*, TItemList TSaverSetting::*,
-                 TTransitionSet TSaverSetting::*>;
+using SettingMember = std::variant<bool TSaverSetting::*, uint8_t TSaverSetting::*,
+                                   int32_t TSaverSetting::*, std::string TSaverSetting::*,
+                                   TItemList TSaverSetting::*, TTransitionSet TSaverSetting::*>;
 
 struct SettingField {
   std::string_view Name;

@@ -50,34 +50,50 @@ void Report(const SkipObserver& skipped, ItemListKind list, std::string item, Sk
 
 std::string_view ItemListSection(ItemListKind kind) {
   switch (kind) {
-    case ItemListKind::kPictures: return "Pictures";
-    case ItemListKind::kMusic: return "Music";
-    case ItemListKind::kFlash: return "Flash";
-    case ItemListKind::kVideo: return "Video";
-    case ItemListKind::kWeb: return "Web";
+    case ItemListKind::kPictures:
+      return "Pictures";
+    case ItemListKind::kMusic:
+      return "Music";
+    case ItemListKind::kFlash:
+      return "Flash";
+    case ItemListKind::kVideo:
+      return "Video";
+    case ItemListKind::kWeb:
+      return "Web";
   }
   return "";
 }
 
 TItemList& ItemList(TSaverSetting& setting, ItemListKind kind) {
   switch (kind) {
-    case ItemListKind::kPictures: return setting.Pictures;
-    case ItemListKind::kMusic: return setting.Music;
-    case ItemListKind::kFlash: return setting.Flash;
-    case ItemListKind::kVideo: return setting.Video;
-    case ItemListKind::kWeb: break;
+    case ItemListKind::kPictures:
+      return setting.Pictures;
+    case ItemListKind::kMusic:
+      return setting.Music;
+    case ItemListKind::kFlash:
+      return setting.Flash;
+    case ItemListKind::kVideo:
+      return setting.Video;
+    case ItemListKind::kWeb:
+      break;
   }
   return setting.Web;
 }
 
 std::string_view SkipReasonText(SkipReason reason) {
   switch (reason) {
-    case SkipReason::kNotFound: return "not found";
-    case SkipReason::kFolderMissing: return "folder missing";
-    case SkipReason::kDisabled: return "disabled";
-    case SkipReason::kResourceInWeb: return "resource item, never listed in [Web]";
-    case SkipReason::kNoUrl: return "no URL";
-    case SkipReason::kAlreadyListed: return "already listed";
+    case SkipReason::kNotFound:
+      return "not found";
+    case SkipReason::kFolderMissing:
+      return "folder missing";
+    case SkipReason::kDisabled:
+      return "disabled";
+    case SkipReason::kResourceInWeb:
+      return "resource item, never listed in [Web]";
+    case SkipReason::kNoUrl:
+      return "no URL";
+    case SkipReason::kAlreadyListed:
+      return "already listed";
   }
   return "";
 }
@@ -118,8 +134,8 @@ void TSettingsStore::LocateSettings(const std::string& exePath) {
 
   homeDir_ = HomeDirFromRegistry();
   if (homeDir_.size() < 3)
-    homeDir_ = std::string(files_->DirectoryExists(std::string(kProFolder)) ? kProFolder
-                                                                            : kPlainFolder);
+    homeDir_ =
+        std::string(files_->DirectoryExists(std::string(kProFolder)) ? kProFolder : kPlainFolder);
   setting_->TempImageFile = exeDir_ + "tempimagefile";
   if (!settingsFile_) settingsFile_.emplace(*files_, settingsFileName_);
 }
@@ -189,8 +205,8 @@ void TSettingsStore::ReadItemList(ItemListKind kind, const SkipObserver& skipped
   }
 }
 
-void TSettingsStore::ListFiles(const std::string& folder, const std::string& mask,
-                               TItemList& list, ExtensionRule extension) const {
+void TSettingsStore::ListFiles(const std::string& folder, const std::string& mask, TItemList& list,
+                               ExtensionRule extension) const {
   list = files_->ListFiles(folder, mask);
   if (extension == ExtensionRule::kKeep) return;
   for (std::string& name : list) {
@@ -209,8 +225,9 @@ void TSettingsStore::AddPictureFolder(const std::string& folder, TItemList& list
   TItemList names;
   for (std::string_view mask : kPictureMasks) {
     ListFiles(folder, std::string(mask), names, ExtensionRule::kKeep);
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return LessTextNoCase(a, b); });
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      return LessTextNoCase(a, b);
+    });
     for (const std::string& name : names) {
       std::string full = folder + name;
       if (!listed.insert(LowerAscii(full)).second) {
@@ -268,8 +285,12 @@ void TSettingsStore::ReadSettings() {
             const std::optional<int32_t> v = StrToInt(doc.ReadString(k.Section, k.Key, ""));
             const int32_t n = v ? *v : static_cast<int32_t>(kDefaults.*member);
             switch (k.Rule) {
-              case KeyRule::kPlain: s.*member = static_cast<T>(n); break;
-              case KeyRule::kLow8Bits: s.*member = static_cast<T>(n & 0xFF); break;
+              case KeyRule::kPlain:
+                s.*member = static_cast<T>(n);
+                break;
+              case KeyRule::kLow8Bits:
+                s.*member = static_cast<T>(n & 0xFF);
+                break;
               case KeyRule::kCaptionPosition:
                 s.*member = static_cast<T>(n >= 1 && n <= 5 ? n : 0);
                 break;
@@ -313,8 +334,14 @@ TSettingsStore& SettingsStore() {
   return store;
 }
 
-void LoadSettings(const std::string& exePath) { SettingsStore().LoadSettings(exePath); }
-bool WriteSettings() { return SettingsStore().WriteSettings(); }
-bool ResolveItemPath(std::string& path) { return SettingsStore().ResolveItemPath(path); }
+void LoadSettings(const std::string& exePath) {
+  SettingsStore().LoadSettings(exePath);
+}
+bool WriteSettings() {
+  return SettingsStore().WriteSettings();
+}
+bool ResolveItemPath(std::string& path) {
+  return SettingsStore().ResolveItemPath(path);
+}
 
 }  // namespace orbel

@@ -1,8 +1,9 @@
 // Path string functions and the wildcard rule of folder listings.
+#include "settings/paths.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/file_system.h"
-#include "settings/paths.h"
 
 namespace orbel {
 namespace {
@@ -44,9 +45,8 @@ TEST(Paths, PosNoCaseFoldsOnlyAsciiLetters) {
     int pos;
   };
   const Case cases[] = {
-      {"b", "abc", 2},        {"ABC", "xabcx", 2},    {"xyz", "abc", 0},
-      {"", "abc", 0},         {"abcd", "abc", 0},     {"c", "abC", 3},
-      {"\xC4", "\xE4", 0},    {"mailto:", "MAILTO:me", 1},
+      {"b", "abc", 2},    {"ABC", "xabcx", 2}, {"xyz", "abc", 0},   {"", "abc", 0},
+      {"abcd", "abc", 0}, {"c", "abC", 3},     {"\xC4", "\xE4", 0}, {"mailto:", "MAILTO:me", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(PosNoCase(c.sub, c.s), c.pos) << c.sub << " in " << c.s;
 }
@@ -68,10 +68,18 @@ TEST(Paths, MaskMatching) {
     bool match;
   };
   const Case cases[] = {
-      {"a.jpg", "*.jpg", true},      {"A.JPG", "*.jpg", true},    {"a.jpeg", "*.jpg", false},
-      {"a.jpg.txt", "*.jpg", false}, {".jpg", "*.jpg", true},     {"x.url", "*.url", true},
-      {"ab", "a?", true},            {"a", "a?", false},          {"abc", "*", true},
-      {"", "*", true},               {"aXbYc", "a*b*c", true},    {"aXbY", "a*b*c", false},
+      {"a.jpg", "*.jpg", true},
+      {"A.JPG", "*.jpg", true},
+      {"a.jpeg", "*.jpg", false},
+      {"a.jpg.txt", "*.jpg", false},
+      {".jpg", "*.jpg", true},
+      {"x.url", "*.url", true},
+      {"ab", "a?", true},
+      {"a", "a?", false},
+      {"abc", "*", true},
+      {"", "*", true},
+      {"aXbYc", "a*b*c", true},
+      {"aXbY", "a*b*c", false},
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
   };
   for (const Case& c : cases)

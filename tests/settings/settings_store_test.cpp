@@ -1,11 +1,12 @@
 // The settings store over a folder tree in memory: where the files are,
 // how list sections become lists, and how keys are read and written.
+#include "settings/settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "settings/ini/ini_document.h"
-#include "settings/settings_store.h"
 #include "support/memory_file_system.h"
 
 namespace orbel {
@@ -56,30 +57,105 @@ TEST(LocateSettings, NamesAndFolders) {
   const Case cases[] = {
       {"plain", kExe, {}, {}, false, "C:\\Savers\\", "Sunset", kIni, kDefaultHome},
       {"pro folder exists", kExe, {}, {}, true, "C:\\Savers\\", "Sunset", kIni, kProHome},
-      {"short name, long name from the shell", "C:\\SAVERS\\SUNSET~1.SCR", {},
-       {{"C:\\SAVERS\\SUNSET~1.SCR", "Sunset Beach.scr"}}, false, "C:\\SAVERS\\",
-       "Sunset Beach", "C:\\SAVERS\\Sunset Beach.002", kDefaultHome},
-      {"shell hides the extension", "C:\\SAVERS\\SUNSET~1.SCR", {},
-       {{"C:\\SAVERS\\SUNSET~1.SCR", "Sunset Beach"}}, false, "C:\\SAVERS\\", "Sunset Beach",
-       "C:\\SAVERS\\Sunset Beach.002", kDefaultHome},
-      {"short name, no shell answer", "C:\\SAVERS\\SUNSET~1.SCR", {}, {}, false, "C:\\SAVERS\\",
-       "SUNSET~1", "C:\\SAVERS\\SUNSET~1.002", kDefaultHome},
-      {"extension text earlier in the name", "C:\\S\\a.scr.b.scr", {}, {}, false, "C:\\S\\", "a",
-       "C:\\S\\a.002", kDefaultHome},
-      {"saver key", kExe, {{sunset, "D:\\Tools"}}, {}, false, "C:\\Savers\\", "Sunset", kIni,
+      {"short name, long name from the shell",
+       "C:\\SAVERS\\SUNSET~1.SCR",
+       {},
+       {{"C:\\SAVERS\\SUNSET~1.SCR", "Sunset Beach.scr"}},
+       false,
+       "C:\\SAVERS\\",
+       "Sunset Beach",
+       "C:\\SAVERS\\Sunset Beach.002",
+       kDefaultHome},
+      {"shell hides the extension",
+       "C:\\SAVERS\\SUNSET~1.SCR",
+       {},
+       {{"C:\\SAVERS\\SUNSET~1.SCR", "Sunset Beach"}},
+       false,
+       "C:\\SAVERS\\",
+       "Sunset Beach",
+       "C:\\SAVERS\\Sunset Beach.002",
+       kDefaultHome},
+      {"short name, no shell answer",
+       "C:\\SAVERS\\SUNSET~1.SCR",
+       {},
+       {},
+       false,
+       "C:\\SAVERS\\",
+       "SUNSET~1",
+       "C:\\SAVERS\\SUNSET~1.002",
+       kDefaultHome},
+      {"extension text earlier in the name",
+       "C:\\S\\a.scr.b.scr",
+       {},
+       {},
+       false,
+       "C:\\S\\",
+       "a",
+       "C:\\S\\a.002",
+       kDefaultHome},
+      {"saver key",
+       kExe,
+       {{sunset, "D:\\Tools"}},
+       {},
+       false,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
        "D:\\Tools\\"},
-      {"saver key with a trailing separator", kExe, {{sunset, "D:\\Tools\\"}}, {}, false,
-       "C:\\Savers\\", "Sunset", kIni, "D:\\Tools\\\\"},
-      {"empty saver key wins over the tool's", kExe, {{sunset, ""}, {tool, "E:\\Orbel"}}, {},
-       true, "C:\\Savers\\", "Sunset", kIni, kProHome},
-      {"tool key", kExe, {{tool, "E:\\Orbel"}}, {}, false, "C:\\Savers\\", "Sunset", kIni,
+      {"saver key with a trailing separator",
+       kExe,
+       {{sunset, "D:\\Tools\\"}},
+       {},
+       false,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
+       "D:\\Tools\\\\"},
+      {"empty saver key wins over the tool's",
+       kExe,
+       {{sunset, ""}, {tool, "E:\\Orbel"}},
+       {},
+       true,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
+       kProHome},
+      {"tool key",
+       kExe,
+       {{tool, "E:\\Orbel"}},
+       {},
+       false,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
        "E:\\Orbel\\"},
-      {"a drive alone is long enough", kExe, {{sunset, "D:"}}, {}, false, "C:\\Savers\\", "Sunset",
-       kIni, "D:\\"},
-      {"one character is too short", kExe, {{sunset, "D"}}, {}, false, "C:\\Savers\\", "Sunset",
-       kIni, kDefaultHome},
-      {"native path", "/opt/savers/Sunset.scr", {}, {}, false, "/opt/savers/", "Sunset",
-       "/opt/savers/Sunset.002", kDefaultHome},
+      {"a drive alone is long enough",
+       kExe,
+       {{sunset, "D:"}},
+       {},
+       false,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
+       "D:\\"},
+      {"one character is too short",
+       kExe,
+       {{sunset, "D"}},
+       {},
+       false,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
+       kDefaultHome},
+      {"native path",
+       "/opt/savers/Sunset.scr",
+       {},
+       {},
+       false,
+       "/opt/savers/",
+       "Sunset",
+       "/opt/savers/Sunset.002",
+       kDefaultHome},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,8 +271,8 @@ TEST_F(StoreTest, ListSections) {
                                   "http://example.com/p.jpg",
                                   "(Resource) C:\\Res\\r.mp3",
                               }));
-  EXPECT_EQ(setting.Music, (TItemList{"C:\\Savers\\song.mp3", "C:\\Photos\\",
-                                      "(Resource) C:\\Res\\r.mp3"}));
+  EXPECT_EQ(setting.Music,
+            (TItemList{"C:\\Savers\\song.mp3", "C:\\Photos\\", "(Resource) C:\\Res\\r.mp3"}));
   EXPECT_EQ(setting.Web,
             (TItemList{"http://one.example/", "http://two.example/", "http://three.example/"}));
   EXPECT_TRUE(setting.Flash.empty());
@@ -221,9 +297,9 @@ TEST_F(StoreTest, ItemFlags) {
     const char* value;
     bool listed;
   };
-  const Case cases[] = {{"1", true},    {"", true},     {"yes", true}, {"-1", true},
-                        {"0x0", false}, {"$0", false},  {"0", false},  {"\"0\"", false},
-                        {" 0 ", false}, {"00", false},  {"0.0", true}, {"2", true}};
+  const Case cases[] = {{"1", true},    {"", true},    {"yes", true}, {"-1", true},
+                        {"0x0", false}, {"$0", false}, {"0", false},  {"\"0\"", false},
+                        {" 0 ", false}, {"00", false}, {"0.0", true}, {"2", true}};
   for (const Case& c : cases) {
     Load(std::string("[Pictures]\np.jpg=") + c.value + "\n");
     EXPECT_EQ(setting.Pictures.size(), c.listed ? 1u : 0u) << "value " << c.value;
@@ -301,8 +377,7 @@ TEST_F(StoreTest, KeyValues) {
        [](auto& s) { return s.Back_Image_Filename == "D:\\Tools\\back.jpg"; }},
       {"[Set]\nBack_Image_Filename=C:\\x.jpg",
        [](auto& s) { return s.Back_Image_Filename == "C:\\x.jpg"; }},
-      {"[Set]\nBack_Image_Path=E:\\bg\\",
-       [](auto& s) { return s.Back_Image_Path == "E:\\bg\\"; }},
+      {"[Set]\nBack_Image_Path=E:\\bg\\", [](auto& s) { return s.Back_Image_Path == "E:\\bg\\"; }},
       {"[Set]\nAuthor=Ann\nWebsite=http://a.example/\nScrEmail=ann@a.example",
        [](auto& s) {
          return s.Author == "Ann" && s.Website == "http://a.example/" &&
@@ -322,12 +397,26 @@ TEST_F(StoreTest, TransitionsSwitchStylesOff) {
     std::vector<int> off;  // styles switched off beyond 119-122
   };
   const Case cases[] = {
-      {"3=0", {1}},       {"4=0", {1}},         {"5=0", {1}},      {"3=1", {}},
-      {"3=", {1}},        {"3=yes", {1}},       {"3=-1", {}},      {"360=0", {}},
-      {"381=0", {127}},   {"384=0", {}},        {"-3=0", {}},      {"0=0", {}},
-      {"2=0", {}},        {"abc=0", {}},        {"0x9=0", {3}},    {"$c=0", {4}},
-      {"354=0\n6=0\n9=1", {118, 2}},             {"6=1\n6=0", {}},
-      {"; 3=0", {}},      {"3", {}},
+      {"3=0", {1}},
+      {"4=0", {1}},
+      {"5=0", {1}},
+      {"3=1", {}},
+      {"3=", {1}},
+      {"3=yes", {1}},
+      {"3=-1", {}},
+      {"360=0", {}},
+      {"381=0", {127}},
+      {"384=0", {}},
+      {"-3=0", {}},
+      {"0=0", {}},
+      {"2=0", {}},
+      {"abc=0", {}},
+      {"0x9=0", {3}},
+      {"$c=0", {4}},
+      {"354=0\n6=0\n9=1", {118, 2}},
+      {"6=1\n6=0", {}},
+      {"; 3=0", {}},
+      {"3", {}},
   };
   for (const Case& c : cases) {
     Load(std::string("[Transitions]\n") + c.lines + "\n");
@@ -391,7 +480,8 @@ TEST_F(StoreTest, WrittenValuesReadBackUnchanged) {
           using T = std::remove_cvref_t<decltype(setting.*m)>;
           if constexpr (std::is_same_v<T, bool>) setting.*m = !(setting.*m);
           if constexpr (std::is_same_v<T, int32_t>) setting.*m = -(setting.*m) - 1000;
-          if constexpr (std::is_same_v<T, uint8_t>) setting.*m = static_cast<uint8_t>(setting.*m + 3);
+          if constexpr (std::is_same_v<T, uint8_t>)
+            setting.*m = static_cast<uint8_t>(setting.*m + 3);
           if constexpr (std::is_same_v<T, std::string>) setting.*m = "E:\\v " + std::string(k.Key);
         },
         k.Member);

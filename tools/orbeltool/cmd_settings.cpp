@@ -101,8 +101,7 @@ int RunCheck(const std::vector<std::string>& args) {
   if (!orbel::platform::SystemFileSystem().FileExists(store.SettingsFileName()))
     std::cerr << "orbeltool: check: note: " << store.SettingsFileName()
               << " does not exist; the saver runs on defaults with empty lists\n";
-  std::cerr << "orbeltool: check: " << count << (count == 1 ? " item" : " items")
-            << " skipped\n";
+  std::cerr << "orbeltool: check: " << count << (count == 1 ? " item" : " items") << " skipped\n";
   return std::cout.good() ? kExitOk : kExitFailure;
 }
 

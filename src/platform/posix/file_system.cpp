@@ -3,6 +3,8 @@
 // over the old one, so a reader sees either the whole old file or the whole
 // new one. A file without write permission counts as read-only, like the
 // read-only attribute on Windows: it is never replaced.
+#include "platform/file_system.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
-
-#include "platform/file_system.h"
 
 namespace orbel::platform {
 namespace {

@@ -16,9 +16,7 @@ class NoRegistry final : public Registry {
 
 class NoShellNames final : public ShellNames {
  public:
-  std::optional<std::string> DisplayName(const std::string&) const override {
-    return std::nullopt;
-  }
+  std::optional<std::string> DisplayName(const std::string&) const override { return std::nullopt; }
 };
 
 }  // namespace

@@ -2,11 +2,11 @@
 // paths are written for. A replacement is written to a new file in the same
 // folder, flushed, and moved over the old file in one step; a file with the
 // read-only attribute is never replaced.
+#include "platform/file_system.h"
+
 #include <windows.h>
 
 #include <string>
-
-#include "platform/file_system.h"
 
 namespace orbel::platform {
 namespace {
@@ -67,8 +67,8 @@ class Win32FileSystem final : public FileSystem {
       return false;
     char temp[MAX_PATH];
     if (!GetTempFileNameA(FolderOf(path).c_str(), "orb", 0, temp)) return false;
-    HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool ok = h != INVALID_HANDLE_VALUE;
     if (ok) {
       ok = WriteAll(h, bytes) && FlushFileBuffers(h);

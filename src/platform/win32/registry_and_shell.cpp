@@ -2,6 +2,7 @@
 // names. Both builds read the 32-bit view of the registry, where the
 // authoring tool (a 32-bit program) records its folders.
 #include <windows.h>
+// after windows.h, which it needs
 #include <shellapi.h>
 
 #include <string>
@@ -18,8 +19,8 @@ class Win32Registry final : public Registry {
     while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
     const std::string path(key);
     HKEY h = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY,
-                      &h) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &h) !=
+        ERROR_SUCCESS)
       return std::nullopt;
     std::string value;
     DWORD type = 0, size = 0;
@@ -47,7 +48,8 @@ class Win32ShellNames final : public ShellNames {
  public:
   std::optional<std::string> DisplayName(const std::string& path) const override {
     SHFILEINFOA info = {};
-    if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME)) return std::nullopt;
+    if (!SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME))
+      return std::nullopt;
     info.szDisplayName[sizeof info.szDisplayName - 1] = '\0';
     return std::string(info.szDisplayName);
   }
