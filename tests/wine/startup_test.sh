@@ -40,6 +40,7 @@ run_arch() {
   local hold_pid=$!
   local line
   read -r -t 60 line <"$fifo" || true
+  line=${line%$'\r'}  # a Windows program ends its lines with CR LF
   [ "$line" = "held" ] || fail "$label: mutex holder did not start"
   trace="$WINE_TMP/$label-second.trace"
   local start end

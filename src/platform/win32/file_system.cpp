@@ -5,6 +5,8 @@
 #include "platform/file_system.h"
 
 #include <windows.h>
+// The interface's ReplaceFile, not the system call of that name.
+#undef ReplaceFile
 
 #include <string>
 
