@@ -1,10 +1,10 @@
 // Which image of an icon file is shown: the largest by the image's own
 // header, the deepest among equally large ones.
+#include "pictureshow/loading/icon_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "pictureshow/loading/icon_directory.h"
 
 namespace orbel {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 struct Image {
   int32_t width, height;  // as the image's own header says
   uint16_t bits;
-  uint8_t dirWidth;       // what the directory claims (often wrong)
+  uint8_t dirWidth;  // what the directory claims (often wrong)
 };
 
 void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {

@@ -31,8 +31,8 @@ TEST(FitSize, ExtendedPrecisionRoundingAsListed) {
       {800, 600, 1024, 768, {1024, 768}},
       {3000, 1000, 1920, 1080, {1920, 640}},  // the width limits
       {3072, 360, 1920, 1080, {1920, 224}},   // the width limits, 225 exactly
-      {1000, 1000, 500, 500, {500, 500}},      // a tie: the height limits
-      {100000, 1, 1920, 1080, {1920, 1}},      // a sliver keeps one line
+      {1000, 1000, 500, 500, {500, 500}},     // a tie: the height limits
+      {100000, 1, 1920, 1080, {1920, 1}},     // a sliver keeps one line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.pw << "x" << c.ph << " on " << c.cw << "x" << c.ch);
@@ -236,8 +236,8 @@ TEST(PadPicture, PreviewPadsToTheControlAndOtherBackgroundsNever) {
 TEST(LoadFromFile, FailuresKeepThePreviousPicture) {
   // Metafiles need the Windows graphics interface: refused here like an
   // unknown type.
-  const char* names[] = {"missing.jpg", "reference_as.png", "no_extension",
-                         "placeable.wmf", "plain.wmf", "picture.emf"};
+  const char* names[] = {"missing.jpg",   "reference_as.png", "no_extension",
+                         "placeable.wmf", "plain.wmf",        "picture.emf"};
   for (const char* name : names) {
     TestHost host(64, 48, kColor);
     host.HostPicture().SetBitmap(Numbered(5, 5));

@@ -118,14 +118,15 @@ int Caption() {
           const Bgr p = canvas.Pixel(x, y);
           if (p == white) continue;
           if (p.R < p.G || p.R < p.B) ++offColour;
-          const bool in = x >= at.X - slack && x < at.X + t.Width + slack && y >= at.Y &&
-                          y < at.Y + t.Height;
+          const bool in =
+              x >= at.X - slack && x < at.X + t.Width + slack && y >= at.Y && y < at.Y + t.Height;
           (in ? inside : outside)++;
         }
       const bool ok = t.Width > 0 && t.Height > 0 && inside > 30 && outside == 0 && offColour == 0;
-      std::printf("caption %s %s: size %dx%d at %d,%d; %d pixels inside, %d outside, %d off colour%s\n",
-                  face, s.label, t.Width, t.Height, at.X, at.Y, inside, outside, offColour,
-                  ok ? "" : "  <-- wrong");
+      std::printf(
+          "caption %s %s: size %dx%d at %d,%d; %d pixels inside, %d outside, %d off colour%s\n",
+          face, s.label, t.Width, t.Height, at.X, at.Y, inside, outside, offColour,
+          ok ? "" : "  <-- wrong");
       if (!ok) ++failures;
     }
   }
@@ -152,10 +153,13 @@ int Caption() {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   int rc = 2;
-  if (command == "prepare") rc = Prepare(argc, argv);
-  else if (command == "caption") rc = Caption();
+  if (command == "prepare")
+    rc = Prepare(argc, argv);
+  else if (command == "caption")
+    rc = Caption();
   if (rc == 2)
-    std::fprintf(stderr, "usage: codec_peer prepare WxH COLOR OUTDIR FILE... | codec_peer caption\n");
+    std::fprintf(stderr,
+                 "usage: codec_peer prepare WxH COLOR OUTDIR FILE... | codec_peer caption\n");
   std::fflush(stdout);
   return rc;
 }

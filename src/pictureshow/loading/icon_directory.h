@@ -15,8 +15,8 @@
 namespace orbel {
 
 struct IconEntry {
-  size_t Index = 0;                // position in the file's directory
-  std::span<const uint8_t> Data;   // the image: a bitmap without file header, or PNG
+  size_t Index = 0;               // position in the file's directory
+  std::span<const uint8_t> Data;  // the image: a bitmap without file header, or PNG
   bool Png = false;
 };
 

@@ -3,12 +3,12 @@
 // Which image of an icon file is shown is chosen by ChooseIconEntry; the
 // image is a device-independent bitmap with an AND mask or, for large
 // images, PNG data.
+#include <png.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
-
-#include <png.h>
 
 #include "pictureshow/loading/icon_directory.h"
 #include "platform/posix/picture_readers.h"
@@ -24,8 +24,7 @@ DecodeResult DecodePngBytes(std::span<const uint8_t> data) {
     png_image_free(&image);
     return DecodeResult::Fail("PNG: " + why);
   };
-  if (image.width == 0 || image.height == 0 || image.width > INT32_MAX ||
-      image.height > INT32_MAX)
+  if (image.width == 0 || image.height == 0 || image.width > INT32_MAX || image.height > INT32_MAX)
     return fail("invalid size");
   const int32_t w = static_cast<int32_t>(image.width), h = static_cast<int32_t>(image.height);
   // The four-channel buffer is a third larger than the picture itself.

@@ -13,9 +13,11 @@
 // metafile painted; where they differ it left the background, which becomes
 // transparency, so the loader's flattening shows the control's colour there
 // as it does for icons and GIF files.
+#include "platform/picture_codecs.h"
+
 #include <initguid.h>
-#include <windows.h>
 #include <wincodec.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +28,6 @@
 #include "pictureshow/loading/exif_orientation.h"
 #include "pictureshow/loading/file_bytes.h"
 #include "pictureshow/loading/icon_directory.h"
-#include "platform/picture_codecs.h"
 
 namespace orbel::platform {
 namespace {
@@ -86,8 +87,7 @@ struct WicFile {
 
   WicFile(const std::vector<uint8_t>& bytes, const GUID& container, const char* kind) {
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IWICImagingFactory,
-                                  reinterpret_cast<void**>(factory.Out()));
+                                  IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Out()));
     if (SUCCEEDED(hr)) hr = factory->CreateStream(stream.Out());
     if (SUCCEEDED(hr))
       hr = stream->InitializeFromMemory(const_cast<BYTE*>(bytes.data()),
@@ -166,8 +166,8 @@ HRESULT CopyConverted(IWICBitmapSource* src, const GUID& format, Size size, Bitm
     for (int32_t r = 0; r < n && SUCCEEDED(hr); ++r) {
       const uint8_t* s = band.data() + bandStride * r;
       uint8_t* d = pixels.Row(top + y + r) + static_cast<size_t>(left) * 3;
-      uint8_t* m = mask ? mask->data() + static_cast<size_t>(top + y + r) * pixels.Width() + left
-                        : nullptr;
+      uint8_t* m =
+          mask ? mask->data() + static_cast<size_t>(top + y + r) * pixels.Width() + left : nullptr;
       for (int32_t x = 0; x < w; ++x, s += 4, d += 3) {
         d[0] = s[0], d[1] = s[1], d[2] = s[2];
         if (m) m[x] = s[3];
@@ -194,8 +194,7 @@ bool CopySource(IWICBitmapSource* src, Size size, Bitmap& pixels, int32_t left, 
 }
 
 void DropOpaqueMask(TGraphic& g) {
-  if (std::all_of(g.Mask.begin(), g.Mask.end(), [](uint8_t v) { return v == 255; }))
-    g.Mask.clear();
+  if (std::all_of(g.Mask.begin(), g.Mask.end(), [](uint8_t v) { return v == 255; })) g.Mask.clear();
 }
 
 DecodeResult Fail(const std::string& why, const std::string& path) {
@@ -223,8 +222,7 @@ constexpr GUID kIidSourceTransform = {
 // 1/8, 1/4 or 1/2 still covers need. Returns false when it did nothing.
 bool DecodeJpegScaled(IWICBitmapFrameDecode* frame, Size stored, Size need, Bitmap& out) {
   Com<IWicSourceTransform> transform;
-  if (FAILED(frame->QueryInterface(kIidSourceTransform,
-                                   reinterpret_cast<void**>(transform.Out()))))
+  if (FAILED(frame->QueryInterface(kIidSourceTransform, reinterpret_cast<void**>(transform.Out()))))
     return false;
   BOOL rotate = FALSE;
   if (FAILED(transform->DoesSupportTransform(WICBitmapTransformRotate0, &rotate)) || !rotate)
@@ -295,7 +293,9 @@ class DibCanvas {
   const uint8_t* Row(int32_t y) const {
     return static_cast<const uint8_t*>(bits_) + Stride() * static_cast<size_t>(y);
   }
-  uint8_t* Row(int32_t y) { return static_cast<uint8_t*>(bits_) + Stride() * static_cast<size_t>(y); }
+  uint8_t* Row(int32_t y) {
+    return static_cast<uint8_t*>(bits_) + Stride() * static_cast<size_t>(y);
+  }
   void Fill(uint8_t v) {
     GdiFlush();
     std::memset(bits_, v, Stride() * static_cast<size_t>(h_));
@@ -457,8 +457,8 @@ DecodeResult DecodeWmf(const std::vector<uint8_t>& bytes, const std::string& pat
 
 // --- the WIC types -----------------------------------------------------------
 
-DecodeResult DecodeStill(const std::vector<uint8_t>& bytes, const GUID& container,
-                         const char* kind, UINT frameIndex, bool alpha, const std::string& path) {
+DecodeResult DecodeStill(const std::vector<uint8_t>& bytes, const GUID& container, const char* kind,
+                         UINT frameIndex, bool alpha, const std::string& path) {
   WicFile file(bytes, container, kind);
   if (!file.Ok()) return Fail(file.error, path);
   Com<IWICBitmapFrameDecode> frame;
@@ -484,9 +484,12 @@ UINT QueryNumber(IWICMetadataQueryReader* reader, const wchar_t* name, UINT fall
   PropVariantInit(&v);
   UINT result = fallback;
   if (SUCCEEDED(reader->GetMetadataByName(name, &v))) {
-    if (v.vt == VT_UI2) result = v.uiVal;
-    else if (v.vt == VT_UI1) result = v.bVal;
-    else if (v.vt == VT_UI4) result = v.ulVal;
+    if (v.vt == VT_UI2)
+      result = v.uiVal;
+    else if (v.vt == VT_UI1)
+      result = v.bVal;
+    else if (v.vt == VT_UI4)
+      result = v.ulVal;
   }
   PropVariantClear(&v);
   return result;
@@ -507,10 +510,10 @@ DecodeResult DecodeGifFile(const std::vector<uint8_t>& bytes, const std::string&
   frame->GetMetadataQueryReader(image.Out());
   const int64_t left = QueryNumber(image.Get(), L"/imgdesc/Left", 0);
   const int64_t top = QueryNumber(image.Get(), L"/imgdesc/Top", 0);
-  const int64_t sw = std::max<int64_t>(QueryNumber(screen.Get(), L"/logscrdesc/Width", 0),
-                                       left + size.Width);
-  const int64_t sh = std::max<int64_t>(QueryNumber(screen.Get(), L"/logscrdesc/Height", 0),
-                                       top + size.Height);
+  const int64_t sw =
+      std::max<int64_t>(QueryNumber(screen.Get(), L"/logscrdesc/Width", 0), left + size.Width);
+  const int64_t sh =
+      std::max<int64_t>(QueryNumber(screen.Get(), L"/logscrdesc/Height", 0), top + size.Height);
   if (sw > INT32_MAX || sh > INT32_MAX ||
       !Bitmap::SizeAllowed(static_cast<int32_t>(sw), static_cast<int32_t>(sh)))
     return Fail("GIF: picture too large", path);
@@ -568,7 +571,8 @@ DecodeResult DecodeJpeg(const std::string& path, const MinimumSizeFn& minimumSiz
 }
 
 DecodeResult DecodeGif(const std::string& path) {
-  return WithBytes(path, [&](const std::vector<uint8_t>& bytes) { return DecodeGifFile(bytes, path); });
+  return WithBytes(path,
+                   [&](const std::vector<uint8_t>& bytes) { return DecodeGifFile(bytes, path); });
 }
 
 DecodeResult LoadGraphicByExtension(const std::string& path, const std::string& upperExt) {
@@ -585,9 +589,11 @@ DecodeResult LoadGraphicByExtension(const std::string& path, const std::string& 
                          true, path);
     });
   if (upperExt == ".WMF")
-    return WithBytes(path, [&](const std::vector<uint8_t>& bytes) { return DecodeWmf(bytes, path); });
+    return WithBytes(path,
+                     [&](const std::vector<uint8_t>& bytes) { return DecodeWmf(bytes, path); });
   if (upperExt == ".EMF")
-    return WithBytes(path, [&](const std::vector<uint8_t>& bytes) { return DecodeEmf(bytes, path); });
+    return WithBytes(path,
+                     [&](const std::vector<uint8_t>& bytes) { return DecodeEmf(bytes, path); });
   return DecodeResult::Fail("unknown picture file type '" + upperExt + "': " + path);
 }
 

@@ -96,11 +96,11 @@ void DrawText(Bitmap& dst, int32_t x, int32_t y, const TFont& font, const std::s
   const Size cell = Extent(f.Dc(), wide);
   if (cell.Width <= 0 || cell.Height <= 0) return;
   const int64_t pad = cell.Height;
-  const Rect reach{static_cast<int32_t>(std::max<int64_t>(int64_t{x} - pad, INT32_MIN)),
-                   static_cast<int32_t>(std::max<int64_t>(int64_t{y} - pad / 4, INT32_MIN)),
-                   static_cast<int32_t>(std::min<int64_t>(int64_t{x} + cell.Width + pad, INT32_MAX)),
-                   static_cast<int32_t>(std::min<int64_t>(int64_t{y} + cell.Height + pad / 4 + 1,
-                                                          INT32_MAX))};
+  const Rect reach{
+      static_cast<int32_t>(std::max<int64_t>(int64_t{x} - pad, INT32_MIN)),
+      static_cast<int32_t>(std::max<int64_t>(int64_t{y} - pad / 4, INT32_MIN)),
+      static_cast<int32_t>(std::min<int64_t>(int64_t{x} + cell.Width + pad, INT32_MAX)),
+      static_cast<int32_t>(std::min<int64_t>(int64_t{y} + cell.Height + pad / 4 + 1, INT32_MAX))};
   const Rect area = reach.Intersected(dst.Bounds());
   if (area.Width() <= 0 || area.Height() <= 0) return;
 
