@@ -106,49 +106,111 @@ void RotateIntoScalar(Bitmap& target, const Bitmap& source, int32_t cx, int32_t 
   }
 }
 
+namespace {
+
+// The rotation's fast form steps each row's source position in 32.32 fixed
+// point: one addition per coordinate and pixel instead of two products and a
+// rounding. The position is anchored afresh from the extended-precision
+// mapping every kAnchorEvery columns, which bounds the drift of the stepping
+// (at most half a unit per step plus the anchor's rounding) far below
+// kTieMargin. A pixel whose stepped position comes within kTieMargin of a
+// rounding tie is mapped again exactly, so the result is the exact mapping.
+constexpr int kFracBits = 32;
+constexpr long double kOne = 4294967296.0L;  // 1 << kFracBits
+constexpr uint32_t kHalf = uint32_t{1} << (kFracBits - 1);
+constexpr int32_t kAnchorEvery = 1024;
+constexpr uint32_t kTieMargin = uint32_t{1} << 12;  // 2^-20 of a pixel
+// Positions in the stepped range stay below this in magnitude, so they fit
+// the fixed-point form with room to spare.
+constexpr double kFixedRange = double(1 << 29);
+
+inline int64_t ToFixed(long double v) { return static_cast<int64_t>(std::nearbyint(v * kOne)); }
+
+// Columns [lo, hi) of a row where a + b x may lie within [low, high]. Two
+// pixels of slack on each side cover every rounding of the computation; the
+// exact test is made per pixel inside.
+void ClipAxis(double a, double b, double low, double high, int32_t w, int32_t& lo, int32_t& hi) {
+  if (std::fabs(b) < 1e-9) {
+    // Practically constant along the row (the drift is below a pixel over
+    // any row a bitmap can have, and the slack covers it).
+    if (a < low - 2 || a > high + 2) lo = hi = 0;
+    return;
+  }
+  double x0 = (low - a) / b, x1 = (high - a) / b;
+  if (x0 > x1) std::swap(x0, x1);
+  x0 = std::max(x0 - 2, -1.0);
+  x1 = std::min(x1 + 2, static_cast<double>(w) + 1);
+  if (x1 < x0) {
+    lo = hi = 0;
+    return;
+  }
+  lo = std::max(lo, static_cast<int32_t>(std::floor(x0)));
+  hi = std::min(hi, static_cast<int32_t>(std::ceil(x1)) + 1);
+}
+
+// True when the fraction of a stepped position plus one half is within the
+// tie margin of a whole number.
+inline bool NearTie(uint64_t stepped) {
+  return static_cast<uint32_t>(static_cast<uint32_t>(stepped) + kTieMargin) < 2 * kTieMargin;
+}
+
+}  // namespace
+
 void RotateInto(Bitmap& target, const Bitmap& source, int32_t cx, int32_t cy, double angle) {
-#if defined(__SSE2__)
   const int32_t w = std::min(target.Width(), source.Width());
   const int32_t h = std::min(target.Height(), source.Height());
   if (w <= 0 || h <= 0 || !std::isfinite(angle)) return;
+  // A pivot absurdly far away would leave the fixed-point range; the plain
+  // form handles it (no such pivot is ever used by a transition).
+  if (std::fabs(static_cast<double>(cx)) + w + 4 >= kFixedRange ||
+      std::fabs(static_cast<double>(cy)) + h + 4 >= kFixedRange) {
+    RotateIntoScalar(target, source, cx, cy, angle);
+    return;
+  }
   const long double a = angle;
   const long double c = std::cos(a), s = std::sin(a);
-  // Double precision decides every pixel whose products are not within a
-  // hair of a rounding tie (double's error here is below 1e-9 for any
-  // coordinate a bitmap can have); the few near a tie are recomputed in
-  // extended precision, so the result is the extended-precision mapping.
   const double cd = static_cast<double>(c), sd = static_cast<double>(s);
-  constexpr double kTieMargin = 1e-6;
-  constexpr double kFastRange = 1 << 30;  // beyond it, the 32-bit rounding cannot be used
+  const int64_t cStep = ToFixed(c), sStep = ToFixed(s);
+  const size_t stride = source.Stride();
+  const uint8_t* const srcData = source.Data();
+  // sx = cx + round(fx) lies in [0, w) only when fx lies in [-cx - 0.5, w - cx - 0.5].
+  const double fxLow = -static_cast<double>(cx) - 0.5, fxHigh = w - static_cast<double>(cx) - 0.5;
+  const double fyLow = -static_cast<double>(cy) - 0.5, fyHigh = h - static_cast<double>(cy) - 0.5;
+
   for (int32_t y = 0; y < h; ++y) {
-    uint8_t* row = target.Row(y);
+    // fx(x) = (x - cx) c - v s and fy(x) = (x - cx) s + v c, both linear in x.
     const double v = static_cast<double>(y) - cy;
-    const double vs = v * sd, vc = v * cd;
-    for (int32_t x = 0; x < w; ++x) {
-      const double u = static_cast<double>(x) - cx;
-      const double fx = u * cd - vs, fy = u * sd + vc;
-      int64_t sx, sy;
-      if (std::fabs(fx) < kFastRange && std::fabs(fy) < kFastRange) {
-        const int32_t ix = _mm_cvtsd_si32(_mm_set_sd(fx));  // ties to even
-        const int32_t iy = _mm_cvtsd_si32(_mm_set_sd(fy));
-        if (std::fabs(std::fabs(fx - ix) - 0.5) < kTieMargin ||
-            std::fabs(std::fabs(fy - iy) - 0.5) < kTieMargin) {
+    int32_t lo = 0, hi = w;
+    ClipAxis(-cx * cd - v * sd, cd, fxLow, fxHigh, w, lo, hi);
+    ClipAxis(-cx * sd + v * cd, sd, fyLow, fyHigh, w, lo, hi);
+    if (lo >= hi) continue;
+
+    uint8_t* row = target.Row(y);
+    const long double vl = static_cast<long double>(y) - cy;
+    const long double vs = vl * s, vc = vl * c;
+    for (int32_t chunk = lo; chunk < hi; chunk += kAnchorEvery) {
+      const int32_t end = std::min(hi, chunk + kAnchorEvery);
+      const long double u = static_cast<long double>(chunk) - cx;
+      // Stepped positions carry one half already, so the whole part is the
+      // rounded coordinate and the fraction tells how near a tie it is.
+      uint64_t fx = static_cast<uint64_t>(ToFixed(u * c - vs)) + kHalf;
+      uint64_t fy = static_cast<uint64_t>(ToFixed(u * s + vc)) + kHalf;
+      for (int32_t x = chunk; x < end; ++x, fx += static_cast<uint64_t>(cStep),
+                   fy += static_cast<uint64_t>(sStep)) {
+        int64_t sx, sy;
+        if (NearTie(fx) || NearTie(fy)) [[unlikely]] {
           MapExact(x, y, cx, cy, c, s, sx, sy);
         } else {
-          sx = static_cast<int64_t>(cx) + ix;
-          sy = static_cast<int64_t>(cy) + iy;
+          sx = cx + (static_cast<int64_t>(fx) >> kFracBits);
+          sy = cy + (static_cast<int64_t>(fy) >> kFracBits);
         }
-      } else {
-        MapExact(x, y, cx, cy, c, s, sx, sy);
+        if (static_cast<uint64_t>(sx) < static_cast<uint64_t>(w) &&
+            static_cast<uint64_t>(sy) < static_cast<uint64_t>(h))
+          CopyPixel(row + static_cast<size_t>(x) * 3,
+                    srcData + static_cast<size_t>(sy) * stride + static_cast<size_t>(sx) * 3);
       }
-      if (sx >= 0 && sx < w && sy >= 0 && sy < h)
-        CopyPixel(row + static_cast<size_t>(x) * 3,
-                  source.Row(static_cast<int32_t>(sy)) + static_cast<size_t>(sx) * 3);
     }
   }
-#else
-  RotateIntoScalar(target, source, cx, cy, angle);
-#endif
 }
 
 }  // namespace orbel
