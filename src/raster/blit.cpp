@@ -195,21 +195,4 @@ void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourc
               sourceRect.Height());
 }
 
-void DrawThroughRegion(Bitmap& dst, const Bitmap& src, const Region& clip) {
-  const int32_t w = std::min(dst.Width(), src.Width());
-  const int32_t h = std::min(dst.Height(), src.Height());
-  if (w <= 0 || h <= 0) return;
-  for (const Region::Band& b : clip.Bands()) {
-    if (b.Bottom <= 0) continue;
-    if (b.Top >= h) break;
-    const int32_t y0 = std::max(b.Top, 0), y1 = std::min(b.Bottom, h);
-    for (const Region::Span& s : clip.SpansOf(b)) {
-      const int32_t x0 = std::max(s.Left, 0), x1 = std::min(s.Right, w);
-      if (x0 >= x1) continue;
-      const size_t off = static_cast<size_t>(x0) * 3, len = static_cast<size_t>(x1 - x0) * 3;
-      for (int32_t y = y0; y < y1; ++y) std::memcpy(dst.Row(y) + off, src.Row(y) + off, len);
-    }
-  }
-}
-
 }  // namespace orbel
