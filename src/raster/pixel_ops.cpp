@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
+// The vector path is compiled for SSE2 even where the build's baseline is
+// older (the 32-bit Windows build) and chosen at run time.
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#define ORBEL_SSE2_BLEND 1
 #include <emmintrin.h>
+#define ORBEL_TARGET_SSE2 __attribute__((target("sse2")))
 #endif
 
 namespace orbel {
@@ -21,28 +25,54 @@ inline uint8_t BlendByte(uint8_t t, uint8_t s, uint32_t keep, uint32_t take) {
   return static_cast<uint8_t>((t * keep) / 100 + (s * take) / 100);
 }
 
-void BlendRow(uint8_t* t, const uint8_t* s, size_t n, uint32_t keep, uint32_t take) {
-  size_t i = 0;
-#if defined(__SSE2__)
+void BlendRowScalar(uint8_t* t, const uint8_t* s, size_t n, uint32_t keep, uint32_t take) {
+  for (size_t i = 0; i < n; ++i) t[i] = BlendByte(t[i], s[i], keep, take);
+}
+
+#if defined(ORBEL_SSE2_BLEND)
+// (x * share) / 100 in each 16-bit lane: mulhi gives (x * 5243) >> 16, and
+// three more bits make the >> 19.
+ORBEL_TARGET_SSE2 inline __m128i ShareOf(__m128i x, __m128i share, __m128i mul) {
+  return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(x, share), mul), kDiv100Shift - 16);
+}
+
+ORBEL_TARGET_SSE2 void BlendRowSse2(uint8_t* t, const uint8_t* s, size_t n, uint32_t keep,
+                                    uint32_t take) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i vKeep = _mm_set1_epi16(static_cast<short>(keep));
   const __m128i vTake = _mm_set1_epi16(static_cast<short>(take));
   const __m128i vMul = _mm_set1_epi16(static_cast<short>(kDiv100Mul));
-  auto half = [&](__m128i tt, __m128i ss) {
-    // mulhi gives (x * 5243) >> 16; three more bits make the >> 19.
-    const __m128i a = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(tt, vKeep), vMul), kDiv100Shift - 16);
-    const __m128i b = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(ss, vTake), vMul), kDiv100Shift - 16);
-    return _mm_add_epi16(a, b);
-  };
+  size_t i = 0;
   for (; i + 16 <= n; i += 16) {
     const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i lo = half(_mm_unpacklo_epi8(tv, zero), _mm_unpacklo_epi8(sv, zero));
-    const __m128i hi = half(_mm_unpackhi_epi8(tv, zero), _mm_unpackhi_epi8(sv, zero));
+    const __m128i lo = _mm_add_epi16(ShareOf(_mm_unpacklo_epi8(tv, zero), vKeep, vMul),
+                                     ShareOf(_mm_unpacklo_epi8(sv, zero), vTake, vMul));
+    const __m128i hi = _mm_add_epi16(ShareOf(_mm_unpackhi_epi8(tv, zero), vKeep, vMul),
+                                     ShareOf(_mm_unpackhi_epi8(sv, zero), vTake, vMul));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), _mm_packus_epi16(lo, hi));
   }
+  BlendRowScalar(t + i, s + i, n - i, keep, take);
+}
+
+bool HasSse2() {
+#if defined(__SSE2__)
+  return true;
+#else
+  static const bool has = __builtin_cpu_supports("sse2");
+  return has;
 #endif
-  for (; i < n; ++i) t[i] = BlendByte(t[i], s[i], keep, take);
+}
+#endif
+
+void BlendRow(uint8_t* t, const uint8_t* s, size_t n, uint32_t keep, uint32_t take) {
+#if defined(ORBEL_SSE2_BLEND)
+  if (HasSse2()) {
+    BlendRowSse2(t, s, n, keep, take);
+    return;
+  }
+#endif
+  BlendRowScalar(t, s, n, keep, take);
 }
 
 // Nearest integer, ties to even, of an extended-precision value.
