@@ -21,6 +21,7 @@ COLOR_RGB="153,102,51"
 # Largest channel difference allowed per fixture: 0 for lossless files.
 declare -A TOLERANCE=(
   [rgb24.bmp]=0 [rle8.bmp]=0 [pal4.bmp]=0 [pal8.bmp]=0 [mono1.bmp]=0
+  [argb32.bmp]=0 [rgb565.bmp]=0 [rgb555.bmp]=0
   [transparent.gif]=0 [interlaced.gif]=0 [offset_frame.gif]=0 [animated.gif]=0
   [two_sizes.ico]=0 [png_entry.ico]=0
   [gradient.jpg]=12 [photo400.jpg]=12 [rotated6.jpg]=12
