@@ -285,6 +285,32 @@ int RunPace() {
     std::printf("frame style %d: through the control %.3f ms, composition alone %.3f ms, x%.2f\n",
                 style, frame / kFrames, compose / kFrames, frame / compose);
   }
+
+  // What the system's copy of a whole picture to the window costs by
+  // itself, for reading the figures above: most of a frame's cost around
+  // its composition is this copy.
+  {
+    const Bitmap& b = pictures[0];
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = b.Width();
+    bi.bmiHeader.biHeight = -b.Height();
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(stage.form.Handle());
+    constexpr int kCopies = 60;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCopies; ++i) {
+      StretchDIBits(dc, 112, 84, b.Width(), b.Height(), 0, 0, b.Width(), b.Height(), b.Data(), &bi,
+                    DIB_RGB_COLORS, SRCCOPY);
+      GdiFlush();
+    }
+    const double copy = Milliseconds(std::chrono::steady_clock::now() - t0) / kCopies;
+    ReleaseDC(stage.form.Handle(), dc);
+    std::printf("copy of a whole %dx%d picture to the window alone: %.3f ms\n", b.Width(),
+                b.Height(), copy);
+  }
   return 0;
 }
 

@@ -58,7 +58,7 @@ run_arch() {
     for differ in "$work/$name".differ-*.bmp; do
       [ -e "$differ" ] || continue
       n=$(differing_pixels "$shot" "$differ")
-      [ -n "$n" ] && [ "$n" != "0" ] ||
+      [[ "$n" =~ ^[0-9][0-9.e+]*$ ]] && [ "$n" != "0" ] ||
         fail "$label: $name: the window shows $(basename "$differ") where it must not"
     done
     touch "$work/$name.go"
