@@ -2,7 +2,11 @@
 # Start-up of ImageSaver.scr under Wine, 32- and 64-bit: a copy started while
 # another saver holds the single-instance mutex ends at once with code 0 and
 # reads no settings; /a with a zero or bad handle shows nothing and ends with
-# code 0; the settings file read is the one named after the copied saver.
+# code 0; the settings file read is the one named after the copied saver, and
+# the saver's support folder comes from the registry.
+#
+# What was read shows in Wine's file trace: the saver looks for each picture
+# its settings file names, last in the support folder's "sample" folder.
 . "$(dirname "$0")/lib.sh"
 wine_setup
 
@@ -14,8 +18,11 @@ run_arch() {
   local saver="$WINE_TMP/$label/My Savers"
   mkdir -p "$saver"
   cp "$scr" "$saver/Sunset.scr"
-  printf '[Set]\r\nImageInterval=5\r\n' > "$saver/Sunset.002"
-  printf '[Set]\r\nImageInterval=7\r\n' > "$saver/ImageSaver.002"
+  printf '[Set]\r\nImageInterval=5\r\n[Pictures]\r\nfrom-sunset.jpg=1\r\n' > "$saver/Sunset.002"
+  printf '[Set]\r\nImageInterval=7\r\n[Pictures]\r\nfrom-engine.jpg=1\r\n' > "$saver/ImageSaver.002"
+  # The authoring tool is a 32-bit program: both builds read the 32-bit view.
+  timeout 60 wine reg add 'HKLM\Software\Marvane\Sunset' /ve /d 'C:\SunsetHome' /f /reg:32 \
+    >/dev/null 2>&1 || fail "$label: could not set the registry key"
 
   # /a 0 and /a abc: nothing shown, exit code 0, and Sunset.002 (not
   # ImageSaver.002) is the settings file opened.
@@ -28,6 +35,9 @@ run_arch() {
     grep -qi 'NtCreateFile.*My Savers\\\\Sunset\.002' "$trace" ||
       fail "$label: /a $arg did not open Sunset.002 beside the saver"
     grep -qi 'ImageSaver\.002' "$trace" && fail "$label: /a $arg opened ImageSaver.002"
+    grep -qi 'from-engine' "$trace" && fail "$label: /a $arg read the items of ImageSaver.002"
+    grep -qi 'GetFileAttributesW L"C:\\\\SunsetHome\\\\sample\\\\from-sunset\.jpg"' "$trace" ||
+      fail "$label: /a $arg did not look for Sunset.002's picture in the registry's folder"
     [ -z "$(xdotool search --onlyvisible --name '.' 2>/dev/null)" ] ||
       fail "$label: /a $arg left a window on the display"
   done
@@ -40,6 +50,7 @@ run_arch() {
   local hold_pid=$!
   local line
   read -r -t 60 line <"$fifo" || true
+  line=${line%$'\r'}  # a Windows program ends its lines with CR LF
   [ "$line" = "held" ] || fail "$label: mutex holder did not start"
   trace="$WINE_TMP/$label-second.trace"
   local start end

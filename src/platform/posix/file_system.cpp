@@ -1,0 +1,128 @@
+// The real file system on Linux. A replacement is written to a new file in
+// the same folder, flushed, given the old file's permissions and renamed
+// over the old one, so a reader sees either the whole old file or the whole
+// new one. A file without write permission counts as read-only, like the
+// read-only attribute on Windows: it is never replaced.
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace orbel::platform {
+namespace {
+
+bool StatPath(const std::string& path, struct stat& st) {
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) const override {
+    struct stat st;
+    if (!StatPath(path, st) || S_ISDIR(st.st_mode)) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char chunk[65536];
+    bool ok = true;
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      if (static_cast<size_t>(n) > maxBytes - bytes.size()) {
+        ok = false;
+        break;
+      }
+      bytes.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return bytes;
+  }
+
+  bool ReplaceFile(const std::string& path, std::string_view bytes) override {
+    if (path.empty()) return false;
+    struct stat old;
+    mode_t mode = 0644;
+    if (StatPath(path, old)) {
+      if (!S_ISREG(old.st_mode)) return false;
+      if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)
+        return false;
+      mode = old.st_mode & 07777;
+    }
+    std::string temp = FolderOf(path) + "/.orbel-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+  }
+
+  bool FileExists(const std::string& path) const override {
+    struct stat st;
+    return StatPath(path, st) && !S_ISDIR(st.st_mode);
+  }
+
+  bool DirectoryExists(const std::string& path) const override {
+    struct stat st;
+    return StatPath(path, st) && S_ISDIR(st.st_mode);
+  }
+
+  std::vector<std::string> ListFiles(const std::string& folder,
+                                     const std::string& mask) const override {
+    std::vector<std::string> names;
+    std::string dir = folder.empty() ? std::string(".") : folder;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return names;
+    if (dir.back() != '/') dir += '/';
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name == "." || name == ".." || !MatchesMask(name, mask)) continue;
+      struct stat st;
+      if (!StatPath(dir + name, st) || S_ISDIR(st.st_mode)) continue;
+      names.push_back(name);
+    }
+    ::closedir(d);
+    return names;
+  }
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+  static PosixFileSystem files;
+  return files;
+}
+
+}  // namespace orbel::platform

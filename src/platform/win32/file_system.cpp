@@ -1,0 +1,119 @@
+// The real file system on Windows, through the ANSI calls the saver's
+// paths are written for. A replacement is written to a new file in the same
+// folder, flushed, and moved over the old file in one step; a file with the
+// read-only attribute is never replaced.
+#include "platform/file_system.h"
+
+#include <windows.h>
+// The interface's ReplaceFile, not the system call of that name.
+#undef ReplaceFile
+
+#include <string>
+
+namespace orbel::platform {
+namespace {
+
+DWORD Attributes(const std::string& path) {
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(path.c_str());
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t at = path.find_last_of("\\/:");
+  if (at == std::string::npos) return ".\\";
+  return path.substr(0, at + 1);
+}
+
+bool WriteAll(HANDLE h, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > 0x100000 ? 0x100000 : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!WriteFile(h, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) const override {
+    const DWORD attr = Attributes(path);
+    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char chunk[65536];
+    bool ok = true;
+    for (;;) {
+      DWORD got = 0;
+      if (!::ReadFile(h, chunk, sizeof chunk, &got, nullptr)) {
+        ok = false;
+        break;
+      }
+      if (got == 0) break;
+      if (got > maxBytes - bytes.size()) {
+        ok = false;
+        break;
+      }
+      bytes.append(chunk, got);
+    }
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+    return bytes;
+  }
+
+  bool ReplaceFile(const std::string& path, std::string_view bytes) override {
+    const DWORD attr = Attributes(path);
+    if (attr != INVALID_FILE_ATTRIBUTES &&
+        (attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+      return false;
+    char temp[MAX_PATH];
+    if (!GetTempFileNameA(FolderOf(path).c_str(), "orb", 0, temp)) return false;
+    HANDLE h =
+        CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool ok = h != INVALID_HANDLE_VALUE;
+    if (ok) {
+      ok = WriteAll(h, bytes) && FlushFileBuffers(h);
+      ok = CloseHandle(h) && ok;
+    }
+    if (ok)
+      ok = MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileA(temp);
+    return ok;
+  }
+
+  bool FileExists(const std::string& path) const override {
+    const DWORD attr = Attributes(path);
+    return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+  bool DirectoryExists(const std::string& path) const override {
+    const DWORD attr = Attributes(path);
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+  std::vector<std::string> ListFiles(const std::string& folder,
+                                     const std::string& mask) const override {
+    std::vector<std::string> names;
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((dir + mask).c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      names.emplace_back(found.cFileName);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    return names;
+  }
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+  static Win32FileSystem files;
+  return files;
+}
+
+}  // namespace orbel::platform

@@ -1,0 +1,207 @@
+// The tables that walk the settings record: its fields in declaration order
+// and the file's keys in the writer's order.
+#include "settings/saver_setting.h"
+
+#include "settings/paths.h"
+
+namespace orbel {
+
+TSaverSetting SaverSetting;
+
+int IndexOfNoCase(const TItemList& list, std::string_view s) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (SameTextNoCase(list[i], s)) return static_cast<int>(i);
+  return -1;
+}
+
+TTransitionSet DefaultTransitions() {
+  TTransitionSet set;
+  for (int style = 1; style <= 127; ++style)
+    if (style < 119 || style > 122) set.set(static_cast<size_t>(style));
+  return set;
+}
+
+const std::vector<SettingField>& SaverSettingFields() {
+  using S = TSaverSetting;
+  static const std::vector<SettingField> fields = {
+      {"Pictures", &S::Pictures},
+      {"ImageSize", &S::ImageSize},
+      {"RandomImage", &S::RandomImage},
+      {"AllowReverseTransition", &S::AllowReverseTransition},
+      {"ClearOldImage", &S::ClearOldImage},
+      {"ImageInterval", &S::ImageInterval},
+      {"BackgroundColor", &S::BackgroundColor},
+      {"PicturePath", &S::PicturePath},
+      {"Music", &S::Music},
+      {"PlayMusic", &S::PlayMusic},
+      {"RandomMusic", &S::RandomMusic},
+      {"LoopMusic", &S::LoopMusic},
+      {"MusicPath", &S::MusicPath},
+      {"EffectSpeed2", &S::EffectSpeed2},
+      {"Transitions", &S::Transitions},
+      {"CaptionForceHide", &S::CaptionForceHide},
+      {"CaptionPosition", &S::CaptionPosition},
+      {"CaptionX", &S::CaptionX},
+      {"CaptionY", &S::CaptionY},
+      {"CaptionFontName", &S::CaptionFontName},
+      {"CaptionFontSize", &S::CaptionFontSize},
+      {"CaptionFontColor", &S::CaptionFontColor},
+      {"CaptionFontBold", &S::CaptionFontBold},
+      {"CaptionFontItalic", &S::CaptionFontItalic},
+      {"CaptionFontUnderline", &S::CaptionFontUnderline},
+      {"CaptionFontStrikeout", &S::CaptionFontStrikeout},
+      {"MouseMove", &S::MouseMove},
+      {"MousePress", &S::MousePress},
+      {"KeyboardPress", &S::KeyboardPress},
+      {"ShowCursor", &S::ShowCursor},
+      {"OnlyEscKeyExit", &S::OnlyEscKeyExit},
+      {"Flash", &S::Flash},
+      {"FlashRandom", &S::FlashRandom},
+      {"FlashSize", &S::FlashSize},
+      {"FlashQuality", &S::FlashQuality},
+      {"FlashColor", &S::FlashColor},
+      {"FlashMute", &S::FlashMute},
+      {"FlashStopTime", &S::FlashStopTime},
+      {"FlashDownloadTime", &S::FlashDownloadTime},
+      {"FlashPreview", &S::FlashPreview},
+      {"Video", &S::Video},
+      {"VideoRandom", &S::VideoRandom},
+      {"VideoSize", &S::VideoSize},
+      {"VideoMute", &S::VideoMute},
+      {"VideoDownloadTime", &S::VideoDownloadTime},
+      {"VideoShowStatus", &S::VideoShowStatus},
+      {"VideoPreview", &S::VideoPreview},
+      {"Web", &S::Web},
+      {"WebRandom", &S::WebRandom},
+      {"WebImage", &S::WebImage},
+      {"WebSound", &S::WebSound},
+      {"WebVideo", &S::WebVideo},
+      {"WebScript", &S::WebScript},
+      {"WebActiveX", &S::WebActiveX},
+      {"WebOffline", &S::WebOffline},
+      {"WebHideScrollBar", &S::WebHideScrollBar},
+      {"WebFlatBorder", &S::WebFlatBorder},
+      {"WebStopPopup", &S::WebStopPopup},
+      {"WebInterval", &S::WebInterval},
+      {"WebMaxInterval", &S::WebMaxInterval},
+      {"WebShowStatus", &S::WebShowStatus},
+      {"ScrName", &S::ScrName},
+      {"RandomPosition", &S::RandomPosition},
+      {"BuildName", &S::BuildName},
+      {"BuildAuthor", &S::BuildAuthor},
+      {"BuildWebsite", &S::BuildWebsite},
+      {"BuildEmail", &S::BuildEmail},
+      {"IconFile", &S::IconFile},
+      {"ImageEncrypt", &S::ImageEncrypt},
+      {"HideOrbelText", &S::HideOrbelText},
+      {"Build_NotCreateIcons", &S::Build_NotCreateIcons},
+      {"Build_DisableSetupPrompt", &S::Build_DisableSetupPrompt},
+      {"Build_AddPassword", &S::Build_AddPassword},
+      {"NoUserSetting", &S::NoUserSetting},
+      {"TempImageFile", &S::TempImageFile},
+      {"Back_Mode_UseColor", &S::Back_Mode_UseColor},
+      {"Back_Image_UseTiled", &S::Back_Image_UseTiled},
+      {"Back_Image_Filename", &S::Back_Image_Filename},
+      {"Back_Image_Path", &S::Back_Image_Path},
+      {"Author", &S::Author},
+      {"Website", &S::Website},
+      {"ScrEmail", &S::ScrEmail},
+      {"MediaPlayerMp3", &S::MediaPlayerMp3},
+      {"TransparentMode", &S::TransparentMode},
+      {"TransparentModeColor", &S::TransparentModeColor},
+      {"ShowSplash", &S::ShowSplash},
+      {"SplashImage", &S::SplashImage},
+  };
+  return fields;
+}
+
+const std::vector<SettingKey>& SettingKeys() {
+  using S = TSaverSetting;
+  constexpr KeyRule P = KeyRule::kPlain;
+  static const std::vector<SettingKey> keys = {
+      {"Set", "ImageSize", &S::ImageSize, KeyRule::kLow8Bits},
+      {"Set", "RandomImage", &S::RandomImage},
+      {"Set", "AllowReverseTransition", &S::AllowReverseTransition},
+      {"Set", "ClearOldImage", &S::ClearOldImage},
+      {"Set", "PlayMusic", &S::PlayMusic},
+      {"Set", "RandomMusic", &S::RandomMusic},
+      {"Set", "LoopMusic", &S::LoopMusic},
+      {"Set", "ImageInterval", &S::ImageInterval},
+      {"Set", "BackgroundColor", &S::BackgroundColor},
+      {"Set", "EffectSpeed2", &S::EffectSpeed2},
+      {"Set", "PicturePath", &S::PicturePath},
+      {"Set", "MusicPath", &S::MusicPath},
+      {"Caption", "ForceHide", &S::CaptionForceHide},
+      {"Caption", "Position", &S::CaptionPosition, KeyRule::kCaptionPosition},
+      {"Caption", "X", &S::CaptionX},
+      {"Caption", "Y", &S::CaptionY},
+      {"Caption", "FontName", &S::CaptionFontName},
+      {"Caption", "FontSize", &S::CaptionFontSize},
+      {"Caption", "FontColor", &S::CaptionFontColor},
+      {"Caption", "FontBold", &S::CaptionFontBold},
+      {"Caption", "FontItalic", &S::CaptionFontItalic},
+      {"Caption", "FontUnderline", &S::CaptionFontUnderline},
+      {"Caption", "FontStrikeout", &S::CaptionFontStrikeout},
+      {"Set", "MouseMove", &S::MouseMove},
+      {"Set", "MousePress", &S::MousePress},
+      {"Set", "KeyboardPress", &S::KeyboardPress},
+      {"Set", "ShowCursor", &S::ShowCursor},
+      {"Set", "OnlyEscKeyExit", &S::OnlyEscKeyExit},
+      {"Set", "FlashRandom", &S::FlashRandom},
+      {"Set", "FlashMute", &S::FlashMute},
+      {"Set", "FlashSize", &S::FlashSize},
+      {"Set", "FlashQuality", &S::FlashQuality},
+      {"Set", "FlashColor", &S::FlashColor},
+      {"Set", "FlashStopTime", &S::FlashStopTime},
+      {"Set", "FlashDownloadTime", &S::FlashDownloadTime},
+      {"Set", "VideoRandom", &S::VideoRandom},
+      {"Set", "VideoMute", &S::VideoMute},
+      {"Set", "VideoSize", &S::VideoSize},
+      {"Set", "VideoDownloadTime", &S::VideoDownloadTime},
+      {"Set", "VideoShowStatus", &S::VideoShowStatus},
+      {"Set", "VideoPreview", &S::VideoPreview},
+      {"Set", "FlashPreview", &S::FlashPreview},
+      {"Set", "WebRandom", &S::WebRandom},
+      {"Set", "WebImage", &S::WebImage},
+      {"Set", "WebSound", &S::WebSound},
+      {"Set", "WebVideo", &S::WebVideo},
+      {"Set", "WebScript", &S::WebScript},
+      {"Set", "WebActiveX", &S::WebActiveX},
+      {"Set", "WebOffline", &S::WebOffline},
+      {"Set", "WebHideScrollBar", &S::WebHideScrollBar},
+      {"Set", "WebFlatBorder", &S::WebFlatBorder},
+      {"Set", "WebStopPopup", &S::WebStopPopup},
+      {"Set", "WebInterval", &S::WebInterval},
+      {"Set", "WebMaxInterval", &S::WebMaxInterval},
+      {"Set", "WebShowStatus", &S::WebShowStatus},
+      {"Set", "RandomPosition", &S::RandomPosition},
+      {"Set", "ScrName", &S::ScrName},
+      {"Set", "BuildName", &S::BuildName},
+      {"Set", "BuildAuthor", &S::BuildAuthor},
+      {"Set", "BuildWebsite", &S::BuildWebsite},
+      {"Set", "BuildEmail", &S::BuildEmail},
+      {"Set", "IconFile", &S::IconFile},
+      {"Set", "ImageEncrypt", &S::ImageEncrypt},
+      {"Set", "HideOrbelText", &S::HideOrbelText},
+      {"Set", "Build_NotCreateIcons", &S::Build_NotCreateIcons},
+      {"Set", "Build_DisableSetupPrompt", &S::Build_DisableSetupPrompt},
+      {"Set", "Build_AddPassword", &S::Build_AddPassword},
+      {"Set", "NoUserSetting", &S::NoUserSetting},
+      {"Set", "Back_Mode_UseColor", &S::Back_Mode_UseColor},
+      {"Set", "Back_Image_UseTiled", &S::Back_Image_UseTiled},
+      {"Set", "Back_Image_Filename", &S::Back_Image_Filename},
+      {"Set", "Back_Image_Path", &S::Back_Image_Path},
+      {"Set", "MediaPlayerMp3", &S::MediaPlayerMp3},
+      {"Set", "TransparentMode", &S::TransparentMode},
+      {"Set", "TransparentModeColor", &S::TransparentModeColor},
+      {"Set", "ShowSplash", &S::ShowSplash},
+      {"Set", "SplashImage", &S::SplashImage},
+      // Shown by the settings dialog, set only by the authoring tool.
+      {"Set", "Author", &S::Author, P, KeyWrite::kReadOnly},
+      {"Set", "Website", &S::Website, P, KeyWrite::kReadOnly},
+      {"Set", "ScrEmail", &S::ScrEmail, P, KeyWrite::kReadOnly},
+  };
+  return keys;
+}
+
+}  // namespace orbel

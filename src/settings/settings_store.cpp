@@ -1,0 +1,347 @@
+// The settings store. Each step reads the settings file once and works on
+// that snapshot; nothing keeps the file open between steps, and the only
+// write puts a whole new file in place of the old one.
+#include "settings/settings_store.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "base/random.h"
+#include "base/str_to_int.h"
+#include "settings/paths.h"
+
+namespace orbel {
+
+namespace {
+
+constexpr std::string_view kRegistryBase = "\\Software\\Marvane\\";
+constexpr std::string_view kAuthoringToolKey = "\\Software\\Marvane\\OrbelPro";
+constexpr std::string_view kProFolder = "C:\\Program Files\\orbel\\Screensaver Pro\\";
+constexpr std::string_view kPlainFolder = "C:\\Program Files\\orbel\\Screensaver\\";
+constexpr std::string_view kResourcePrefix = "(Resource) ";
+constexpr std::string_view kPictureMasks[] = {"*.jpg", "*.gif", "*.bmp"};
+
+constexpr ItemListKind kAllLists[] = {ItemListKind::kPictures, ItemListKind::kMusic,
+                                      ItemListKind::kFlash, ItemListKind::kVideo,
+                                      ItemListKind::kWeb};
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+std::string LowerAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// A boolean value: any integer but 0 is true; anything else gives def.
+bool ReadBool(const IniDocument& doc, std::string_view section, std::string_view key, bool def) {
+  const std::optional<int32_t> v = StrToInt(doc.ReadString(section, key, ""));
+  return v ? *v != 0 : def;
+}
+
+void Report(const SkipObserver& skipped, ItemListKind list, std::string item, SkipReason why) {
+  if (skipped) skipped(SkippedItem{list, std::move(item), why});
+}
+
+}  // namespace
+
+std::string_view ItemListSection(ItemListKind kind) {
+  switch (kind) {
+    case ItemListKind::kPictures:
+      return "Pictures";
+    case ItemListKind::kMusic:
+      return "Music";
+    case ItemListKind::kFlash:
+      return "Flash";
+    case ItemListKind::kVideo:
+      return "Video";
+    case ItemListKind::kWeb:
+      return "Web";
+  }
+  return "";
+}
+
+TItemList& ItemList(TSaverSetting& setting, ItemListKind kind) {
+  switch (kind) {
+    case ItemListKind::kPictures:
+      return setting.Pictures;
+    case ItemListKind::kMusic:
+      return setting.Music;
+    case ItemListKind::kFlash:
+      return setting.Flash;
+    case ItemListKind::kVideo:
+      return setting.Video;
+    case ItemListKind::kWeb:
+      break;
+  }
+  return setting.Web;
+}
+
+std::string_view SkipReasonText(SkipReason reason) {
+  switch (reason) {
+    case SkipReason::kNotFound:
+      return "not found";
+    case SkipReason::kFolderMissing:
+      return "folder missing";
+    case SkipReason::kDisabled:
+      return "disabled";
+    case SkipReason::kResourceInWeb:
+      return "resource item, never listed in [Web]";
+    case SkipReason::kNoUrl:
+      return "no URL";
+    case SkipReason::kAlreadyListed:
+      return "already listed";
+  }
+  return "";
+}
+
+TSettingsStore::TSettingsStore(platform::FileSystem& files, const platform::Registry& registry,
+                               const platform::ShellNames& shell, TSaverSetting& setting)
+    : files_(&files), registry_(&registry), shell_(&shell), setting_(&setting) {}
+
+void TSettingsStore::LoadSettings(const std::string& exePath, const SkipObserver& skipped) {
+  Randomize();
+  LocateSettings(exePath);
+  for (ItemListKind kind : kAllLists) ReadItemList(kind, skipped);
+  ReadSettings();
+}
+
+std::string TSettingsStore::LongDisplayName(const std::string& path) const {
+  std::optional<std::string> name = shell_->DisplayName(path);
+  return name ? *name : path;
+}
+
+std::string TSettingsStore::HomeDirFromRegistry() const {
+  std::optional<std::string> folder =
+      registry_->LocalMachineDefaultValue(std::string(kRegistryBase) + saverName_);
+  if (!folder) folder = registry_->LocalMachineDefaultValue(kAuthoringToolKey);
+  // The separator goes on whether or not the value ends with one.
+  return folder ? *folder + "\\" : std::string();
+}
+
+void TSettingsStore::LocateSettings(const std::string& exePath) {
+  for (ItemListKind kind : kAllLists) ItemList(*setting_, kind).clear();
+
+  exeDir_ = ExtractFilePath(exePath);
+  // A short 8.3 name ("SUNSET~1.SCR") would name the wrong settings file:
+  // the long name is what the saver was made under.
+  const bool shortName = ExtractFileName(exePath).find('~') != std::string::npos;
+  saverName_ = FileBaseName(shortName ? LongDisplayName(exePath) : exePath);
+  settingsFileName_ = exeDir_ + saverName_ + ".002";
+
+  homeDir_ = HomeDirFromRegistry();
+  if (homeDir_.size() < 3)
+    homeDir_ =
+        std::string(files_->DirectoryExists(std::string(kProFolder)) ? kProFolder : kPlainFolder);
+  setting_->TempImageFile = exeDir_ + "tempimagefile";
+  if (!settingsFile_) settingsFile_.emplace(*files_, settingsFileName_);
+}
+
+IniDocument TSettingsStore::Snapshot() const {
+  if (settingsFile_) {
+    if (std::optional<IniDocument> doc = settingsFile_->Load()) return std::move(*doc);
+  }
+  return IniDocument::Parse("");
+}
+
+bool TSettingsStore::ResolveItemPath(std::string& path) const {
+  if (path.find("**") != std::string::npos) {
+    std::string plain;
+    for (size_t i = 0; i < path.size(); ++i) {
+      const bool pair = path[i] == '*' && i + 1 < path.size() && path[i + 1] == '*';
+      plain += pair ? '=' : path[i];
+      i += pair ? 1 : 0;
+    }
+    path = std::move(plain);
+  }
+  if (path.empty()) return false;
+  if (path.find("://") != std::string::npos) return true;
+  if (IsPathSeparator(path.back())) return files_->DirectoryExists(path);
+  if (StartsWith(path, kResourcePrefix))
+    return files_->FileExists(path.substr(kResourcePrefix.size()));
+  if (files_->FileExists(path)) return true;
+  const std::string name = ExtractFileName(path);
+  for (const std::string& candidate : {exeDir_ + name, homeDir_ + "sample\\" + name}) {
+    if (files_->FileExists(candidate)) {
+      path = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TSettingsStore::ReadItemList(ItemListKind kind, const SkipObserver& skipped) {
+  const IniDocument doc = Snapshot();
+  const std::string_view section = ItemListSection(kind);
+  TItemList& list = ItemList(*setting_, kind);
+  for (const std::string& key : doc.KeyNames(section)) {
+    std::string path = key;
+    if (!ResolveItemPath(path)) {
+      const bool folder = !path.empty() && IsPathSeparator(path.back());
+      Report(skipped, kind, key, folder ? SkipReason::kFolderMissing : SkipReason::kNotFound);
+      continue;
+    }
+    // Read under the name as written: a duplicate key reads the first one's value.
+    if (!ReadBool(doc, section, key, true)) {
+      Report(skipped, kind, key, SkipReason::kDisabled);
+      continue;
+    }
+    if (kind == ItemListKind::kPictures && files_->DirectoryExists(path)) {
+      AddPictureFolder(path, list, skipped);
+      continue;
+    }
+    if (kind == ItemListKind::kWeb && files_->DirectoryExists(path)) {
+      AddShortcutFolder(path, list, skipped);
+      continue;
+    }
+    if (kind == ItemListKind::kWeb && StartsWith(path, kResourcePrefix)) {
+      Report(skipped, kind, key, SkipReason::kResourceInWeb);
+      continue;
+    }
+    list.push_back(std::move(path));
+  }
+}
+
+void TSettingsStore::ListFiles(const std::string& folder, const std::string& mask, TItemList& list,
+                               ExtensionRule extension) const {
+  list = files_->ListFiles(folder, mask);
+  if (extension == ExtensionRule::kKeep) return;
+  for (std::string& name : list) {
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.resize(dot);
+  }
+}
+
+void TSettingsStore::AddPictureFolder(const std::string& folder, TItemList& list,
+                                      const SkipObserver& skipped) const {
+  if (!files_->DirectoryExists(folder)) return;
+  // Case-folded copies of what the list holds, so a large folder is not
+  // compared entry by entry against a large list.
+  std::unordered_set<std::string> listed;
+  for (const std::string& entry : list) listed.insert(LowerAscii(entry));
+  TItemList names;
+  for (std::string_view mask : kPictureMasks) {
+    ListFiles(folder, std::string(mask), names, ExtensionRule::kKeep);
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      return LessTextNoCase(a, b);
+    });
+    for (const std::string& name : names) {
+      std::string full = folder + name;
+      if (!listed.insert(LowerAscii(full)).second) {
+        Report(skipped, ItemListKind::kPictures, full, SkipReason::kAlreadyListed);
+        continue;
+      }
+      list.push_back(std::move(full));
+    }
+  }
+}
+
+void TSettingsStore::AddShortcutFolder(const std::string& folder, TItemList& list,
+                                       const SkipObserver& skipped) const {
+  if (!files_->DirectoryExists(folder)) return;
+  TItemList names;
+  ListFiles(folder, "*.url", names, ExtensionRule::kKeep);
+  for (const std::string& name : names) {
+    const IniFile shortcut(*files_, folder + name);
+    std::string url = shortcut.ReadString("InternetShortcut", "URL", "");
+    if (url.empty()) {
+      Report(skipped, ItemListKind::kWeb, folder + name, SkipReason::kNoUrl);
+      continue;
+    }
+    list.push_back(std::move(url));
+  }
+}
+
+void TSettingsStore::ReadSettings() {
+  static const TSaverSetting kDefaults;
+  const IniDocument doc = Snapshot();
+  TSaverSetting& s = *setting_;
+
+  // [Transitions] can only switch styles off: a key whose value is not a
+  // true integer names style key/3.
+  s.Transitions = DefaultTransitions();
+  for (const std::string& key : doc.KeyNames("Transitions")) {
+    if (ReadBool(doc, "Transitions", key, false)) continue;
+    const std::optional<int32_t> n = StrToInt(key);
+    if (!n) continue;
+    const int32_t style = *n / 3;
+    if (style >= 0 && style <= 127) s.Transitions.reset(static_cast<size_t>(style));
+  }
+
+  for (const SettingKey& k : SettingKeys()) {
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_cvref_t<decltype(s.*member)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            const std::string def =
+                k.Key == "Back_Image_Path" ? homeDir_ + "background\\" : kDefaults.*member;
+            s.*member = doc.ReadString(k.Section, k.Key, def);
+          } else if constexpr (std::is_same_v<T, bool>) {
+            s.*member = ReadBool(doc, k.Section, k.Key, kDefaults.*member);
+          } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint8_t>) {
+            const std::optional<int32_t> v = StrToInt(doc.ReadString(k.Section, k.Key, ""));
+            const int32_t n = v ? *v : static_cast<int32_t>(kDefaults.*member);
+            switch (k.Rule) {
+              case KeyRule::kPlain:
+                s.*member = static_cast<T>(n);
+                break;
+              case KeyRule::kLow8Bits:
+                s.*member = static_cast<T>(n & 0xFF);
+                break;
+              case KeyRule::kCaptionPosition:
+                s.*member = static_cast<T>(n >= 1 && n <= 5 ? n : 0);
+                break;
+            }
+          }
+        },
+        k.Member);
+  }
+
+  if (!s.Back_Image_Filename.empty() && s.Back_Image_Filename.find(':') == std::string::npos)
+    s.Back_Image_Filename = homeDir_ + s.Back_Image_Filename;
+}
+
+bool TSettingsStore::WriteSettings() {
+  if (!settingsFile_) return false;
+  // A file that exists but cannot be read is never written over.
+  std::optional<IniDocument> doc = settingsFile_->Load();
+  if (!doc) return false;
+  const TSaverSetting& s = *setting_;
+  for (const SettingKey& k : SettingKeys()) {
+    if (k.Write != KeyWrite::kWritten) continue;
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_cvref_t<decltype(s.*member)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            doc->WriteString(k.Section, k.Key, s.*member);
+          } else if constexpr (std::is_same_v<T, bool>) {
+            doc->WriteString(k.Section, k.Key, s.*member ? "1" : "0");
+          } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint8_t>) {
+            doc->WriteString(k.Section, k.Key, std::to_string(static_cast<int32_t>(s.*member)));
+          }
+        },
+        k.Member);
+  }
+  return settingsFile_->Save(*doc);
+}
+
+TSettingsStore& SettingsStore() {
+  static TSettingsStore store(platform::SystemFileSystem(), platform::SystemRegistry(),
+                              platform::SystemShellNames(), SaverSetting);
+  return store;
+}
+
+void LoadSettings(const std::string& exePath) {
+  SettingsStore().LoadSettings(exePath);
+}
+bool WriteSettings() {
+  return SettingsStore().WriteSettings();
+}
+bool ResolveItemPath(std::string& path) {
+  return SettingsStore().ResolveItemPath(path);
+}
+
+}  // namespace orbel

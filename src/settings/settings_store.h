@@ -1,0 +1,111 @@
+// The settings store: finds a saver's settings file and support folder,
+// builds the item lists from the list sections, reads every option into the
+// settings record and writes the editable ones back.
+//
+// The store reaches the system only through the file-system, registry and
+// shell interfaces it is given, so tests run it over a folder tree in
+// memory. The process-wide store (SettingsStore()) works on the real ones
+// and on SaverSetting.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/registry.h"
+#include "platform/shell_names.h"
+#include "settings/ini/ini_file.h"
+#include "settings/saver_setting.h"
+
+namespace orbel {
+
+// The list sections, in the order LoadSettings reads them.
+enum class ItemListKind : uint8_t { kPictures, kMusic, kFlash, kVideo, kWeb };
+std::string_view ItemListSection(ItemListKind kind);
+TItemList& ItemList(TSaverSetting& setting, ItemListKind kind);
+
+// Why an item of a list section is not in its list.
+enum class SkipReason : uint8_t {
+  kNotFound,       // no such file, in place, beside the saver or in the sample folder
+  kFolderMissing,  // a folder item ("...\") whose folder does not exist
+  kDisabled,       // its value is 0
+  kResourceInWeb,  // a "(Resource) " item, which [Web] never lists
+  kNoUrl,          // a shortcut file of a [Web] folder without an address
+  kAlreadyListed,  // a file of a [Pictures] folder that an earlier item listed
+};
+std::string_view SkipReasonText(SkipReason reason);
+
+struct SkippedItem {
+  ItemListKind List;
+  std::string Item;  // the key as written, or the file a folder item names
+  SkipReason Reason;
+};
+using SkipObserver = std::function<void(const SkippedItem&)>;
+
+enum class ExtensionRule : uint8_t { kKeep, kDrop };
+
+class TSettingsStore {
+ public:
+  TSettingsStore(platform::FileSystem& files, const platform::Registry& registry,
+                 const platform::ShellNames& shell, TSaverSetting& setting);
+
+  // The whole load for the executable at exePath: seeds the random
+  // generator, locates the files, builds the five lists, reads the keys.
+  // skipped (optional) hears of every list item that is left out.
+  void LoadSettings(const std::string& exePath, const SkipObserver& skipped = {});
+
+  void LocateSettings(const std::string& exePath);
+  void ReadItemList(ItemListKind kind, const SkipObserver& skipped = {});
+  // Reads every key into the record, the lists and TempImageFile excepted.
+  void ReadSettings();
+  // Writes the keys the settings dialog edits, all at once: the new file is
+  // complete before it replaces the old one. False when the file was left
+  // as it was (unreadable, read-only, not writable); the saver ignores it.
+  bool WriteSettings();
+
+  // Normalises one item path in place ("**" stands for "=") and tells
+  // whether the item exists.
+  bool ResolveItemPath(std::string& path) const;
+  void AddPictureFolder(const std::string& folder, TItemList& list,
+                        const SkipObserver& skipped = {}) const;
+  void AddShortcutFolder(const std::string& folder, TItemList& list,
+                         const SkipObserver& skipped = {}) const;
+  // Names of the files in folder that match mask, in the file system's
+  // order, without folder and, with kDrop, cut before their last ".".
+  void ListFiles(const std::string& folder, const std::string& mask, TItemList& list,
+                 ExtensionRule extension) const;
+  bool DirectoryExists(const std::string& path) const { return files_->DirectoryExists(path); }
+  // The shell's display name of path, or path itself when there is none.
+  std::string LongDisplayName(const std::string& path) const;
+
+  const std::string& ExeDir() const { return exeDir_; }
+  const std::string& SaverName() const { return saverName_; }
+  const std::string& SettingsFileName() const { return settingsFileName_; }
+  const std::string& HomeDir() const { return homeDir_; }
+  // Opened by the first LocateSettings and never replaced.
+  IniFile* SettingsFile() { return settingsFile_ ? &*settingsFile_ : nullptr; }
+  TSaverSetting& Setting() { return *setting_; }
+
+ private:
+  std::string HomeDirFromRegistry() const;
+  IniDocument Snapshot() const;
+
+  platform::FileSystem* files_;
+  const platform::Registry* registry_;
+  const platform::ShellNames* shell_;
+  TSaverSetting* setting_;
+  std::string exeDir_, saverName_, settingsFileName_, homeDir_;
+  std::optional<IniFile> settingsFile_;
+};
+
+// The process's store, over the real system and SaverSetting.
+TSettingsStore& SettingsStore();
+
+// Shorthands for the process's store, as the rest of the engine calls them.
+void LoadSettings(const std::string& exePath);
+bool WriteSettings();
+bool ResolveItemPath(std::string& path);
+
+}  // namespace orbel

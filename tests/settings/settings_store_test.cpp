@@ -1,0 +1,528 @@
+// The settings store over a folder tree in memory: where the files are,
+// how list sections become lists, and how keys are read and written.
+#include "settings/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "settings/ini/ini_document.h"
+#include "support/memory_file_system.h"
+
+namespace orbel {
+namespace {
+
+using testing::MapRegistry;
+using testing::MapShellNames;
+using testing::MemoryFileSystem;
+
+constexpr const char* kExe = "C:\\Savers\\Sunset.scr";
+constexpr const char* kIni = "C:\\Savers\\Sunset.002";
+constexpr const char* kDefaultHome = "C:\\Program Files\\orbel\\Screensaver\\";
+constexpr const char* kProHome = "C:\\Program Files\\orbel\\Screensaver Pro\\";
+
+struct StoreTest : ::testing::Test {
+  MemoryFileSystem fs;
+  MapRegistry registry;
+  MapShellNames shell;
+  TSaverSetting setting;
+  TSettingsStore store{fs, registry, shell, setting};
+  std::vector<std::string> skipped;
+
+  StoreTest() { registry.keys["\\Software\\Marvane\\Sunset"] = "D:\\Tools"; }
+
+  SkipObserver Recorder() {
+    return [this](const SkippedItem& s) {
+      skipped.push_back(std::string(ItemListSection(s.List)) + "|" + s.Item + "|" +
+                        std::string(SkipReasonText(s.Reason)));
+    };
+  }
+  void Load(const std::string& ini) {
+    fs.AddFile(kIni, ini);
+    store.LoadSettings(kExe, Recorder());
+  }
+};
+
+TEST(LocateSettings, NamesAndFolders) {
+  struct Case {
+    const char* name;
+    std::string exe;
+    std::map<std::string, std::string> registry;
+    std::map<std::string, std::string> shell;
+    bool proFolder;
+    std::string exeDir, saverName, settingsFile, homeDir;
+  };
+  const std::string sunset = "\\Software\\Marvane\\Sunset";
+  const std::string tool = "\\Software\\Marvane\\OrbelPro";
+  const Case cases[] = {
+      {"plain", kExe, {}, {}, false, "C:\\Savers\\", "Sunset", kIni, kDefaultHome},
+      {"pro folder exists", kExe, {}, {}, true, "C:\\Savers\\", "Sunset", kIni, kProHome},
+      {"short name, long name from the shell",
+       "C:\\SAVERS\\SUNSET~1.SCR",
+       {},
+       {{"C:\\SAVERS\\SUNSET~1.SCR", "Sunset Beach.scr"}},
+       false,
+       "C:\\SAVERS\\",
+       "Sunset Beach",
+       "C:\\SAVERS\\Sunset Beach.002",
+       kDefaultHome},
+      {"shell hides the extension",
+       "C:\\SAVERS\\SUNSET~1.SCR",
+       {},
+       {{"C:\\SAVERS\\SUNSET~1.SCR", "Sunset Beach"}},
+       false,
+       "C:\\SAVERS\\",
+       "Sunset Beach",
+       "C:\\SAVERS\\Sunset Beach.002",
+       kDefaultHome},
+      {"short name, no shell answer",
+       "C:\\SAVERS\\SUNSET~1.SCR",
+       {},
+       {},
+       false,
+       "C:\\SAVERS\\",
+       "SUNSET~1",
+       "C:\\SAVERS\\SUNSET~1.002",
+       kDefaultHome},
+      {"extension text earlier in the name",
+       "C:\\S\\a.scr.b.scr",
+       {},
+       {},
+       false,
+       "C:\\S\\",
+       "a",
+       "C:\\S\\a.002",
+       kDefaultHome},
+      {"saver key",
+       kExe,
+       {{sunset, "D:\\Tools"}},
+       {},
+       false,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
+       "D:\\Tools\\"},
+      {"saver key with a trailing separator",
+       kExe,
+       {{sunset, "D:\\Tools\\"}},
+       {},
+       false,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
+       "D:\\Tools\\\\"},
+      {"empty saver key wins over the tool's",
+       kExe,
+       {{sunset, ""}, {tool, "E:\\Orbel"}},
+       {},
+       true,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
+       kProHome},
+      {"tool key",
+       kExe,
+       {{tool, "E:\\Orbel"}},
+       {},
+       false,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
+       "E:\\Orbel\\"},
+      {"a drive alone is long enough",
+       kExe,
+       {{sunset, "D:"}},
+       {},
+       false,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
+       "D:\\"},
+      {"one character is too short",
+       kExe,
+       {{sunset, "D"}},
+       {},
+       false,
+       "C:\\Savers\\",
+       "Sunset",
+       kIni,
+       kDefaultHome},
+      {"native path",
+       "/opt/savers/Sunset.scr",
+       {},
+       {},
+       false,
+       "/opt/savers/",
+       "Sunset",
+       "/opt/savers/Sunset.002",
+       kDefaultHome},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    if (c.proFolder) fs.AddFolder(kProHome);
+    MapRegistry registry;
+    registry.keys = c.registry;
+    MapShellNames shell;
+    shell.names = c.shell;
+    TSaverSetting setting;
+    setting.Pictures = {"stale"};
+    TSettingsStore store(fs, registry, shell, setting);
+    store.LocateSettings(c.exe);
+    EXPECT_EQ(store.ExeDir(), c.exeDir);
+    EXPECT_EQ(store.SaverName(), c.saverName);
+    EXPECT_EQ(store.SettingsFileName(), c.settingsFile);
+    ASSERT_NE(store.SettingsFile(), nullptr);
+    EXPECT_EQ(store.SettingsFile()->FileName(), c.settingsFile);
+    EXPECT_EQ(store.HomeDir(), c.homeDir);
+    EXPECT_EQ(setting.TempImageFile, c.exeDir + "tempimagefile");
+    EXPECT_TRUE(setting.Pictures.empty());
+  }
+}
+
+TEST_F(StoreTest, SettingsFileIsOpenedOnceForTheProcess) {
+  store.LocateSettings(kExe);
+  store.LocateSettings("C:\\Other\\Moon.scr");
+  EXPECT_EQ(store.SettingsFileName(), "C:\\Other\\Moon.002");
+  EXPECT_EQ(store.SettingsFile()->FileName(), kIni);
+}
+
+TEST_F(StoreTest, ResolveItemPath) {
+  fs.AddFile("C:\\Pics\\a=b.jpg");
+  fs.AddFile("C:\\Savers\\beside.jpg");
+  fs.AddFile("D:\\Tools\\sample\\holiday.jpg");
+  fs.AddFile("C:\\Res\\r.jpg");
+  fs.AddFile("here.jpg");
+  fs.AddFolder("C:\\Photos\\");
+  store.LocateSettings(kExe);
+  struct Case {
+    std::string in;
+    bool found;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"C:\\Pics\\a**b.jpg", true, "C:\\Pics\\a=b.jpg"},
+      {"C:\\Pics\\gone**.jpg", false, "C:\\Pics\\gone=.jpg"},
+      {"C:\\Pics\\a***b.jpg", false, "C:\\Pics\\a=*b.jpg"},
+      {"", false, ""},
+      {"**", false, "="},
+      {"http://example.com/x.jpg", true, "http://example.com/x.jpg"},
+      {"C:\\Nope\\x://", true, "C:\\Nope\\x://"},
+      {"C:\\Photos\\", true, "C:\\Photos\\"},
+      {"C:\\Nope\\", false, "C:\\Nope\\"},
+      // Without its trailing separator a folder is looked for as a file.
+      {"C:\\Photos", false, "C:\\Photos"},
+      {"(Resource) C:\\Res\\r.jpg", true, "(Resource) C:\\Res\\r.jpg"},
+      {"(Resource) C:\\Res\\none.jpg", false, "(Resource) C:\\Res\\none.jpg"},
+      {"(Resource)C:\\Res\\r.jpg", false, "(Resource)C:\\Res\\r.jpg"},
+      {"here.jpg", true, "here.jpg"},
+      {"X:\\Moved\\beside.jpg", true, "C:\\Savers\\beside.jpg"},
+      {"holiday.jpg", true, "D:\\Tools\\sample\\holiday.jpg"},
+      {"E:holiday.jpg", true, "D:\\Tools\\sample\\holiday.jpg"},
+  };
+  for (const Case& c : cases) {
+    std::string path = c.in;
+    EXPECT_EQ(store.ResolveItemPath(path), c.found) << c.in;
+    EXPECT_EQ(path, c.out) << c.in;
+  }
+}
+
+TEST_F(StoreTest, ListSections) {
+  // Listed in the file system's order, not by name.
+  fs.AddFile("C:\\Photos\\x.bmp");
+  fs.AddFile("C:\\Photos\\b.jpg");
+  fs.AddFile("C:\\Photos\\notes.txt");
+  fs.AddFile("C:\\Photos\\A.jpg");
+  fs.AddFile("C:\\Photos\\a.gif");
+  fs.AddFile("C:\\Photos\\deep\\c.jpg");
+  fs.AddFile("C:\\Res\\r.mp3");
+  fs.AddFile("C:\\Savers\\song.mp3");
+  fs.AddFile("C:\\Links\\one.url", "[InternetShortcut]\r\nURL=http://one.example/\r\n");
+  fs.AddFile("C:\\Links\\none.url", "[InternetShortcut]\r\nIconIndex=0\r\n");
+  fs.AddFile("C:\\Links\\two.URL", "[internetshortcut]\nurl = \"http://two.example/\"\n");
+  Load(
+      "[Pictures]\r\n"
+      "C:\\Photos\\b.jpg=1\r\n"
+      "C:\\Photos\\=1\r\n"
+      "C:\\Photos\\A.jpg=\r\n"
+      "C:\\Photos=1\r\n"
+      "C:\\Photos\\x.bmp=0\r\n"
+      "C:\\Photos\\x.bmp=yes\r\n"
+      "C:\\Missing\\=1\r\n"
+      "http://example.com/p.jpg=1\r\n"
+      "(Resource) C:\\Res\\r.mp3=1\r\n"
+      "[Music]\r\n"
+      "song.mp3=1\r\n"
+      "C:\\Photos\\=1\r\n"
+      "(Resource) C:\\Res\\r.mp3=1\r\n"
+      "gone.mp3=1\r\n"
+      "[Web]\r\n"
+      "C:\\Links\\=1\r\n"
+      "(Resource) C:\\Res\\r.mp3=1\r\n"
+      "http://three.example/=-1\r\n"
+      "[Video]\r\n"
+      "C:\\Photos\\=0\r\n");
+  EXPECT_EQ(setting.Pictures, (TItemList{
+                                  "C:\\Photos\\b.jpg",
+                                  "C:\\Photos\\A.jpg",
+                                  "C:\\Photos\\a.gif",
+                                  "C:\\Photos\\x.bmp",
+                                  "C:\\Photos\\A.jpg",
+                                  "http://example.com/p.jpg",
+                                  "(Resource) C:\\Res\\r.mp3",
+                              }));
+  EXPECT_EQ(setting.Music,
+            (TItemList{"C:\\Savers\\song.mp3", "C:\\Photos\\", "(Resource) C:\\Res\\r.mp3"}));
+  EXPECT_EQ(setting.Web,
+            (TItemList{"http://one.example/", "http://two.example/", "http://three.example/"}));
+  EXPECT_TRUE(setting.Flash.empty());
+  EXPECT_TRUE(setting.Video.empty());
+  EXPECT_EQ(skipped, (std::vector<std::string>{
+                         "Pictures|C:\\Photos\\b.jpg|already listed",
+                         "Pictures|C:\\Photos|not found",
+                         // Both x.bmp lines read the first one's value.
+                         "Pictures|C:\\Photos\\x.bmp|disabled",
+                         "Pictures|C:\\Photos\\x.bmp|disabled",
+                         "Pictures|C:\\Missing\\|folder missing",
+                         "Music|gone.mp3|not found",
+                         "Video|C:\\Photos\\|disabled",
+                         "Web|C:\\Links\\none.url|no URL",
+                         "Web|(Resource) C:\\Res\\r.mp3|resource item, never listed in [Web]",
+                     }));
+}
+
+TEST_F(StoreTest, ItemFlags) {
+  fs.AddFile("C:\\Savers\\p.jpg");
+  struct Case {
+    const char* value;
+    bool listed;
+  };
+  const Case cases[] = {{"1", true},    {"", true},    {"yes", true}, {"-1", true},
+                        {"0x0", false}, {"$0", false}, {"0", false},  {"\"0\"", false},
+                        {" 0 ", false}, {"00", false}, {"0.0", true}, {"2", true}};
+  for (const Case& c : cases) {
+    Load(std::string("[Pictures]\np.jpg=") + c.value + "\n");
+    EXPECT_EQ(setting.Pictures.size(), c.listed ? 1u : 0u) << "value " << c.value;
+  }
+}
+
+TEST_F(StoreTest, MissingOrEmptyFileGivesTheDefaults) {
+  for (const bool exists : {false, true}) {
+    SCOPED_TRACE(exists ? "empty file" : "no file");
+    if (exists) fs.AddFile(kIni, "");
+    store.LoadSettings(kExe);
+    const TSaverSetting defaults;
+    for (const SettingField& f : SaverSettingFields()) {
+      if (f.Name == "Back_Image_Path" || f.Name == "TempImageFile") continue;
+      EXPECT_TRUE(std::visit([&](auto m) { return setting.*m == defaults.*m; }, f.Member))
+          << f.Name;
+    }
+    EXPECT_EQ(setting.Back_Image_Path, "D:\\Tools\\background\\");
+    EXPECT_EQ(setting.Transitions.count(), 123u);
+    EXPECT_FALSE(setting.Transitions[0]);
+    EXPECT_TRUE(setting.Transitions[1] && setting.Transitions[118] && setting.Transitions[123]);
+    EXPECT_FALSE(setting.Transitions[119] || setting.Transitions[122]);
+  }
+  // The documented defaults, spelled out once.
+  EXPECT_TRUE(setting.RandomImage);
+  EXPECT_EQ(setting.ImageInterval, 3);
+  EXPECT_EQ(setting.BackgroundColor, 0);
+  EXPECT_EQ(setting.EffectSpeed2, 3);
+  EXPECT_TRUE(setting.PlayMusic && setting.LoopMusic && !setting.RandomMusic);
+  EXPECT_TRUE(setting.MousePress && setting.KeyboardPress && !setting.MouseMove);
+  EXPECT_EQ(setting.CaptionPosition, 0);
+  EXPECT_EQ(setting.CaptionFontName, "MS Sans Serif");
+  EXPECT_EQ(setting.CaptionFontSize, 9);
+  EXPECT_EQ(setting.CaptionFontColor, 16777215);
+  EXPECT_EQ(setting.CaptionX, 10);
+  EXPECT_EQ(setting.CaptionY, 10);
+  EXPECT_EQ(setting.ScrName, "Screensaver Setting");
+}
+
+TEST_F(StoreTest, KeyValues) {
+  struct Case {
+    const char* text;
+    std::function<bool(const TSaverSetting&)> check;
+  };
+  const Case cases[] = {
+      {"[Set]\nRandomImage=yes", [](auto& s) { return s.RandomImage; }},
+      {"[Set]\nRandomImage=0", [](auto& s) { return !s.RandomImage; }},
+      {"[SET]\nrandomimage = 0 ", [](auto& s) { return !s.RandomImage; }},
+      {"[Set]\nPlayMusic=7", [](auto& s) { return s.PlayMusic; }},
+      {"[Set]\nMouseMove=-1", [](auto& s) { return s.MouseMove; }},
+      {"[Set]\nImageInterval=0x10", [](auto& s) { return s.ImageInterval == 16; }},
+      {"[Set]\nImageInterval=$10", [](auto& s) { return s.ImageInterval == 16; }},
+      {"[Set]\nImageInterval=12abc", [](auto& s) { return s.ImageInterval == 3; }},
+      {"[Set]\nImageInterval=", [](auto& s) { return s.ImageInterval == 3; }},
+      {"[Set]\nImageInterval=-5", [](auto& s) { return s.ImageInterval == -5; }},
+      {"[Set]\nImageInterval=2147483648", [](auto& s) { return s.ImageInterval == 3; }},
+      {"[Set]\nBackgroundColor=-2147483643",
+       [](auto& s) { return s.BackgroundColor == -2147483643; }},
+      {"[Set]\nBackgroundColor=$FF8000", [](auto& s) { return s.BackgroundColor == 0xFF8000; }},
+      {"[Set]\nImageSize=2", [](auto& s) { return s.ImageSize == 2; }},
+      {"[Set]\nImageSize=256", [](auto& s) { return s.ImageSize == 0; }},
+      {"[Set]\nImageSize=257", [](auto& s) { return s.ImageSize == 1; }},
+      {"[Set]\nImageSize=-1", [](auto& s) { return s.ImageSize == 255; }},
+      {"[Caption]\nPosition=5", [](auto& s) { return s.CaptionPosition == 5; }},
+      {"[Caption]\nPosition=7", [](auto& s) { return s.CaptionPosition == 0; }},
+      {"[Caption]\nPosition=-1", [](auto& s) { return s.CaptionPosition == 0; }},
+      {"[Caption]\nPosition=261", [](auto& s) { return s.CaptionPosition == 0; }},
+      {"[Caption]\nPosition=top", [](auto& s) { return s.CaptionPosition == 0; }},
+      {"[Caption]\nFontName=\"Arial Black\"",
+       [](auto& s) { return s.CaptionFontName == "Arial Black"; }},
+      {"[Caption]\nFontName=", [](auto& s) { return s.CaptionFontName.empty(); }},
+      {"[Set]\nFontName=Arial", [](auto& s) { return s.CaptionFontName == "MS Sans Serif"; }},
+      {"[Caption]\nX=-20\nY=0x20", [](auto& s) { return s.CaptionX == -20 && s.CaptionY == 32; }},
+      {"[Set]\nBack_Image_Filename=back.jpg",
+       [](auto& s) { return s.Back_Image_Filename == "D:\\Tools\\back.jpg"; }},
+      {"[Set]\nBack_Image_Filename=C:\\x.jpg",
+       [](auto& s) { return s.Back_Image_Filename == "C:\\x.jpg"; }},
+      {"[Set]\nBack_Image_Path=E:\\bg\\", [](auto& s) { return s.Back_Image_Path == "E:\\bg\\"; }},
+      {"[Set]\nAuthor=Ann\nWebsite=http://a.example/\nScrEmail=ann@a.example",
+       [](auto& s) {
+         return s.Author == "Ann" && s.Website == "http://a.example/" &&
+                s.ScrEmail == "ann@a.example";
+       }},
+      {"[Set]\nScrName=My Show\nScrName=Second", [](auto& s) { return s.ScrName == "My Show"; }},
+  };
+  for (const Case& c : cases) {
+    Load(c.text);
+    EXPECT_TRUE(c.check(setting)) << c.text;
+  }
+}
+
+TEST_F(StoreTest, TransitionsSwitchStylesOff) {
+  struct Case {
+    const char* lines;
+    std::vector<int> off;  // styles switched off beyond 119-122
+  };
+  const Case cases[] = {
+      {"3=0", {1}},
+      {"4=0", {1}},
+      {"5=0", {1}},
+      {"3=1", {}},
+      {"3=", {1}},
+      {"3=yes", {1}},
+      {"3=-1", {}},
+      {"360=0", {}},
+      {"381=0", {127}},
+      {"384=0", {}},
+      {"-3=0", {}},
+      {"0=0", {}},
+      {"2=0", {}},
+      {"abc=0", {}},
+      {"0x9=0", {3}},
+      {"$c=0", {4}},
+      {"354=0\n6=0\n9=1", {118, 2}},
+      {"6=1\n6=0", {}},
+      {"; 3=0", {}},
+      {"3", {}},
+  };
+  for (const Case& c : cases) {
+    Load(std::string("[Transitions]\n") + c.lines + "\n");
+    TTransitionSet want = DefaultTransitions();
+    for (int style : c.off) want.reset(static_cast<size_t>(style));
+    EXPECT_EQ(setting.Transitions, want) << c.lines;
+  }
+
+  std::string all = "[Transitions]\n";
+  for (int key = 0; key < 400; ++key) all += std::to_string(key) + "=0\n";
+  Load(all);
+  EXPECT_TRUE(setting.Transitions.none());
+}
+
+// The keys the writer puts into a section, in the writer's order.
+std::vector<std::string> WrittenKeys(std::string_view section) {
+  std::vector<std::string> keys;
+  for (const SettingKey& k : SettingKeys())
+    if (k.Section == section && k.Write == KeyWrite::kWritten) keys.emplace_back(k.Key);
+  return keys;
+}
+
+TEST_F(StoreTest, WriteAddsEveryEditableKeyAndKeepsTheRest) {
+  const std::string before =
+      "; made by hand\r\n[Pictures]\r\nC:\\a.jpg=1\r\n[Caption]\r\nPosition=7\r\n"
+      "[captions]\r\na.jpg=Hello\r\n";
+  Load(before);
+  EXPECT_EQ(setting.CaptionPosition, 0);
+  ASSERT_TRUE(store.WriteSettings());
+
+  const std::string after = fs.Bytes(kIni);
+  const IniDocument doc = IniDocument::Parse(after);
+  EXPECT_EQ(doc.SectionNames(),
+            (std::vector<std::string>{"Pictures", "Caption", "captions", "Set"}));
+  EXPECT_EQ(doc.KeyNames("Pictures"), std::vector<std::string>{"C:\\a.jpg"});
+  EXPECT_EQ(doc.ReadString("captions", "a.jpg", ""), "Hello");
+  EXPECT_EQ(doc.KeyNames("Set"), WrittenKeys("Set"));
+  // Position kept its place; the other keys follow it in the writer's order.
+  std::vector<std::string> caption = {"Position"};
+  for (const std::string& k : WrittenKeys("Caption"))
+    if (k != "Position") caption.push_back(k);
+  EXPECT_EQ(doc.KeyNames("Caption"), caption);
+  EXPECT_EQ(doc.ReadString("Caption", "Position", ""), "0");
+  EXPECT_EQ(doc.ReadString("Set", "Back_Image_Path", ""), "D:\\Tools\\background\\");
+  EXPECT_EQ(doc.ReadString("Set", "RandomImage", ""), "1");
+  EXPECT_EQ(doc.ReadString("Caption", "FontColor", ""), "16777215");
+  const std::string untouched = before.substr(0, before.find("[Caption]"));
+  EXPECT_EQ(after.substr(0, untouched.size()), untouched);
+
+  // A second write changes nothing.
+  ASSERT_TRUE(store.WriteSettings());
+  EXPECT_EQ(fs.Bytes(kIni), after);
+}
+
+TEST_F(StoreTest, WrittenValuesReadBackUnchanged) {
+  Load("[Set]\nAuthor=Ann\n");
+  // Every field away from its default.
+  for (const SettingKey& k : SettingKeys()) {
+    std::visit(
+        [&](auto m) {
+          using T = std::remove_cvref_t<decltype(setting.*m)>;
+          if constexpr (std::is_same_v<T, bool>) setting.*m = !(setting.*m);
+          if constexpr (std::is_same_v<T, int32_t>) setting.*m = -(setting.*m) - 1000;
+          if constexpr (std::is_same_v<T, uint8_t>)
+            setting.*m = static_cast<uint8_t>(setting.*m + 3);
+          if constexpr (std::is_same_v<T, std::string>) setting.*m = "E:\\v " + std::string(k.Key);
+        },
+        k.Member);
+  }
+  const TSaverSetting written = setting;
+  ASSERT_TRUE(store.WriteSettings());
+  store.ReadSettings();
+  for (const SettingKey& k : SettingKeys()) {
+    const bool same = std::visit([&](auto m) { return setting.*m == written.*m; }, k.Member);
+    if (k.Write == KeyWrite::kWritten)
+      EXPECT_TRUE(same) << k.Key;
+    else
+      EXPECT_FALSE(same) << k.Key << " must not be written";
+  }
+  EXPECT_EQ(setting.Author, "Ann");
+}
+
+TEST_F(StoreTest, FailedWriteLeavesTheFileWhole) {
+  const std::string before = "[Set]\r\nImageInterval=9\r\n";
+  for (const bool readOnly : {true, false}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "unreadable");
+    Load(before);
+    (readOnly ? fs.readOnly : fs.unreadable).insert(kIni);
+    setting.ImageInterval = 4;
+    EXPECT_FALSE(store.WriteSettings());
+    EXPECT_EQ(fs.Bytes(kIni), before);
+    EXPECT_EQ(setting.ImageInterval, 4);
+    fs.readOnly.clear();
+    fs.unreadable.clear();
+  }
+  EXPECT_EQ(fs.replaceCount, 0);
+}
+
+TEST_F(StoreTest, WriteCreatesAMissingFile) {
+  fs.AddFolder("C:\\Savers");
+  store.LoadSettings(kExe);
+  ASSERT_TRUE(store.WriteSettings());
+  const IniDocument doc = IniDocument::Parse(fs.Bytes(kIni));
+  EXPECT_EQ(doc.SectionNames(), (std::vector<std::string>{"Set", "Caption"}));
+  EXPECT_EQ(doc.ReadString("Caption", "FontName", ""), "MS Sans Serif");
+}
+
+}  // namespace
+}  // namespace orbel

@@ -1,0 +1,93 @@
+// The real file system on Linux, in a temporary folder: replacement is
+// whole or not at all, read-only files stay, listings hold files only.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/file_system.h"
+
+namespace orbel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SystemFiles : ::testing::Test {
+  platform::FileSystem& files = platform::SystemFileSystem();
+  fs::path dir;
+
+  SystemFiles() {
+    dir = fs::temp_directory_path() /
+          ("orbel-files-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~SystemFiles() override {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+  }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  size_t EntryCount() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), {}));
+  }
+};
+
+TEST_F(SystemFiles, ReadAndReplace) {
+  const std::string p = Path("s.002");
+  EXPECT_FALSE(files.ReadFile(p));
+  ASSERT_TRUE(files.ReplaceFile(p, "[Set]\r\n"));
+  EXPECT_EQ(files.ReadFile(p), "[Set]\r\n");
+  ::chmod(p.c_str(), 0640);
+  ASSERT_TRUE(files.ReplaceFile(p, std::string("a\0b", 3)));
+  EXPECT_EQ(files.ReadFile(p), std::string("a\0b", 3));
+  EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(EntryCount(), 1u) << "no temporary file left behind";
+  EXPECT_FALSE(files.ReadFile(p, 2)) << "larger than the limit";
+  EXPECT_FALSE(files.ReadFile(dir.string())) << "a folder is not a file";
+}
+
+TEST_F(SystemFiles, FailedReplaceLeavesTheOldFile) {
+  const std::string p = Path("ro.002");
+  Write("ro.002", "old");
+  ::chmod(p.c_str(), 0444);
+  EXPECT_FALSE(files.ReplaceFile(p, "new"));
+  EXPECT_EQ(files.ReadFile(p), "old");
+
+  // A folder in the way, and a folder that does not exist.
+  fs::create_directory(dir / "sub");
+  EXPECT_FALSE(files.ReplaceFile(Path("sub"), "new"));
+  EXPECT_FALSE(files.ReplaceFile(Path("none/x.002"), "new"));
+  EXPECT_EQ(EntryCount(), 2u);
+}
+
+TEST_F(SystemFiles, ExistenceAndListing) {
+  Write("b.JPG", "");
+  Write("a.jpg", "");
+  Write(".hidden.jpg", "");
+  Write("c.gif", "");
+  fs::create_directory(dir / "d.jpg");
+  EXPECT_TRUE(files.FileExists(Path("a.jpg")));
+  EXPECT_FALSE(files.FileExists(Path("d.jpg")));
+  EXPECT_FALSE(files.FileExists(Path("a.jpg") + "/"));
+  EXPECT_TRUE(files.DirectoryExists(Path("d.jpg")));
+  EXPECT_TRUE(files.DirectoryExists(dir.string() + "/"));
+  EXPECT_FALSE(files.DirectoryExists(Path("a.jpg")));
+
+  for (const std::string& folder : {dir.string(), dir.string() + "/"}) {
+    std::vector<std::string> names = files.ListFiles(folder, "*.jpg");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden.jpg", "a.jpg", "b.JPG"}));
+  }
+  EXPECT_TRUE(files.ListFiles(Path("none"), "*").empty());
+}
+
+}  // namespace
+}  // namespace orbel

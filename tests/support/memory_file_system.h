@@ -1,0 +1,67 @@
+// Test doubles for the settings store's view of the system: a folder tree
+// in memory (names compare without regard to letter case, as on Windows),
+// a registry of HKEY_LOCAL_MACHINE default values and a shell that knows
+// the long names of some files.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/registry.h"
+#include "platform/shell_names.h"
+
+namespace orbel::testing {
+
+class MemoryFileSystem : public platform::FileSystem {
+ public:
+  // Adds or replaces a file; its folders come into existence with it. Files
+  // are listed in the order they were first added.
+  void AddFile(const std::string& path, std::string bytes = {});
+  // Adds a folder (with or without its trailing separator) and its parents.
+  void AddFolder(const std::string& path);
+  // Bytes of a file, or "<missing>".
+  std::string Bytes(const std::string& path) const;
+
+  std::set<std::string> readOnly;    // never replaced
+  std::set<std::string> unreadable;  // exist, but reads fail
+  int replaceCount = 0;
+
+  std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) const override;
+  bool ReplaceFile(const std::string& path, std::string_view bytes) override;
+  bool FileExists(const std::string& path) const override;
+  bool DirectoryExists(const std::string& path) const override;
+  std::vector<std::string> ListFiles(const std::string& folder,
+                                     const std::string& mask) const override;
+
+ private:
+  const std::pair<std::string, std::string>* Find(const std::string& path) const;
+  std::vector<std::pair<std::string, std::string>> files_;
+  std::vector<std::string> folders_;  // without trailing separator
+};
+
+class MapRegistry : public platform::Registry {
+ public:
+  // key (as the store asks for it) -> default value
+  std::map<std::string, std::string> keys;
+  std::optional<std::string> LocalMachineDefaultValue(std::string_view key) const override {
+    const auto it = keys.find(std::string(key));
+    if (it == keys.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+class MapShellNames : public platform::ShellNames {
+ public:
+  std::map<std::string, std::string> names;  // full path -> display name
+  std::optional<std::string> DisplayName(const std::string& path) const override {
+    const auto it = names.find(path);
+    if (it == names.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+}  // namespace orbel::testing

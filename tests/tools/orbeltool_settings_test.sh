@@ -1,0 +1,97 @@
+#!/bin/bash
+# orbeltool settings and check on a saver folder made here: every field in
+# order, the lists as the saver builds them, the skipped items with their
+# reasons, and clean refusals of bad arguments.
+# Usage: orbeltool_settings_test.sh ORBELTOOL DATA_DIR
+set -u
+tool=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+expect() {
+  local code=$1
+  shift
+  "$tool" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  [ "$got" -eq "$code" ] || fail "exit $got (wanted $code): $* :: $(cat "$work/err")"
+}
+has() { grep -qxF -- "$1" "$work/out" || fail "missing line '$1' in: $(tr '\n' '|' <"$work/out")"; }
+
+saver="$work/My Savers"
+mkdir -p "$saver/Photos" "$saver/Links"
+touch "$saver/Photos/b.jpg" "$saver/Photos/a.jpg" "$saver/Photos/c.gif" "$saver/Photos/notes.txt"
+touch "$saver/song.mp3"
+printf '[InternetShortcut]\r\nURL=http://one.example/\r\n' >"$saver/Links/one.url"
+printf '[InternetShortcut]\r\n' >"$saver/Links/none.url"
+cat >"$saver/Sunset.002" <<INI
+[Set]
+ImageInterval=0x10
+RandomImage=yes
+Back_Image_Filename=back.jpg
+[Caption]
+Position=7
+FontName="Arial"
+[Transitions]
+3=0
+384=0
+[Pictures]
+$saver/Photos/b.jpg=1
+$saver/Photos/=1
+$saver/Photos/a.jpg=0
+$saver/Gone/=1
+missing.jpg=1
+[Music]
+song.mp3=1
+[Web]
+$saver/Links/=1
+INI
+
+cd "$work"
+expect 0 settings "$saver/Sunset.scr"
+# One line per field, in declaration order; lists last, then the folders.
+head -n 3 "$work/out" | tr '\n' '|' | grep -qxF 'ImageSize=0|RandomImage=1|AllowReverseTransition=0|' ||
+  fail "first fields: $(head -n 3 "$work/out" | tr '\n' '|')"
+[ "$(grep -c '=' "$work/out")" -eq "$(wc -l <"$work/out")" ] || fail "a line without '='"
+has "ImageInterval=16"
+has "CaptionPosition=0"
+has "CaptionFontName=Arial"
+has "CaptionFontColor=16777215"
+has "TempImageFile=$saver/tempimagefile"
+has "Back_Image_Filename=C:\\Program Files\\orbel\\Screensaver\\back.jpg"
+grep -q '^Transitions=2,3,4,.*,117,118,123,124,125,126,127$' "$work/out" ||
+  fail "transitions: $(grep '^Transitions=' "$work/out")"
+tail -n 9 "$work/out" | tr '\n' '|' >"$work/tail"
+expected="Pictures[0]=$saver/Photos/b.jpg|Pictures[1]=$saver/Photos/a.jpg|Pictures[2]=$saver/Photos/c.gif|Music[0]=$saver/song.mp3|Web[0]=http://one.example/|ExeDir=$saver/|SaverName=Sunset|SettingsFileName=$saver/Sunset.002|HomeDir=C:\\Program Files\\orbel\\Screensaver\\|"
+[ "$(cat "$work/tail")" = "$expected" ] || fail "lists: $(cat "$work/tail")"
+# 82 fields (the five lists come as indexed lines) and the four folder lines.
+[ "$(grep -c '^[A-Za-z_0-9]*=' "$work/out")" -eq 86 ] ||
+  fail "expected 86 plain lines, got $(grep -c '^[A-Za-z_0-9]*=' "$work/out")"
+
+expect 0 check "$saver/Sunset.scr"
+diff <(printf '%s\n' \
+  "[Pictures] $saver/Photos/b.jpg: already listed" \
+  "[Pictures] $saver/Photos/a.jpg: disabled" \
+  "[Pictures] $saver/Gone/: folder missing" \
+  "[Pictures] missing.jpg: not found" \
+  "[Web] $saver/Links/none.url: no URL") "$work/out" >/dev/null ||
+  fail "check: $(tr '\n' '|' <"$work/out")"
+
+# A saver without a settings file loads the defaults.
+expect 0 settings "$saver/Other.scr"
+has "ScrName=Screensaver Setting"
+grep -q '^Pictures\[' "$work/out" && fail "lists of a saver without settings"
+expect 0 check "$saver/Other.scr"
+[ -s "$work/out" ] && fail "check without settings listed items"
+grep -q 'does not exist' "$work/err" || fail "check did not note the missing settings file"
+
+# Bad arguments: one line on stderr, exit code 2, nothing on stdout.
+for args in "settings" "check" "settings a b" "settings ''" "check /nonexistent-folder/x.scr"; do
+  eval "expect 2 $args"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$args: stderr is not one line: $(cat "$work/err")"
+  [ -s "$work/out" ] && fail "$args: wrote to stdout"
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "ok"

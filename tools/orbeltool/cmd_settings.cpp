@@ -1,0 +1,116 @@
+// orbeltool settings SAVER and orbeltool check SAVER: what the settings
+// store loads for a saver at that path, and which list items it leaves out
+// and why. Both run the store exactly as the saver's start-up does, over the
+// real file system (Linux has no registry, so the default support folders
+// apply).
+#include <filesystem>
+#include <iostream>
+#include <variant>
+
+#include "command.h"
+#include "saver_path.h"
+#include "settings/settings_store.h"
+
+namespace orbeltool {
+
+std::optional<std::string> SaverPathArgument(const char* command,
+                                             const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].empty()) {
+    UsageError(std::string(command) + ": expected the path of one saver executable");
+    return std::nullopt;
+  }
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(args[0], ec);
+  if (ec || path.filename().empty()) {
+    UsageError(std::string(command) + ": not a file path: " + args[0]);
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_directory(path.parent_path(), ec)) {
+    UsageError(std::string(command) + ": no such folder: " + path.parent_path().string());
+    return std::nullopt;
+  }
+  return path.string();
+}
+
+namespace {
+
+void PrintField(std::ostream& os, const orbel::TSaverSetting& s, const orbel::SettingField& f) {
+  std::visit(
+      [&](auto member) {
+        using T = std::remove_cvref_t<decltype(s.*member)>;
+        if constexpr (std::is_same_v<T, orbel::TItemList>) {
+          return;  // lists follow the fields, one line per entry
+        } else if constexpr (std::is_same_v<T, orbel::TTransitionSet>) {
+          os << f.Name << '=';
+          const char* sep = "";
+          for (size_t style = 0; style < (s.*member).size(); ++style) {
+            if (!(s.*member).test(style)) continue;
+            os << sep << style;
+            sep = ",";
+          }
+          os << '\n';
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          os << f.Name << '=' << s.*member << '\n';
+        } else {
+          os << f.Name << '=' << static_cast<int32_t>(s.*member) << '\n';
+        }
+      },
+      f.Member);
+}
+
+orbel::TSettingsStore NewStore(orbel::TSaverSetting& setting) {
+  return orbel::TSettingsStore(orbel::platform::SystemFileSystem(),
+                               orbel::platform::SystemRegistry(),
+                               orbel::platform::SystemShellNames(), setting);
+}
+
+int RunSettings(const std::vector<std::string>& args) {
+  const std::optional<std::string> saver = SaverPathArgument("settings", args);
+  if (!saver) return kExitUsage;
+  orbel::TSaverSetting setting;
+  orbel::TSettingsStore store = NewStore(setting);
+  store.LoadSettings(*saver);
+
+  std::ostream& os = std::cout;
+  for (const orbel::SettingField& f : orbel::SaverSettingFields()) PrintField(os, setting, f);
+  for (const orbel::SettingField& f : orbel::SaverSettingFields()) {
+    if (const auto* list = std::get_if<orbel::TItemList orbel::TSaverSetting::*>(&f.Member)) {
+      const orbel::TItemList& entries = setting.**list;
+      for (size_t i = 0; i < entries.size(); ++i)
+        os << f.Name << '[' << i << "]=" << entries[i] << '\n';
+    }
+  }
+  os << "ExeDir=" << store.ExeDir() << '\n'
+     << "SaverName=" << store.SaverName() << '\n'
+     << "SettingsFileName=" << store.SettingsFileName() << '\n'
+     << "HomeDir=" << store.HomeDir() << '\n';
+  return os.good() ? kExitOk : kExitFailure;
+}
+
+int RunCheck(const std::vector<std::string>& args) {
+  const std::optional<std::string> saver = SaverPathArgument("check", args);
+  if (!saver) return kExitUsage;
+  orbel::TSaverSetting setting;
+  orbel::TSettingsStore store = NewStore(setting);
+  size_t count = 0;
+  store.LoadSettings(*saver, [&](const orbel::SkippedItem& item) {
+    std::cout << '[' << orbel::ItemListSection(item.List) << "] " << item.Item << ": "
+              << orbel::SkipReasonText(item.Reason) << '\n';
+    ++count;
+  });
+  if (!orbel::platform::SystemFileSystem().FileExists(store.SettingsFileName()))
+    std::cerr << "orbeltool: check: note: " << store.SettingsFileName()
+              << " does not exist; the saver runs on defaults with empty lists\n";
+  std::cerr << "orbeltool: check: " << count << (count == 1 ? " item" : " items") << " skipped\n";
+  return std::cout.good() ? kExitOk : kExitFailure;
+}
+
+const CommandRegistration kSettings({"settings",
+                                     "settings SAVER.scr   every setting the saver would load, "
+                                     "then its lists and folders",
+                                     RunSettings});
+const CommandRegistration kCheck(
+    {"check", "check SAVER.scr      every list item that would be skipped, and why", RunCheck});
+
+}  // namespace
+}  // namespace orbeltool
