@@ -120,6 +120,29 @@ TEST(RegionStyles, RandomStylesCoverTheFrameAtTheEnd) {
     }
 }
 
+// Fresh random numbers every frame, yet the new picture must visibly
+// advance: with a fixed seed each random style covers more of the frame at
+// every quarter of the way (a small frame may be full before the end).
+TEST(RegionStyles, RandomStylesCoverMoreAsTheTransitionAdvances) {
+  for (const int style : RegionStyles()) {
+    if (!test::IsRandomRegionStyle(style)) continue;
+    for (const Size size : {Size{101, 37}, Size{37, 101}, Size{640, 480}}) {
+      ProcessRandom::Seed(11);
+      int64_t previous = -1;
+      for (int p = 0; p <= 100; p += 25) {
+        const std::optional<Region> r = BuildRegionStyle(
+            static_cast<TShowStyle>(style),
+            ComputeFrameQuantities(size.Width, size.Height, static_cast<uint8_t>(p), 4));
+        const int64_t area = r ? r->Area() : 0;
+        const bool full = area == int64_t{size.Width} * size.Height;
+        EXPECT_TRUE(area > previous || full) << Where(style, size, p, 4) << ": " << area
+                                             << " pixels after " << previous;
+        previous = area;
+      }
+    }
+  }
+}
+
 TEST(RegionStyles, DissolveIsNoneAtTheStartAndCoarserAndDenserLater) {
   ProcessRandom::Seed(3);
   EXPECT_FALSE(DissolveRegion(1024, 768, 0));
