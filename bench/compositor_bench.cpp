@@ -4,8 +4,8 @@
 // Each case reports `ratio`: the time of one ComposeFrame divided by the
 // time of two full-frame copies of a picture of the same size (the least any
 // frame costs: it starts from a copy of the old picture and ends with the new
-// one shown). The baseline is measured right before each case, in the same
-// run and on the same clock.
+// one shown). The baseline is timed in every iteration right before the
+// frame, on the same clock; the reported time is the frame's alone.
 //
 // After the cases a table gives, per style family and size, the median and
 // the largest ratio over the family's styles and positions, with the style
@@ -41,8 +41,6 @@ struct Clock {
   }
 };
 
-double Seconds(double d) { return d; }
-
 // Two pictures of a size with busy, differing content (so no copy can be
 // skipped as a no-op by accident) and a screen to compose on.
 struct Pictures {
@@ -66,19 +64,12 @@ Pictures& PicturesOf(int32_t w, int32_t h) {
   return *p;
 }
 
-// Median of a few rounds of the two full-frame copies.
-double BaselineSeconds(Pictures& p, int rounds) {
-  std::vector<double> times;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = Clock::now();
-    DrawBitmap(p.Screen, p.Old);
-    benchmark::ClobberMemory();
-    DrawBitmap(p.Screen, p.New);
-    benchmark::ClobberMemory();
-    times.push_back(Seconds(Clock::now() - start));
-  }
-  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-  return times[times.size() / 2];
+// The two full-frame copies every frame costs at least.
+void TwoCopies(Pictures& p) {
+  DrawBitmap(p.Screen, p.Old);
+  benchmark::ClobberMemory();
+  DrawBitmap(p.Screen, p.New);
+  benchmark::ClobberMemory();
 }
 
 const char* FamilyOf(int style) {
@@ -102,34 +93,35 @@ std::map<std::string, std::map<std::string, std::map<std::string, Result>>>& Res
 
 void ComposeCase(benchmark::State& state, int style, int32_t w, int32_t h, int progress) {
   Pictures& p = PicturesOf(w, h);
-  const double baseline = BaselineSeconds(p, w > 2000 ? 5 : 9);
   ProcessRandom::Seed(20261213);
   uint8_t position = 0;
   const FrameInput in{p.Old, p.New, p.Screen, position, 4, static_cast<TShowStyle>(style)};
   const FrameEvents events;  // no handlers: only the composition is timed
-  double seconds = 0;
+  double composing = 0, baseline = 0;
   for (auto _ : state) {
+    // The baseline runs in every iteration, right before the frame, so both
+    // see the same load on the machine.
+    const double t0 = Clock::now();
+    TwoCopies(p);
+    const double t1 = Clock::now();
     position = static_cast<uint8_t>(progress);  // style 0 moves it to the end
-    const auto start = Clock::now();
     const bool drawn = ComposeFrame(in, events);
     benchmark::DoNotOptimize(drawn);
     benchmark::ClobberMemory();
-    seconds += Seconds(Clock::now() - start);
+    const double t2 = Clock::now();
+    baseline += t1 - t0;
+    composing += t2 - t1;
+    state.SetIterationTime(t2 - t1);
   }
-  const double ratio = seconds / static_cast<double>(state.iterations()) / baseline;
+  const double ratio = composing / baseline;
   state.counters["ratio"] = ratio;
-  Results()[FamilyOf(style)][std::to_string(w) + "x" + std::to_string(h)][std::to_string(style) + "/" + std::to_string(progress)] = {
-      style, progress, ratio};
+  Results()[FamilyOf(style)][std::to_string(w) + "x" + std::to_string(h)]
+           [std::to_string(style) + "/" + std::to_string(progress)] = {style, progress, ratio};
 }
 
 void BaselineCase(benchmark::State& state, int32_t w, int32_t h) {
   Pictures& p = PicturesOf(w, h);
-  for (auto _ : state) {
-    DrawBitmap(p.Screen, p.Old);
-    benchmark::ClobberMemory();
-    DrawBitmap(p.Screen, p.New);
-    benchmark::ClobberMemory();
-  }
+  for (auto _ : state) TwoCopies(p);
 }
 
 void Register() {
@@ -143,7 +135,7 @@ void Register() {
         const std::string name = "Compose/style:" + std::to_string(style) + "/" + size +
                                  "/progress:" + std::to_string(progress);
         auto* b = benchmark::RegisterBenchmark(name.c_str(), ComposeCase, style, w, h, progress);
-        b->Unit(benchmark::kMillisecond);
+        b->Unit(benchmark::kMillisecond)->UseManualTime();
         // The large picture only has to show the trend: a few frames do.
         b->MinTime(w > 2000 ? 0.02 : 0.1);
       }

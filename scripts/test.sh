@@ -25,7 +25,8 @@ cmake --build build/linux -j "$jobs"
 step "Native tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake --preset linux-asan >/dev/null
 cmake --build build/linux-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/linux-asan -LE wine --output-on-failure -j "$jobs"
 
 if grep -q 'orbel_control_tests' build/linux/build.ninja 2>/dev/null; then
@@ -37,7 +38,7 @@ fi
 
 step "Fuzzing (bounded)"
 cmake --preset fuzz >/dev/null
-cmake --build build/fuzz -j "$jobs"
+cmake --build build/fuzz -j "$jobs" --target orbel_fuzzers
 bash scripts/fuzz.sh build/fuzz "${ORBEL_FUZZ_SECONDS:-20}"
 
 step "Native and Wine end-to-end tests"

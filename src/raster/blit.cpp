@@ -40,41 +40,78 @@ AxisMap MapAxis(int32_t dstOrigin, int32_t dstExtent, int32_t dstSize, int32_t s
   return m;
 }
 
-// A horizontal run of destination pixels showing consecutive source pixels.
-struct Run {
-  int32_t Dst = 0;  // byte offset in the destination row
-  int32_t Src = 0;  // byte offset in the source row
-  int32_t Len = 0;  // pixels
+// How one destination row of a stretching copy is filled, worked out once
+// per copy. A copy at or near the picture's own scale is a few long runs of
+// consecutive source pixels (one memcpy each); a scaled copy has runs of a
+// pixel or two, and is done pixel by pixel from a table of source offsets.
+struct RowPlan {
+  struct Run {
+    int32_t Dst = 0;  // byte offset in the destination row
+    int32_t Src = 0;  // byte offset in the source row
+    int32_t Len = 0;  // pixels
+  };
+  std::vector<Run> Runs;
+  bool PerPixel = false;
+  int32_t DstByte = 0;            // first destination byte written
+  std::vector<int32_t> SrcBytes;  // per destination pixel from DstByte, when PerPixel
+  int32_t SpanBytes = 0;          // bytes from DstByte to the end of the last pixel
+  int32_t MaxSrcByte = 0;         // largest source offset read
+
+  bool Empty() const { return SpanBytes == 0; }
 };
 
-std::vector<Run> RunsOf(const AxisMap& x) {
-  std::vector<Run> runs;
+RowPlan PlanRow(const AxisMap& x) {
+  RowPlan plan;
+  // The sampled source coordinate is monotonic along the row, so the pixels
+  // whose sample lies inside the picture form one contiguous stretch.
   const int32_t n = static_cast<int32_t>(x.Src.size());
-  for (int32_t i = 0; i < n;) {
-    if (x.Src[static_cast<size_t>(i)] < 0) {
-      ++i;
-      continue;
-    }
+  int32_t first = 0, last = n;
+  while (first < n && x.Src[static_cast<size_t>(first)] < 0) ++first;
+  while (last > first && x.Src[static_cast<size_t>(last - 1)] < 0) --last;
+  if (first >= last) return plan;
+  for (int32_t i = first; i < last;) {
     int32_t k = i + 1;
-    while (k < n && x.Src[static_cast<size_t>(k)] == x.Src[static_cast<size_t>(k - 1)] + 1) ++k;
-    runs.push_back({(x.First + i) * 3, x.Src[static_cast<size_t>(i)] * 3, k - i});
+    while (k < last && x.Src[static_cast<size_t>(k)] == x.Src[static_cast<size_t>(k - 1)] + 1) ++k;
+    plan.Runs.push_back({(x.First + i) * 3, x.Src[static_cast<size_t>(i)] * 3, k - i});
     i = k;
   }
-  return runs;
+  plan.DstByte = (x.First + first) * 3;
+  plan.SpanBytes = (last - first) * 3;
+  for (int32_t i = first; i < last; ++i)
+    plan.MaxSrcByte = std::max(plan.MaxSrcByte, x.Src[static_cast<size_t>(i)] * 3);
+  // Short runs cost more in bookkeeping than the bytes they move.
+  if (plan.Runs.size() * 8 > static_cast<size_t>(last - first)) {
+    plan.PerPixel = true;
+    plan.SrcBytes.reserve(static_cast<size_t>(last - first));
+    for (int32_t i = first; i < last; ++i) plan.SrcBytes.push_back(x.Src[static_cast<size_t>(i)] * 3);
+  }
+  return plan;
 }
 
-void CopyRow(uint8_t* dst, const uint8_t* src, const std::vector<Run>& runs) {
-  for (const Run& r : runs) {
-    if (r.Len == 1) {
-      uint8_t* d = dst + r.Dst;
-      const uint8_t* s = src + r.Src;
-      d[0] = s[0];
-      d[1] = s[1];
-      d[2] = s[2];
-    } else {
+// Fills one destination row by the plan. wideLoad says that four bytes can
+// be read at every source offset of the plan (the source row is followed by
+// padding or by another row).
+void CopyRow(uint8_t* dst, const uint8_t* src, const RowPlan& plan, bool wideLoad) {
+  if (!plan.PerPixel) {
+    for (const RowPlan::Run& r : plan.Runs)
       std::memcpy(dst + r.Dst, src + r.Src, static_cast<size_t>(r.Len) * 3);
+    return;
+  }
+  uint8_t* d = dst + plan.DstByte;
+  const int32_t* off = plan.SrcBytes.data();
+  const size_t n = plan.SrcBytes.size();
+  size_t i = 0;
+  if (wideLoad) {
+    // Four bytes per pixel: the fourth lands on the next pixel's first byte,
+    // which the next step writes again, so every pixel but the last can go
+    // this way.
+    for (; i + 1 < n; ++i) {
+      uint32_t v;
+      std::memcpy(&v, src + off[i], 4);
+      std::memcpy(d + i * 3, &v, 4);
     }
   }
+  for (; i < n; ++i) std::memcpy(d + i * 3, src + off[i], 3);
 }
 
 // Rectangles whose edges or extents do not fit the 32-bit copy arguments lie
@@ -102,10 +139,13 @@ void StretchCopy(Bitmap& dst, int32_t dstX, int32_t dstY, int32_t dstW, int32_t 
   const AxisMap ym = MapAxis(dstY, dstH, dst.Height(), srcY, srcH, src.Height());
   if (ym.Src.empty()) return;
   const AxisMap xm = MapAxis(dstX, dstW, dst.Width(), srcX, srcW, src.Width());
-  const std::vector<Run> runs = RunsOf(xm);
-  if (runs.empty()) return;
-  const size_t firstByte = static_cast<size_t>(runs.front().Dst);
-  const size_t spanBytes = static_cast<size_t>(runs.back().Dst + runs.back().Len * 3) - firstByte;
+  const RowPlan plan = PlanRow(xm);
+  if (plan.Empty()) return;
+  const size_t firstByte = static_cast<size_t>(plan.DstByte);
+  const size_t spanBytes = static_cast<size_t>(plan.SpanBytes);
+  // Every source row but the last is followed by more pixel data, and the
+  // last one by its padding, if any.
+  const bool wideInLastRow = static_cast<size_t>(plan.MaxSrcByte) + 4 <= src.Stride();
   int32_t prevSrc = -1;
   uint8_t* prevRow = nullptr;
   for (size_t i = 0; i < ym.Src.size(); ++i) {
@@ -116,7 +156,7 @@ void StretchCopy(Bitmap& dst, int32_t dstX, int32_t dstY, int32_t dstW, int32_t 
       // An enlarged row repeats the one above it: copy the finished row.
       std::memcpy(row + firstByte, prevRow + firstByte, spanBytes);
     } else {
-      CopyRow(row, src.Row(sy), runs);
+      CopyRow(row, src.Row(sy), plan, sy + 1 < src.Height() || wideInLastRow);
     }
     prevSrc = sy;
     prevRow = row;
@@ -153,23 +193,6 @@ void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourc
   StretchCopy(dst, static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(w),
               static_cast<int32_t>(h), src, sourceRect.Left, sourceRect.Top, sourceRect.Width(),
               sourceRect.Height());
-}
-
-void DrawThroughRegion(Bitmap& dst, const Bitmap& src, const Region& clip) {
-  const int32_t w = std::min(dst.Width(), src.Width());
-  const int32_t h = std::min(dst.Height(), src.Height());
-  if (w <= 0 || h <= 0) return;
-  for (const Region::Band& b : clip.Bands()) {
-    if (b.Bottom <= 0) continue;
-    if (b.Top >= h) break;
-    const int32_t y0 = std::max(b.Top, 0), y1 = std::min(b.Bottom, h);
-    for (const Region::Span& s : clip.SpansOf(b)) {
-      const int32_t x0 = std::max(s.Left, 0), x1 = std::min(s.Right, w);
-      if (x0 >= x1) continue;
-      const size_t off = static_cast<size_t>(x0) * 3, len = static_cast<size_t>(x1 - x0) * 3;
-      for (int32_t y = y0; y < y1; ++y) std::memcpy(dst.Row(y) + off, src.Row(y) + off, len);
-    }
-  }
 }
 
 }  // namespace orbel

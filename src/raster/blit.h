@@ -1,6 +1,6 @@
 // Copies between Bitmaps: whole-picture draws, the stretching rectangle copy
-// the transition styles are built from, its mirroring variant, and drawing
-// through a Region.
+// the transition styles are built from and its mirroring variant (drawing
+// through a Region is in region_draw.h, included here).
 //
 // Stretching copy, the sampling rule. Each axis is given as an origin and a
 // signed extent, as the platform's stretching block copy takes them, and
@@ -24,6 +24,7 @@
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
 #include "raster/region.h"
+#include "raster/region_draw.h"
 
 namespace orbel {
 
@@ -48,9 +49,5 @@ void CopyRect(Bitmap& dst, const Rect& dest, const Bitmap& src, const Rect& sour
 // and covers [l, r+2): two pixels more than the rectangle, on its far side.
 void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourceRect,
                        bool mirrorX, bool mirrorY);
-
-// Draws src at (0, 0) of dst, only where the region holds the pixel: one
-// row copy per span of each band, clipped to both bitmaps.
-void DrawThroughRegion(Bitmap& dst, const Bitmap& src, const Region& clip);
 
 }  // namespace orbel

@@ -130,6 +130,67 @@ Region Region::FromRect(const Rect& r) {
   return result;
 }
 
+namespace {
+
+// Orders rectangles by Top, then Left, and lists the distinct y edges (tops
+// and bottoms) in increasing order. When the rectangles span few rows (the
+// transitions' pieces are cut to the frame), a counting sort by Top and a
+// flag per row do it in time linear in rectangles plus rows; otherwise it
+// falls back to comparison sorts.
+void OrderForSweep(std::vector<Rect>& rects, std::vector<int32_t>& edges) {
+  auto byTopLeft = [](const Rect& a, const Rect& b) {
+    return a.Top < b.Top || (a.Top == b.Top && a.Left < b.Left);
+  };
+  int64_t yMin = std::numeric_limits<int32_t>::max(), yMax = std::numeric_limits<int32_t>::min();
+  for (const Rect& r : rects) {
+    yMin = std::min<int64_t>(yMin, r.Top);
+    yMax = std::max<int64_t>(yMax, r.Bottom);
+  }
+  const int64_t rows = yMax - yMin;
+  edges.clear();
+  if (rows > static_cast<int64_t>(4 * rects.size()) + 4096) {
+    std::sort(rects.begin(), rects.end(), byTopLeft);
+    edges.reserve(rects.size() * 2);
+    for (const Rect& r : rects) {
+      edges.push_back(r.Top);
+      edges.push_back(r.Bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return;
+  }
+  // Counting sort by Top; the order within one Top is kept, so pieces that
+  // arrive left to right (as most builders add them) need no further work.
+  const auto at = [yMin](int32_t y) { return static_cast<size_t>(int64_t{y} - yMin); };
+  std::vector<uint32_t> start(static_cast<size_t>(rows) + 2, 0);
+  std::vector<uint8_t> isEdge(static_cast<size_t>(rows) + 1, 0);
+  for (const Rect& r : rects) {
+    ++start[at(r.Top) + 1];
+    isEdge[at(r.Top)] = 1;
+    isEdge[at(r.Bottom)] = 1;
+  }
+  for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<Rect> sorted(rects.size());
+  for (const Rect& r : rects) sorted[start[at(r.Top)]++] = r;
+  // start[t] is now the end of Top bucket t; sort each bucket by Left.
+  size_t from = 0;
+  for (size_t t = 0; t + 1 < start.size(); ++t) {
+    const size_t to = start[t];
+    if (to - from > 1) {
+      auto b = sorted.begin() + static_cast<std::ptrdiff_t>(from);
+      auto e = sorted.begin() + static_cast<std::ptrdiff_t>(to);
+      if (!std::is_sorted(b, e, [](const Rect& x, const Rect& y) { return x.Left < y.Left; }))
+        std::sort(b, e, [](const Rect& x, const Rect& y) { return x.Left < y.Left; });
+    }
+    from = to;
+  }
+  rects.swap(sorted);
+  for (size_t i = 0; i < isEdge.size(); ++i)
+    if (isEdge[i]) edges.push_back(static_cast<int32_t>(yMin + static_cast<int64_t>(i)));
+}
+
+}  // namespace
+
 Region Region::FromRects(std::span<const Rect> rects) {
   Region result;
   std::vector<Rect> pending;
@@ -140,28 +201,28 @@ Region Region::FromRects(std::span<const Rect> rects) {
 
   // Sweep down the y edges. The active rectangles are kept sorted by Left,
   // so each interval's spans come out of one linear merge pass.
-  std::sort(pending.begin(), pending.end(),
-            [](const Rect& a, const Rect& b) { return a.Top < b.Top || (a.Top == b.Top && a.Left < b.Left); });
   std::vector<int32_t> edges;
-  edges.reserve(pending.size() * 2);
-  for (const Rect& r : pending) {
-    edges.push_back(r.Top);
-    edges.push_back(r.Bottom);
-  }
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  OrderForSweep(pending, edges);
 
   auto byLeft = [](const Rect& a, const Rect& b) { return a.Left < b.Left; };
   std::vector<Rect> active;
   std::vector<Span> spans;
   RegionBuilder builder(result);
   size_t next = 0;
+  int32_t firstBottom = std::numeric_limits<int32_t>::max();  // earliest Bottom among active
   for (size_t e = 0; e + 1 < edges.size(); ++e) {
     const int32_t y0 = edges[e], y1 = edges[e + 1];
-    std::erase_if(active, [y0](const Rect& r) { return r.Bottom <= y0; });
+    if (firstBottom <= y0) {
+      std::erase_if(active, [y0](const Rect& r) { return r.Bottom <= y0; });
+      firstBottom = std::numeric_limits<int32_t>::max();
+      for (const Rect& r : active) firstBottom = std::min(firstBottom, r.Bottom);
+    }
     const size_t firstNew = active.size();
-    while (next < pending.size() && pending[next].Top == y0) active.push_back(pending[next++]);
-    if (firstNew != active.size())
+    while (next < pending.size() && pending[next].Top == y0) {
+      firstBottom = std::min(firstBottom, pending[next].Bottom);
+      active.push_back(pending[next++]);
+    }
+    if (firstNew != 0 && firstNew != active.size())
       std::inplace_merge(active.begin(), active.begin() + static_cast<std::ptrdiff_t>(firstNew),
                          active.end(), byLeft);
     if (active.empty()) continue;

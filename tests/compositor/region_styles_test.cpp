@@ -19,7 +19,8 @@ namespace {
 
 using test::Mask;
 
-const Size kSizes[] = {{1, 1}, {2, 3}, {3, 2}, {7, 5}, {5, 7}, {10, 10}, {101, 37}, {37, 101}};
+const Size kSizes[] = {{1, 1}, {2, 3}, {3, 2}, {7, 5}, {5, 7}, {10, 10}, {101, 37}, {37, 101},
+                       {0, 4}, {6, 0}};
 // The step only sets the stripes' snap distance; cycling it with the
 // position covers no snap, small snaps and snaps wider than the frame.
 const uint16_t kSteps[] = {1, 2, 5, 13, 40, 100};
@@ -118,6 +119,29 @@ TEST(RegionStyles, RandomStylesCoverTheFrameAtTheEnd) {
       EXPECT_EQ(*region, Region::FromRect(Rect::FromSize(size)))
           << "style " << style << " on " << size;
     }
+}
+
+// Fresh random numbers every frame, yet the new picture must visibly
+// advance: with a fixed seed each random style covers more of the frame at
+// every quarter of the way (a small frame may be full before the end).
+TEST(RegionStyles, RandomStylesCoverMoreAsTheTransitionAdvances) {
+  for (const int style : RegionStyles()) {
+    if (!test::IsRandomRegionStyle(style)) continue;
+    for (const Size size : {Size{101, 37}, Size{37, 101}, Size{640, 480}}) {
+      ProcessRandom::Seed(11);
+      int64_t previous = -1;
+      for (int p = 0; p <= 100; p += 25) {
+        const std::optional<Region> r = BuildRegionStyle(
+            static_cast<TShowStyle>(style),
+            ComputeFrameQuantities(size.Width, size.Height, static_cast<uint8_t>(p), 4));
+        const int64_t area = r ? r->Area() : 0;
+        const bool full = area == int64_t{size.Width} * size.Height;
+        EXPECT_TRUE(area > previous || full) << Where(style, size, p, 4) << ": " << area
+                                             << " pixels after " << previous;
+        previous = area;
+      }
+    }
+  }
 }
 
 TEST(RegionStyles, DissolveIsNoneAtTheStartAndCoarserAndDenserLater) {

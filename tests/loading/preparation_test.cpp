@@ -30,8 +30,9 @@ TEST(FitSize, ExtendedPrecisionRoundingAsListed) {
       {800, 600, 1920, 1080, {1439, 1080}},  // enlarging (SizeMode 2)
       {800, 600, 1024, 768, {1024, 768}},
       {3000, 1000, 1920, 1080, {1920, 640}},  // the width limits
-      {1000, 1000, 500, 500, {500, 500}},      // a tie: the height limits
-      {100000, 1, 1920, 1080, {1920, 1}},      // a sliver keeps one line
+      {3072, 360, 1920, 1080, {1920, 224}},   // the width limits, 225 exactly
+      {1000, 1000, 500, 500, {500, 500}},     // a tie: the height limits
+      {100000, 1, 1920, 1080, {1920, 1}},     // a sliver keeps one line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.pw << "x" << c.ph << " on " << c.cw << "x" << c.ch);
@@ -225,14 +226,18 @@ TEST(PadPicture, PreviewPadsToTheControlAndOtherBackgroundsNever) {
     host.HostPicture().SetBitmap(Numbered(c.picture.Width, c.picture.Height));
     ASSERT_TRUE(host.PadPicture());
     EXPECT_EQ(host.HostPicture().Graphic()->Pixels.GetSize(), c.expected);
-    if (c.background == kBackgroundColor)
+    if (c.background == kBackgroundColor) {
       EXPECT_EQ(host.ContentRect,
                 Rect::FromXYWH(c.contentAt.X, c.contentAt.Y, c.picture.Width, c.picture.Height));
+    }
   }
 }
 
 TEST(LoadFromFile, FailuresKeepThePreviousPicture) {
-  const char* names[] = {"missing.jpg", "reference_as.png", "no_extension", "picture.wmf"};
+  // Metafiles need the Windows graphics interface: refused here like an
+  // unknown type.
+  const char* names[] = {"missing.jpg",   "reference_as.png", "no_extension",
+                         "placeable.wmf", "plain.wmf",        "picture.emf"};
   for (const char* name : names) {
     TestHost host(64, 48, kColor);
     host.HostPicture().SetBitmap(Numbered(5, 5));

@@ -89,7 +89,9 @@ TEST(RotateInto, FastPathEqualsExtendedPrecisionScalar) {
   for (double a : {std::numbers::pi / 4, std::numbers::pi / 6, std::numbers::pi / 3, 1e-300,
                    -std::numbers::pi / 2, std::numbers::pi, 2.5e-7, 1e12})
     angles.push_back(a);
-  for (const auto& [w, h] : {std::pair{1, 1}, {2, 3}, {7, 5}, {101, 37}, {24, 61}}) {
+  // The long rows run over several fixed-point anchors of the fast form.
+  for (const auto& [w, h] :
+       {std::pair{1, 1}, {2, 3}, {7, 5}, {101, 37}, {24, 61}, {2600, 3}, {3, 1500}}) {
     const Bitmap old = NoisePicture(w, h, 11), pic = NoisePicture(w, h, 12);
     for (const auto& [cx, cy] : {std::pair{-1, -1}, {-1, h}, {w, -1}, {w, h}, {w / 2, h / 2}})
       for (double a : angles) {

@@ -102,6 +102,26 @@ TEST(Region, RepresentationIsCanonical) {
   }
 }
 
+// Rectangles spread over far more rows than there are rectangles take the
+// comparison-sorting path of the build; it must give the same set.
+TEST(Region, FarApartRowsBuildTheSame) {
+  for (uint32_t seed = 1; seed <= 100; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::vector<Rect> rects;
+    for (int i = Uniform(rng, 1, 10); i > 0; --i) {
+      const int32_t top = Uniform(rng, -100000000, 100000000), left = Uniform(rng, -50, 50);
+      rects.push_back({left, top, left + Uniform(rng, 0, 30), top + Uniform(rng, 0, 50000)});
+      rects.push_back({left + 3, top + 7, left + 9, top + 9});  // overlapping neighbour
+    }
+    Region pairwise;
+    for (const Rect& r : rects) pairwise = pairwise.United(Region::FromRect(r));
+    const Region swept = Region::FromRects(rects);
+    EXPECT_TRUE(swept.SelfCheck());
+    EXPECT_EQ(swept, pairwise);
+  }
+}
+
 TEST(Region, TouchingPiecesMerge) {
   // Side by side, stacked, and a 2x2 grid of unit squares all become one box.
   const Rect grid[] = {{0, 0, 1, 1}, {1, 0, 2, 1}, {0, 1, 1, 2}, {1, 1, 2, 2}};

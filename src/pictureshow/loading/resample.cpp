@@ -13,7 +13,8 @@ constexpr int32_t kWeightOne = 1 << kWeightBits;
 
 // For every destination pixel along one axis: the first source pixel it
 // reads and the fixed-point weights of the consecutive source pixels, which
-// sum to exactly kWeightOne.
+// sum to exactly kWeightOne. No weight is negative, so a weighted sum of
+// bytes never leaves 0..255 and the passes below need no clamping.
 struct AxisWeights {
   std::vector<int32_t> first;
   std::vector<int32_t> offset;  // into weights; offset[i + 1] - offset[i] taps
@@ -62,12 +63,17 @@ AxisWeights ComputeWeights(int32_t srcLen, int32_t dstLen) {
     for (double v : w) sum += v;
     a.first[static_cast<size_t>(i)] = first;
     a.offset[static_cast<size_t>(i)] = static_cast<int32_t>(a.weights.size());
+    // Rounding the running total rather than each weight keeps every
+    // weight at or above zero and the sum exact.
+    double running = 0;
     int32_t given = 0;
     for (size_t k = 0; k < w.size(); ++k) {
-      int32_t q = k + 1 == w.size() ? kWeightOne - given
-                                    : static_cast<int32_t>(std::lround(w[k] / sum * kWeightOne));
-      given += q;
-      a.weights.push_back(q);
+      running += w[k];
+      const int32_t upTo = k + 1 == w.size()
+                               ? kWeightOne
+                               : static_cast<int32_t>(std::lround(running / sum * kWeightOne));
+      a.weights.push_back(upTo - given);
+      given = upTo;
     }
   }
   a.offset[static_cast<size_t>(dstLen)] = static_cast<int32_t>(a.weights.size());
@@ -110,9 +116,9 @@ void HorizontalFixed(const uint8_t* line, uint8_t* d, int32_t width, const Fixed
       g += p[1] * wt[k];
       r += p[2] * wt[k];
     }
-    d[0] = static_cast<uint8_t>(std::clamp(b >> kWeightBits, 0, 255));
-    d[1] = static_cast<uint8_t>(std::clamp(g >> kWeightBits, 0, 255));
-    d[2] = static_cast<uint8_t>(std::clamp(r >> kWeightBits, 0, 255));
+    d[0] = static_cast<uint8_t>(b >> kWeightBits);
+    d[1] = static_cast<uint8_t>(g >> kWeightBits);
+    d[2] = static_cast<uint8_t>(r >> kWeightBits);
   }
 }
 
@@ -157,7 +163,7 @@ std::optional<Bitmap> Resample(const Bitmap& src, int32_t width, int32_t height)
       }
       uint8_t* c = column.data();
       for (size_t i = 0; i < srcBytes; ++i)
-        c[i] = static_cast<uint8_t>(std::clamp(acc[i] >> kWeightBits, 0, 255));
+        c[i] = static_cast<uint8_t>(acc[i] >> kWeightBits);
       line = c;
     }
     uint8_t* d = out->Row(y);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilds the small picture fixtures of the loading tests with ImageMagick.
 # The bitmap variants ImageMagick does not write (RLE4, top-down rows, the
-# OS/2 core header) and the metafiles are built byte by byte in the tests
-# and in tests/win32/codec_peer.cpp instead.
+# OS/2 core header) are built byte by byte in the tests instead, and the
+# metafiles by make_metafiles.py.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -62,3 +62,5 @@ convert -size 256x256 xc:none -fill '#0000ff' -draw 'circle 128,128 128,40' \
 
 # Not a picture type of the show.
 convert reference.png reference_as.png
+
+python3 make_metafiles.py

@@ -1,0 +1,125 @@
+// Fitting's resampling against a plain floating-point reference: area
+// averaging when shrinking, bilinear interpolation between pixel centres
+// when enlarging, each axis on its own.
+#include "pictureshow/loading/resample.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace orbel {
+namespace {
+
+// Weight of every source pixel for destination pixel i along one axis.
+std::vector<double> ReferenceWeights(int32_t srcLen, int32_t dstLen, int32_t i) {
+  std::vector<double> w(static_cast<size_t>(srcLen), 0.0);
+  if (dstLen < srcLen) {
+    const double scale = static_cast<double>(srcLen) / dstLen;
+    const double lo = i * scale, hi = (i + 1) * scale;
+    for (int32_t j = 0; j < srcLen; ++j)
+      w[static_cast<size_t>(j)] =
+          std::max(0.0, std::min<double>(hi, j + 1) - std::max<double>(lo, j)) / scale;
+  } else if (dstLen > srcLen) {
+    const double s = std::clamp((i + 0.5) * srcLen / dstLen - 0.5, 0.0, srcLen - 1.0);
+    const int32_t j = static_cast<int32_t>(s);
+    const double f = s - j;
+    w[static_cast<size_t>(j)] = 1 - f;
+    if (f > 0) w[static_cast<size_t>(j) + 1] = f;
+  } else {
+    w[static_cast<size_t>(i)] = 1;
+  }
+  return w;
+}
+
+Bitmap Reference(const Bitmap& src, int32_t width, int32_t height) {
+  Bitmap out(width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    const auto wy = ReferenceWeights(src.Height(), height, y);
+    for (int32_t x = 0; x < width; ++x) {
+      const auto wx = ReferenceWeights(src.Width(), width, x);
+      double c[3] = {0, 0, 0};
+      for (int32_t sy = 0; sy < src.Height(); ++sy) {
+        if (wy[static_cast<size_t>(sy)] == 0) continue;
+        for (int32_t sx = 0; sx < src.Width(); ++sx) {
+          const double k = wy[static_cast<size_t>(sy)] * wx[static_cast<size_t>(sx)];
+          if (k == 0) continue;
+          const Bgr p = src.Pixel(sx, sy);
+          c[0] += k * p.B, c[1] += k * p.G, c[2] += k * p.R;
+        }
+      }
+      out.SetPixel(
+          x, y,
+          Bgr{static_cast<uint8_t>(std::lround(c[0])), static_cast<uint8_t>(std::lround(c[1])),
+              static_cast<uint8_t>(std::lround(c[2]))});
+    }
+  }
+  return out;
+}
+
+int LargestDifference(const Bitmap& a, const Bitmap& b) {
+  int worst = 0;
+  for (int32_t y = 0; y < a.Height(); ++y)
+    for (int32_t x = 0; x < a.Width(); ++x) {
+      const Bgr p = a.Pixel(x, y), q = b.Pixel(x, y);
+      worst = std::max({worst, std::abs(p.B - q.B), std::abs(p.G - q.G), std::abs(p.R - q.R)});
+    }
+  return worst;
+}
+
+struct Case {
+  Size from, to;
+};
+// Shrinking by whole and odd ratios, enlarging, one axis each way, down to
+// a single pixel, and ratios beyond the four-tap fast loop.
+const Case kCases[] = {
+    {{7, 5}, {3, 2}},  {{40, 3}, {29, 2}}, {{3, 2}, {8, 7}},   {{9, 2}, {4, 5}}, {{2, 9}, {5, 4}},
+    {{50, 1}, {1, 1}}, {{1, 1}, {6, 3}},   {{300, 4}, {7, 3}}, {{6, 6}, {6, 3}},
+};
+
+TEST(Resample, AgreesWithTheReference) {
+  std::mt19937 rng(7);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
+    Bitmap src(c.from.Width, c.from.Height);
+    for (int32_t y = 0; y < src.Height(); ++y)
+      for (int32_t x = 0; x < src.Width(); ++x) {
+        // Extremes are common in real pictures and where overflow shows.
+        const auto v = [&] {
+          return static_cast<uint8_t>(rng() % 3 == 0 ? (rng() & 1) * 255 : rng());
+        };
+        src.SetPixel(x, y, Bgr{v(), v(), v()});
+      }
+    const auto got = Resample(src, c.to.Width, c.to.Height);
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->GetSize(), c.to);
+    // The fast path rounds once between its two passes.
+    EXPECT_LE(LargestDifference(*got, Reference(src, c.to.Width, c.to.Height)), 1);
+  }
+}
+
+TEST(Resample, KeepsPlainColoursExact) {
+  for (const Case& c : kCases)
+    for (const Bgr colour : {Bgr{255, 255, 255}, Bgr{0, 0, 0}, Bgr{1, 128, 254}}) {
+      Bitmap src(c.from.Width, c.from.Height);
+      src.Fill(colour);
+      Bitmap want(c.to.Width, c.to.Height);
+      want.Fill(colour);
+      const auto got = Resample(src, c.to.Width, c.to.Height);
+      ASSERT_TRUE(got);
+      EXPECT_EQ(*got, want) << c.from << " to " << c.to;
+    }
+}
+
+TEST(Resample, RefusesEmptyAndOversizedResults) {
+  Bitmap src(4, 4);
+  EXPECT_FALSE(Resample(Bitmap(), 2, 2));
+  EXPECT_FALSE(Resample(src, 0, 2));
+  EXPECT_FALSE(Resample(src, 2, -1));
+  EXPECT_FALSE(Resample(src, 100000, 100000));
+}
+
+}  // namespace
+}  // namespace orbel

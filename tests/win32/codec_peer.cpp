@@ -1,0 +1,165 @@
+// Loads picture files through the Windows decoders and prepares them as the
+// show does, so tests/wine/codecs_test.sh can compare the pixels with what
+// the Linux build prepares from the same files.
+//
+//   codec_peer prepare WxH COLOR OUTDIR FILE...
+//       For each FILE: LoadFromFile on a control of W x H in COLOR
+//       (0xBBGGRR, decimal or 0x hex); writes OUTDIR/<file name>.bmp and
+//       prints "<file name> ok L,T,R,B" (ContentRect), or
+//       "<file name> failed: <why>" when the load failed, in which case the
+//       picture must still be the one before.
+//   codec_peer caption
+//       Draws captions with GDI in several font styles and checks that the
+//       text lands inside the box the same font measures, in its colour,
+//       with the background left as it was. Prints what it finds.
+//
+// Exit code 0 when every step behaved, 1 otherwise, 2 on bad arguments.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "pictureshow/loading/picture_preparation.h"
+#include "platform/text_renderer.h"
+#include "raster/bmp_io.h"
+
+namespace {
+
+using namespace orbel;
+
+class Control final : public TPicturePreparation {
+ public:
+  Control(Size size, TColor color) : size_(size), color_(color) {}
+  TPicture& HostPicture() override { return picture_; }
+  TColor HostColor() const override { return color_; }
+  int32_t HostWidth() const override { return size_.Width; }
+  int32_t HostHeight() const override { return size_.Height; }
+
+ private:
+  TPicture picture_;
+  Size size_;
+  TColor color_;
+};
+
+std::string BaseName(const std::string& path) {
+  const size_t at = path.find_last_of("\\/");
+  return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+int Prepare(int argc, char** argv) {
+  if (argc < 6) return 2;
+  int w = 0, h = 0;
+  if (std::sscanf(argv[2], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return 2;
+  const TColor color = static_cast<TColor>(std::strtoul(argv[3], nullptr, 0));
+  const std::string outDir = argv[4];
+  int failures = 0;
+  for (int i = 5; i < argc; ++i) {
+    // A fresh control each time: every file is a first load.
+    Control control({w, h}, color);
+    Bitmap marker(3, 2);
+    control.HostPicture().SetBitmap(marker);
+    const TGraphic* before = control.HostPicture().Graphic();
+    const std::string name = BaseName(argv[i]);
+    std::string why;
+    if (!control.LoadFromFile(argv[i], &why)) {
+      std::printf("%s failed: %s\n", name.c_str(), why.c_str());
+      if (control.HostPicture().Graphic() != before) {
+        std::printf("%s: the failed load replaced the picture\n", name.c_str());
+        ++failures;
+      }
+      continue;
+    }
+    std::string error;
+    if (!WriteBmpFile(outDir + "\\" + name + ".bmp", control.HostPicture().Graphic()->Pixels,
+                      error)) {
+      std::printf("%s: %s\n", name.c_str(), error.c_str());
+      ++failures;
+      continue;
+    }
+    const Rect& r = control.ContentRect;
+    std::printf("%s ok %d,%d,%d,%d\n", name.c_str(), r.Left, r.Top, r.Right, r.Bottom);
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+int Caption() {
+  struct Style {
+    const char* label;
+    bool bold, italic, underline, strikeOut;
+  };
+  const Style styles[] = {{"plain", false, false, false, false},
+                          {"bold", true, false, false, false},
+                          {"italic", false, true, false, false},
+                          {"underline+strike-out", false, false, true, true}};
+  const Bgr white{255, 255, 255};
+  int failures = 0;
+  for (const Style& s : styles) {
+    for (const char* face : {"MS Sans Serif", "Arial"}) {
+      Control control({240, 80}, 0x00FFFFFF);
+      control.CaptionText = "Caption Wq";
+      control.CaptionPosition = kCaptionControlBottom;
+      control.CaptionFont.Name = face;
+      control.CaptionFont.Size = 12;
+      control.CaptionFont.Color = 0x000000C0;  // dark red
+      control.CaptionFont.Bold = s.bold;
+      control.CaptionFont.Italic = s.italic;
+      control.CaptionFont.Underline = s.underline;
+      control.CaptionFont.StrikeOut = s.strikeOut;
+      Bitmap canvas(240, 80);
+      canvas.Fill(white);
+      control.DrawCaption(canvas);
+      const Size t = platform::MeasureText(control.CaptionFont, control.CaptionText);
+      const Point at = CaptionOrigin(kCaptionControlBottom, {}, t, {240, 80}, 0);
+      // Italic glyphs lean past their advance; allow a few pixels there.
+      const int slack = s.italic ? t.Height / 3 + 1 : 1;
+      int inside = 0, outside = 0, offColour = 0;
+      for (int32_t y = 0; y < 80; ++y)
+        for (int32_t x = 0; x < 240; ++x) {
+          const Bgr p = canvas.Pixel(x, y);
+          if (p == white) continue;
+          if (p.R < p.G || p.R < p.B) ++offColour;
+          const bool in =
+              x >= at.X - slack && x < at.X + t.Width + slack && y >= at.Y && y < at.Y + t.Height;
+          (in ? inside : outside)++;
+        }
+      const bool ok = t.Width > 0 && t.Height > 0 && inside > 30 && outside == 0 && offColour == 0;
+      std::printf(
+          "caption %s %s: size %dx%d at %d,%d; %d pixels inside, %d outside, %d off colour%s\n",
+          face, s.label, t.Width, t.Height, at.X, at.Y, inside, outside, offColour,
+          ok ? "" : "  <-- wrong");
+      if (!ok) ++failures;
+    }
+  }
+  // Bold is wider than plain with the same face: the style reaches the font.
+  TFont plain, bold;
+  plain.Name = bold.Name = "Arial";
+  plain.Size = bold.Size = 12;
+  bold.Bold = true;
+  const Size pw = platform::MeasureText(plain, "Caption Wq");
+  const Size bw = platform::MeasureText(bold, "Caption Wq");
+  std::printf("caption Arial width plain %d, bold %d\n", pw.Width, bw.Width);
+  if (bw.Width <= pw.Width) ++failures;
+  // A larger size measures taller.
+  TFont big = plain;
+  big.Size = 24;
+  const Size bg = platform::MeasureText(big, "Caption Wq");
+  std::printf("caption Arial height 12pt %d, 24pt %d\n", pw.Height, bg.Height);
+  if (bg.Height <= pw.Height * 3 / 2) ++failures;
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  int rc = 2;
+  if (command == "prepare")
+    rc = Prepare(argc, argv);
+  else if (command == "caption")
+    rc = Caption();
+  if (rc == 2)
+    std::fprintf(stderr,
+                 "usage: codec_peer prepare WxH COLOR OUTDIR FILE... | codec_peer caption\n");
+  std::fflush(stdout);
+  return rc;
+}
