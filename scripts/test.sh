@@ -38,7 +38,7 @@ fi
 
 step "Fuzzing (bounded)"
 cmake --preset fuzz >/dev/null
-cmake --build build/fuzz -j "$jobs"
+cmake --build build/fuzz -j "$jobs" --target orbel_fuzzers
 bash scripts/fuzz.sh build/fuzz "${ORBEL_FUZZ_SECONDS:-20}"
 
 step "Native and Wine end-to-end tests"

@@ -19,7 +19,8 @@ namespace {
 
 using test::Mask;
 
-const Size kSizes[] = {{1, 1}, {2, 3}, {3, 2}, {7, 5}, {5, 7}, {10, 10}, {101, 37}, {37, 101}};
+const Size kSizes[] = {{1, 1}, {2, 3}, {3, 2}, {7, 5}, {5, 7}, {10, 10}, {101, 37}, {37, 101},
+                       {0, 4}, {6, 0}};
 // The step only sets the stripes' snap distance; cycling it with the
 // position covers no snap, small snaps and snaps wider than the frame.
 const uint16_t kSteps[] = {1, 2, 5, 13, 40, 100};

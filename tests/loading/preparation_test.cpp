@@ -2,10 +2,14 @@
 // precision rounding), cropping, placement, caption positions, padding and
 // ContentRect, and LoadFromFile's quiet failures.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "base/random.h"
 #include "loading/test_host.h"
 #include "platform/text_renderer.h"
+#include "raster/bmp_io.h"
 
 namespace orbel {
 namespace {
@@ -105,6 +109,23 @@ TEST(PlacePicture, CentresOnTheBackgroundOrPlacesAtRandom) {
     EXPECT_EQ(b.Pixel(3, 3), NumberedPixel(0, 0));  // the picture at (3, 3)
     EXPECT_EQ(b.Pixel(6, 4), NumberedPixel(3, 1));
     EXPECT_EQ(b.Pixel(2, 3), NumberedPixel(2, 0));  // background left of it
+  }
+  {
+    // A stretched background covers the whole control; a 1 x 1 image
+    // stretches to its colour everywhere.
+    TestHost host(10, 8, kColor);
+    host.BackgroundKind = 7;  // any kind above 1 stretches
+    host.BackgroundPicture = std::make_unique<TPicture>();
+    Bitmap one(1, 1);
+    one.Fill({10, 20, 30});
+    host.BackgroundPicture->SetBitmap(one);
+    host.HostPicture().SetBitmap(Numbered(4, 2));
+    ASSERT_TRUE(host.PlacePicture());
+    const Bitmap& b = host.HostPicture().Graphic()->Pixels;
+    ASSERT_EQ(b.GetSize(), (Size{10, 8}));
+    EXPECT_EQ(b.Pixel(0, 0), (Bgr{10, 20, 30}));
+    EXPECT_EQ(b.Pixel(9, 7), (Bgr{10, 20, 30}));
+    EXPECT_EQ(b.Pixel(3, 3), NumberedPixel(0, 0));
   }
   {
     // Random placement draws x, then y, from the shared generator.
@@ -231,6 +252,46 @@ TEST(PadPicture, PreviewPadsToTheControlAndOtherBackgroundsNever) {
                 Rect::FromXYWH(c.contentAt.X, c.contentAt.Y, c.picture.Width, c.picture.Height));
     }
   }
+}
+
+TEST(LoadFromFile, PadsToCoverThePreviousPictureAcrossLoads) {
+  // 600 x 500, then 400 x 300, on a control larger than both: the second
+  // becomes 603 x 503 with the picture at (102, 102). A background image
+  // makes every picture control-sized, so nothing is padded and the
+  // previous picture stays the first one remembered.
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("orbel_pad_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string bigFile = (dir / "big.bmp").string();
+  const std::string smallFile = (dir / "small.bmp").string();
+  std::string error;
+  ASSERT_TRUE(WriteBmpFile(bigFile, Numbered(600, 500), error)) << error;
+  ASSERT_TRUE(WriteBmpFile(smallFile, Numbered(400, 300), error)) << error;
+
+  TestHost host(1024, 768, kColor);
+  ASSERT_TRUE(host.LoadFromFile(bigFile));
+  EXPECT_EQ(host.HostPicture().Graphic()->Pixels.GetSize(), (Size{600, 500}));
+  EXPECT_EQ(host.ContentRect, (Rect{0, 0, 600, 500}));
+  ASSERT_TRUE(host.LoadFromFile(smallFile));
+  const Bitmap& b = host.HostPicture().Graphic()->Pixels;
+  ASSERT_EQ(b.GetSize(), (Size{603, 503}));
+  EXPECT_EQ(host.ContentRect, (Rect{102, 102, 502, 402}));
+  EXPECT_EQ(b.Pixel(102, 102), NumberedPixel(0, 0));
+  EXPECT_EQ(b.Pixel(101, 101), kColorPixel);
+  EXPECT_EQ(b.Pixel(502, 402), kColorPixel);
+  ASSERT_TRUE(host.PreviousPicture);
+  EXPECT_EQ(host.PreviousPicture->Width(), 400);
+
+  TestHost tiled(1024, 768, kColor);
+  tiled.BackgroundKind = kBackgroundTiled;
+  tiled.BackgroundPicture = std::make_unique<TPicture>();
+  tiled.BackgroundPicture->SetBitmap(Numbered(5, 5));
+  ASSERT_TRUE(tiled.LoadFromFile(bigFile));
+  ASSERT_TRUE(tiled.LoadFromFile(smallFile));
+  EXPECT_EQ(tiled.HostPicture().Graphic()->Pixels.GetSize(), (Size{1024, 768}));
+  EXPECT_EQ(tiled.ContentRect, (Rect{0, 0, 400, 300}));
+  EXPECT_EQ(tiled.PreviousPicture->Width(), 1024);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(LoadFromFile, FailuresKeepThePreviousPicture) {

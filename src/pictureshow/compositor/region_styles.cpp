@@ -58,7 +58,7 @@ std::optional<Region> CurvedWipe(TShowStyle style, const FrameQuantities& q) {
           RoundRect(q, dx - W2, dy - H2, (3 * W) / 2 - dx, (3 * H) / 2 - dy, (9 * (W - dx)) / 5,
                     (9 * (H - dy)) / 5);
       const Region frame = Region::FromRect(Rect{0, 0, q.W, q.H});
-      return box ? NonEmpty(frame.Xored(*box)) : frame;
+      return box ? NonEmpty(frame.Xored(*box)) : NonEmpty(frame);
     }
     default:
       return std::nullopt;
@@ -219,7 +219,9 @@ std::optional<Region> Triangles(TShowStyle style, const FrameQuantities& q) {
 }  // namespace
 
 std::optional<Region> BuildRegionStyle(TShowStyle style, const FrameQuantities& q) {
-  if (q.W <= 0 || q.H <= 0) return std::nullopt;
+  // An empty frame still runs the rule: its pieces all fall outside, but the
+  // random styles make the draws the rule makes, so the shared generator
+  // moves on exactly as it would.
   if ((style >= 58 && style <= 59) || (style >= 69 && style <= 70) || (style >= 80 && style <= 85))
     return CurvedWipe(style, q);
   if ((style >= 60 && style <= 64) || (style >= 71 && style <= 75) || (style >= 86 && style <= 99))

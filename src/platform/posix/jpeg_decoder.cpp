@@ -4,14 +4,18 @@
 // we longjmp back to the one frame that called into the library. That frame
 // keeps every C++ object it owns behind a pointer made before setjmp, so the
 // jump skips no destructor.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 
+// jpeglib.h needs size_t and FILE declared before it, and jerror.h after it.
+// clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
+// clang-format on
 
 #include "pictureshow/loading/exif_orientation.h"
 #include "pictureshow/loading/file_bytes.h"
@@ -128,12 +132,21 @@ bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Siz
   }
   jpeg_start_decompress(&cinfo);
   const bool adobeInverted = cinfo.saw_Adobe_marker;
-  while (cinfo.output_scanline < cinfo.output_height) {
+  while (!cmyk && cinfo.output_scanline < cinfo.output_height) {
+    // Several rows a call, straight into the bitmap: the upsampler makes two
+    // rows at once and would otherwise keep one aside and copy it.
+    JSAMPROW rows[16];
+    const JDIMENSION y = cinfo.output_scanline;
+    const JDIMENSION n = std::min<JDIMENSION>(16, cinfo.output_height - y);
+    for (JDIMENSION i = 0; i < n; ++i) rows[i] = state->pixels->Row(static_cast<int32_t>(y + i));
+    if (jpeg_read_scanlines(&cinfo, rows, n) == 0) break;
+  }
+  while (cmyk && cinfo.output_scanline < cinfo.output_height) {
     const int32_t y = static_cast<int32_t>(cinfo.output_scanline);
     uint8_t* row = state->pixels->Row(y);
-    JSAMPROW target = cmyk ? state->scanline.data() : row;
+    JSAMPROW target = state->scanline.data();
     if (jpeg_read_scanlines(&cinfo, &target, 1) != 1) break;
-    if (cmyk) {
+    {
       const uint8_t* s = state->scanline.data();
       for (int32_t x = 0; x < w; ++x, s += 4, row += 3) {
         // Adobe writes CMYK inverted (255 = no ink).
@@ -157,7 +170,8 @@ DecodeResult DecodeJpegBytes(std::vector<uint8_t> file, const MinimumSizeFn& min
   state->file = std::move(file);
   const int orientation = JpegExifOrientation(state->file.data(), state->file.size());
   Size full{0, 0};
-  if (!Decode(state.get(), &minimumSize, orientation, &full)) return DecodeResult::Fail(state->error);
+  if (!Decode(state.get(), &minimumSize, orientation, &full))
+    return DecodeResult::Fail(state->error);
   DecodedPicture out;
   try {
     out.Graphic.Pixels = ApplyOrientation(std::move(*state->pixels), orientation);
