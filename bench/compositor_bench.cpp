@@ -157,8 +157,8 @@ void PrintFamilyTable() {
       std::sort(ratios.begin(), ratios.end());
       const size_t n = ratios.size();
       const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-      std::printf("%-26s %-10s %6zu %8.2f %8.2f  style %d at %d\n", family.c_str(), size.c_str(),
-                  n, median, ratios.back(), worst->Style, worst->Progress);
+      std::printf("%-26s %-10s %6zu %8.2f %8.2f  style %d at %d\n", family.c_str(), size.c_str(), n,
+                  median, ratios.back(), worst->Style, worst->Progress);
     }
 }
 

@@ -83,7 +83,8 @@ RowPlan PlanRow(const AxisMap& x) {
   if (plan.Runs.size() * 8 > static_cast<size_t>(last - first)) {
     plan.PerPixel = true;
     plan.SrcBytes.reserve(static_cast<size_t>(last - first));
-    for (int32_t i = first; i < last; ++i) plan.SrcBytes.push_back(x.Src[static_cast<size_t>(i)] * 3);
+    for (int32_t i = first; i < last; ++i)
+      plan.SrcBytes.push_back(x.Src[static_cast<size_t>(i)] * 3);
   }
   return plan;
 }
@@ -172,8 +173,8 @@ void CopyRect(Bitmap& dst, const Rect& dest, const Bitmap& src, const Rect& sour
               source.Left, source.Top, static_cast<int32_t>(sw), static_cast<int32_t>(sh));
 }
 
-void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourceRect,
-                       bool mirrorX, bool mirrorY) {
+void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourceRect, bool mirrorX,
+                       bool mirrorY) {
   sourceRect.Intersect(src.Bounds());
   if (sourceRect.IsEmpty()) return;
   int64_t left = destRect.Left, top = destRect.Top, right = destRect.Right,

@@ -76,7 +76,9 @@ void BlendRow(uint8_t* t, const uint8_t* s, size_t n, uint32_t keep, uint32_t ta
 }
 
 // Nearest integer, ties to even, of an extended-precision value.
-inline int64_t NearestEven(long double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+inline int64_t NearestEven(long double v) {
+  return static_cast<int64_t>(std::nearbyint(v));
+}
 
 // The exact per-pixel mapping, in extended precision.
 inline void MapExact(int32_t x, int32_t y, int32_t cx, int32_t cy, long double c, long double s,
@@ -103,7 +105,8 @@ void BlendBitmapsScalar(Bitmap& target, const Bitmap& source, int32_t percent) {
   for (int32_t y = 0; y < h; ++y) {
     uint8_t* t = target.Row(y);
     const uint8_t* s = source.Row(y);
-    for (size_t i = 0; i < static_cast<size_t>(w) * 3; ++i) t[i] = BlendByte(t[i], s[i], keep, take);
+    for (size_t i = 0; i < static_cast<size_t>(w) * 3; ++i)
+      t[i] = BlendByte(t[i], s[i], keep, take);
   }
 }
 
@@ -154,7 +157,9 @@ constexpr uint32_t kTieMargin = uint32_t{1} << 12;  // 2^-20 of a pixel
 // the fixed-point form with room to spare.
 constexpr double kFixedRange = double(1 << 29);
 
-inline int64_t ToFixed(long double v) { return static_cast<int64_t>(std::nearbyint(v * kOne)); }
+inline int64_t ToFixed(long double v) {
+  return static_cast<int64_t>(std::nearbyint(v * kOne));
+}
 
 // Columns [lo, hi) of a row where a + b x may lie within [low, high]. Two
 // pixels of slack on each side cover every rounding of the computation; the
@@ -225,8 +230,8 @@ void RotateInto(Bitmap& target, const Bitmap& source, int32_t cx, int32_t cy, do
       // rounded coordinate and the fraction tells how near a tie it is.
       uint64_t fx = static_cast<uint64_t>(ToFixed(u * c - vs)) + kHalf;
       uint64_t fy = static_cast<uint64_t>(ToFixed(u * s + vc)) + kHalf;
-      for (int32_t x = chunk; x < end; ++x, fx += static_cast<uint64_t>(cStep),
-                   fy += static_cast<uint64_t>(sStep)) {
+      for (int32_t x = chunk; x < end;
+           ++x, fx += static_cast<uint64_t>(cStep), fy += static_cast<uint64_t>(sStep)) {
         int64_t sx, sy;
         if (NearTie(fx) || NearTie(fy)) [[unlikely]] {
           MapExact(x, y, cx, cy, c, s, sx, sy);

@@ -42,6 +42,26 @@ run_arch() {
       fail "$label: /a $arg left a window on the display"
   done
 
+  # Started under its short 8.3 name, the saver still reads the settings
+  # file of its long name.
+  local beach="$WINE_TMP/$label/Beach"
+  mkdir -p "$beach"
+  cp "$scr" "$beach/Sunset Beach.scr"
+  printf '[Pictures]\r\nfrom-beach.jpg=1\r\n' >"$beach/Sunset Beach.002"
+  local short
+  short=$(cd "$beach" && timeout 60 wine cmd /c 'dir /x' 2>/dev/null | tr -d '\r' |
+    awk '/Sunset Beach\.scr$/ {print $(NF-2)}')
+  case "$short" in
+    *~*) ;;
+    *) fail "$label: no short name for Sunset Beach.scr (got '$short')" ;;
+  esac
+  trace="$WINE_TMP/$label-short.trace"
+  (cd "$beach" && WINEDEBUG=+file wine_run 60 "$short" /a 0 2>"$trace")
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "$label: $short /a 0 ended with code $rc"
+  grep -qi 'GetFileAttributesW L".*from-beach\.jpg"' "$trace" ||
+    fail "$label: started as $short, the saver did not read Sunset Beach.002"
+
   # A second copy: another saver holds the mutex; /s must end at once, with
   # code 0, without touching its settings file.
   local fifo="$WINE_TMP/$label.fifo"
