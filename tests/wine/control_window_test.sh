@@ -38,7 +38,9 @@ run_arch() {
   wine_start "$demo" check "$(winepath -w "$work" 2>/dev/null)"
   local pid=$WINE_PID name i n shot differ
   for name in $PAUSES; do
-    for i in $(seq 1 600); do
+    # Generous: the first pause includes Wine starting the program, which
+    # can be slow on a loaded machine.
+    for i in $(seq 1 1800); do
       [ -e "$work/$name.ready" ] && break
       kill -0 "$pid" 2>/dev/null || fail "$label: control_demo ended before pausing at $name"
       sleep 0.1
