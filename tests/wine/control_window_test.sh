@@ -56,7 +56,13 @@ run_arch() {
       [ "$n" = "0" ] && break
       sleep 0.2
     done
-    [ "$n" = "0" ] || fail "$label: $name: $n pixels differ from the expected image (see $shot)"
+    if [ "$n" != "0" ]; then
+      # Keep the evidence: the work folder goes with the test's clean-up.
+      local keep
+      keep=$(mktemp -d /tmp/orbel-control-window.XXXXXX)
+      cp "$shot" "$work/$name.bmp" "$keep/"
+      fail "$label: $name: $n pixels differ from the expected image (screenshot and expected image kept in $keep)"
+    fi
     for differ in "$work/$name".differ-*.bmp; do
       [ -e "$differ" ] || continue
       n=$(differing_pixels "$shot" "$differ")
