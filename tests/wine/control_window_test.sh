@@ -38,7 +38,9 @@ run_arch() {
   wine_start "$demo" check "$(winepath -w "$work" 2>/dev/null)"
   local pid=$WINE_PID name i n shot differ
   for name in $PAUSES; do
-    for i in $(seq 1 600); do
+    # Generous: the first pause includes Wine starting the program, which
+    # can be slow on a loaded machine.
+    for i in $(seq 1 1800); do
       [ -e "$work/$name.ready" ] && break
       kill -0 "$pid" 2>/dev/null || fail "$label: control_demo ended before pausing at $name"
       sleep 0.1
@@ -54,7 +56,13 @@ run_arch() {
       [ "$n" = "0" ] && break
       sleep 0.2
     done
-    [ "$n" = "0" ] || fail "$label: $name: $n pixels differ from the expected image (see $shot)"
+    if [ "$n" != "0" ]; then
+      # Keep the evidence: the work folder goes with the test's clean-up.
+      local keep
+      keep=$(mktemp -d /tmp/orbel-control-window.XXXXXX)
+      cp "$shot" "$work/$name.bmp" "$keep/"
+      fail "$label: $name: $n pixels differ from the expected image (screenshot and expected image kept in $keep)"
+    fi
     for differ in "$work/$name".differ-*.bmp; do
       [ -e "$differ" ] || continue
       n=$(differing_pixels "$shot" "$differ")
