@@ -12,17 +12,27 @@ bool Bitmap::SizeAllowed(int32_t width, int32_t height) {
   return stride <= kMaxBytes / static_cast<size_t>(height);
 }
 
-Bitmap::Bitmap(int32_t width, int32_t height) {
+Bitmap::Bitmap(int32_t width, int32_t height, Contents contents) {
   if (!SizeAllowed(width, height) || width == 0 || height == 0) return;
   width_ = width;
   height_ = height;
   stride_ = StrideFor(width);
-  data_.assign(stride_ * static_cast<size_t>(height), 0);
+  const size_t bytes = stride_ * static_cast<size_t>(height);
+  if (contents == Contents::Black) {
+    data_.assign(bytes, 0);
+    return;
+  }
+  data_.resize(bytes);
+  // Padding is never a pixel, so no producer writes it; keep it defined
+  // for whoever copies whole rows (a file writer, a blit).
+  const size_t used = static_cast<size_t>(width) * 3;
+  if (used != stride_)
+    for (int32_t y = 0; y < height; ++y) std::memset(Row(y) + used, 0, stride_ - used);
 }
 
-std::optional<Bitmap> Bitmap::Create(int32_t width, int32_t height) {
+std::optional<Bitmap> Bitmap::Create(int32_t width, int32_t height, Contents contents) {
   if (!SizeAllowed(width, height)) return std::nullopt;
-  return Bitmap(width, height);
+  return Bitmap(width, height, contents);
 }
 
 bool Bitmap::Resize(int32_t width, int32_t height, Bgr fill) {
@@ -36,7 +46,9 @@ bool Bitmap::Resize(int32_t width, int32_t height, Bgr fill) {
   return true;
 }
 
-void Bitmap::Fill(Bgr c) { FillRect(Bounds(), c); }
+void Bitmap::Fill(Bgr c) {
+  FillRect(Bounds(), c);
+}
 
 void Bitmap::FillRect(Rect r, Bgr c) {
   r.Intersect(Bounds());

@@ -9,7 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "raster/geometry.h"
@@ -32,6 +35,11 @@ struct Bgr {
 
 class Bitmap {
  public:
+  // For producers that write every pixel themselves (decoders, resizers):
+  // the pixels start undefined instead of black, which spares clearing a
+  // large picture only to overwrite it. Row padding is still zeroed.
+  enum class Contents { Black, Unset };
+
   // Refuses sizes whose pixel data would exceed this (256 MiB), so no
   // decoder or resize can be talked into an absurd allocation.
   static constexpr size_t kMaxBytes = size_t{256} << 20;
@@ -39,12 +47,15 @@ class Bitmap {
   Bitmap() = default;
   // An empty bitmap when the size is not representable (negative, or over
   // kMaxBytes); test with Empty(). Pixels start black.
-  Bitmap(int32_t width, int32_t height);
+  Bitmap(int32_t width, int32_t height, Contents contents = Contents::Black);
 
   // Checked construction: nullopt when the size is not allowed.
-  static std::optional<Bitmap> Create(int32_t width, int32_t height);
+  static std::optional<Bitmap> Create(int32_t width, int32_t height,
+                                      Contents contents = Contents::Black);
   static bool SizeAllowed(int32_t width, int32_t height);
-  static size_t StrideFor(int32_t width) { return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3}; }
+  static size_t StrideFor(int32_t width) {
+    return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  }
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
@@ -82,10 +93,31 @@ class Bitmap {
   friend bool operator==(const Bitmap& a, const Bitmap& b);
 
  private:
+  // Leaves bytes default-initialised (that is, not written) when the vector
+  // grows by resize(); assign(n, 0) still clears.
+  template <typename T>
+  struct NoInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = NoInitAllocator<U>;
+    };
+    NoInitAllocator() = default;
+    template <typename U>
+    NoInitAllocator(const NoInitAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+
   int32_t width_ = 0;
   int32_t height_ = 0;
   size_t stride_ = 0;
-  std::vector<uint8_t> data_;
+  std::vector<uint8_t, NoInitAllocator<uint8_t>> data_;
 };
 
 }  // namespace orbel

@@ -19,4 +19,8 @@ namespace orbel {
 // allowed (see Bitmap::SizeAllowed) or src is empty.
 std::optional<Bitmap> Resample(const Bitmap& src, int32_t width, int32_t height);
 
+// The same with plain scalar loops only; Resample's vector path must give
+// exactly this.
+std::optional<Bitmap> ResampleScalar(const Bitmap& src, int32_t width, int32_t height);
+
 }  // namespace orbel

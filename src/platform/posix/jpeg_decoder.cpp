@@ -123,7 +123,7 @@ bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Siz
     return false;
   }
   try {
-    state->pixels.emplace(w, h);
+    state->pixels.emplace(w, h, Bitmap::Contents::Unset);
     if (cmyk) state->scanline.resize(static_cast<size_t>(w) * 4);
   } catch (const std::bad_alloc&) {
     state->error = "JPEG: out of memory";
