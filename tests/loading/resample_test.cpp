@@ -79,24 +79,51 @@ const Case kCases[] = {
     {{50, 1}, {1, 1}}, {{1, 1}, {6, 3}},   {{300, 4}, {7, 3}}, {{6, 6}, {6, 3}},
 };
 
+Bitmap Noise(Size size, std::mt19937& rng) {
+  Bitmap src(size.Width, size.Height);
+  for (int32_t y = 0; y < src.Height(); ++y)
+    for (int32_t x = 0; x < src.Width(); ++x) {
+      // Extremes are common in real pictures and where overflow shows.
+      const auto v = [&] {
+        return static_cast<uint8_t>(rng() % 3 == 0 ? (rng() & 1) * 255 : rng());
+      };
+      src.SetPixel(x, y, Bgr{v(), v(), v()});
+    }
+  return src;
+}
+
 TEST(Resample, AgreesWithTheReference) {
   std::mt19937 rng(7);
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
-    Bitmap src(c.from.Width, c.from.Height);
-    for (int32_t y = 0; y < src.Height(); ++y)
-      for (int32_t x = 0; x < src.Width(); ++x) {
-        // Extremes are common in real pictures and where overflow shows.
-        const auto v = [&] {
-          return static_cast<uint8_t>(rng() % 3 == 0 ? (rng() & 1) * 255 : rng());
-        };
-        src.SetPixel(x, y, Bgr{v(), v(), v()});
-      }
+    const Bitmap src = Noise(c.from, rng);
     const auto got = Resample(src, c.to.Width, c.to.Height);
     ASSERT_TRUE(got);
     ASSERT_EQ(got->GetSize(), c.to);
     // The fast path rounds once between its two passes.
     EXPECT_LE(LargestDifference(*got, Reference(src, c.to.Width, c.to.Height)), 1);
+  }
+}
+
+// The vector row passes must give exactly the plain loops' bytes: one to
+// four taps a pixel and beyond, a single source row, widths where the
+// vector loop hands the last pixels of a row to the plain one, and the
+// usual photo ratio.
+TEST(Resample, VectorPathEqualsScalar) {
+  const Case cases[] = {
+      {{7, 5}, {6, 4}},       {{9, 9}, {4, 4}},       {{13, 3}, {4, 2}},   {{3, 2}, {8, 7}},
+      {{2, 2}, {1, 1}},       {{1, 6}, {1, 4}},       {{6, 1}, {5, 1}},    {{300, 4}, {7, 3}},
+      {{37, 17}, {37, 5}},    {{37, 17}, {20, 17}},   {{18, 40}, {6, 11}}, {{2000, 4}, {1440, 3}},
+      {{1001, 3}, {1000, 2}}, {{640, 5}, {1920, 13}},
+  };
+  std::mt19937 rng(11);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
+    const Bitmap src = Noise(c.from, rng);
+    const auto fast = Resample(src, c.to.Width, c.to.Height);
+    const auto plain = ResampleScalar(src, c.to.Width, c.to.Height);
+    ASSERT_TRUE(fast && plain);
+    EXPECT_EQ(*fast, *plain);
   }
 }
 

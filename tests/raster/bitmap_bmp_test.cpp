@@ -1,11 +1,11 @@
 // Bitmap sizes and the tool's bitmap file reader and writer: round trips,
 // and a table of malformed files that must fail with a message, not crash.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "raster/bitmap.h"
 #include "raster/bmp_io.h"
@@ -31,6 +31,25 @@ TEST(Bitmap, SizeLimitsAndResize) {
   for (int32_t y = 0; y < 3; ++y)
     for (int32_t x = 0; x < 5; ++x)
       EXPECT_EQ(b.Pixel(x, y), ((x < 3 && y < 2) ? before.Pixel(x, y) : Bgr{1, 2, 3}));
+}
+
+// Unset pixels are for producers that write every pixel; the padding they
+// never write must still be defined (it reaches files and blits).
+TEST(Bitmap, UnsetContentsKeepPaddingZeroAndTheSizeLimits) {
+  for (int32_t w = 1; w <= 4; ++w) {
+    {
+      // Freed memory of the same size is what the allocator hands out next.
+      Bitmap dirty(w, 3);
+      std::memset(dirty.Data(), 0xA5, dirty.ByteSize());
+    }
+    const Bitmap b(w, 3, Bitmap::Contents::Unset);
+    ASSERT_EQ(b.GetSize(), (Size{w, 3}));
+    for (int32_t y = 0; y < 3; ++y)
+      for (size_t i = static_cast<size_t>(w) * 3; i < b.Stride(); ++i)
+        EXPECT_EQ(b.Row(y)[i], 0) << "width " << w << " row " << y << " byte " << i;
+  }
+  EXPECT_TRUE(Bitmap(-1, 5, Bitmap::Contents::Unset).Empty());
+  EXPECT_FALSE(Bitmap::Create(100000, 100000, Bitmap::Contents::Unset).has_value());
 }
 
 TEST(BmpIo, RoundTripsEveryRowPadding) {
@@ -81,17 +100,43 @@ TEST(BmpIo, MalformedFilesFailWithAMessage) {
   std::vector<std::pair<const char*, std::vector<uint8_t>>> cases{
       {"empty", {}},
       {"short", {'B', 'M', 0, 0}},
-      {"signature", [&] { auto f = File(2, 1, 24, 0, row); f[0] = 'X'; return f; }()},
+      {"signature",
+       [&] {
+         auto f = File(2, 1, 24, 0, row);
+         f[0] = 'X';
+         return f;
+       }()},
       {"zero width", File(0, 1, 24, 0, row)},
       {"most negative height", File(2, INT32_MIN, 24, 0, row)},
       {"huge", File(1 << 20, 1 << 20, 24, 0, row)},
       {"truncated rows", File(2, 4, 24, 0, row)},
       {"8 bit", File(2, 1, 8, 0, row)},
       {"compressed", File(2, 1, 24, 1, row)},
-      {"offset beyond end", [&] { auto f = File(2, 1, 24, 0, row); f[10] = 0xF0; f[11] = 0xFF; return f; }()},
-      {"offset inside header", [&] { auto f = File(2, 1, 24, 0, row); f[10] = 20; return f; }()},
-      {"info size", [&] { auto f = File(2, 1, 24, 0, row); f[14] = 7; return f; }()},
-      {"planes", [&] { auto f = File(2, 1, 24, 0, row); f[26] = 3; return f; }()},
+      {"offset beyond end",
+       [&] {
+         auto f = File(2, 1, 24, 0, row);
+         f[10] = 0xF0;
+         f[11] = 0xFF;
+         return f;
+       }()},
+      {"offset inside header",
+       [&] {
+         auto f = File(2, 1, 24, 0, row);
+         f[10] = 20;
+         return f;
+       }()},
+      {"info size",
+       [&] {
+         auto f = File(2, 1, 24, 0, row);
+         f[14] = 7;
+         return f;
+       }()},
+      {"planes",
+       [&] {
+         auto f = File(2, 1, 24, 0, row);
+         f[26] = 3;
+         return f;
+       }()},
   };
   for (const auto& [name, bytes] : cases) {
     const BmpReadResult r = ReadBmp(bytes);
@@ -102,7 +147,8 @@ TEST(BmpIo, MalformedFilesFailWithAMessage) {
 }
 
 TEST(BmpIo, FilesOnDisk) {
-  const auto dir = std::filesystem::temp_directory_path() / ("orbel_bmp_" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("orbel_bmp_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "a.bmp").string();
   const Bitmap pic = NoisePicture(7, 5, 9);
