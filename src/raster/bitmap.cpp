@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace orbel {
 
@@ -17,17 +18,46 @@ Bitmap::Bitmap(int32_t width, int32_t height, Contents contents) {
   width_ = width;
   height_ = height;
   stride_ = StrideFor(width);
-  const size_t bytes = stride_ * static_cast<size_t>(height);
+  bytes_ = stride_ * static_cast<size_t>(height);
   if (contents == Contents::Black) {
-    data_.assign(bytes, 0);
+    data_ = std::make_unique<uint8_t[]>(bytes_);  // value-initialised: zero
     return;
   }
-  data_.resize(bytes);
+  data_ = std::make_unique_for_overwrite<uint8_t[]>(bytes_);
   // Padding is never a pixel, so no producer writes it; keep it defined
   // for whoever copies whole rows (a file writer, a blit).
   const size_t used = static_cast<size_t>(width) * 3;
   if (used != stride_)
     for (int32_t y = 0; y < height; ++y) std::memset(Row(y) + used, 0, stride_ - used);
+}
+
+Bitmap::Bitmap(const Bitmap& other)
+    : width_(other.width_), height_(other.height_), stride_(other.stride_), bytes_(other.bytes_) {
+  if (bytes_ == 0) return;
+  data_ = std::make_unique_for_overwrite<uint8_t[]>(bytes_);
+  std::memcpy(data_.get(), other.data_.get(), bytes_);
+}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this != &other) *this = Bitmap(other);
+  return *this;
+}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      stride_(std::exchange(other.stride_, 0)),
+      bytes_(std::exchange(other.bytes_, 0)),
+      data_(std::move(other.data_)) {}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this == &other) return *this;
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  stride_ = std::exchange(other.stride_, 0);
+  bytes_ = std::exchange(other.bytes_, 0);
+  data_ = std::move(other.data_);
+  return *this;
 }
 
 std::optional<Bitmap> Bitmap::Create(int32_t width, int32_t height, Contents contents) {

@@ -10,9 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "raster/geometry.h"
@@ -45,6 +43,11 @@ class Bitmap {
   static constexpr size_t kMaxBytes = size_t{256} << 20;
 
   Bitmap() = default;
+  Bitmap(const Bitmap& other);
+  Bitmap& operator=(const Bitmap& other);
+  // A moved-from bitmap is empty.
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
   // An empty bitmap when the size is not representable (negative, or over
   // kMaxBytes); test with Empty(). Pixels start black.
   Bitmap(int32_t width, int32_t height, Contents contents = Contents::Black);
@@ -64,11 +67,11 @@ class Bitmap {
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
   size_t Stride() const { return stride_; }
 
-  uint8_t* Row(int32_t y) { return data_.data() + static_cast<size_t>(y) * stride_; }
-  const uint8_t* Row(int32_t y) const { return data_.data() + static_cast<size_t>(y) * stride_; }
-  uint8_t* Data() { return data_.data(); }
-  const uint8_t* Data() const { return data_.data(); }
-  size_t ByteSize() const { return data_.size(); }
+  uint8_t* Row(int32_t y) { return data_.get() + static_cast<size_t>(y) * stride_; }
+  const uint8_t* Row(int32_t y) const { return data_.get() + static_cast<size_t>(y) * stride_; }
+  uint8_t* Data() { return data_.get(); }
+  const uint8_t* Data() const { return data_.get(); }
+  size_t ByteSize() const { return bytes_; }
 
   Bgr Pixel(int32_t x, int32_t y) const {
     const uint8_t* p = Row(y) + static_cast<size_t>(x) * 3;
@@ -93,31 +96,11 @@ class Bitmap {
   friend bool operator==(const Bitmap& a, const Bitmap& b);
 
  private:
-  // Leaves bytes default-initialised (that is, not written) when the vector
-  // grows by resize(); assign(n, 0) still clears.
-  template <typename T>
-  struct NoInitAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-      using other = NoInitAllocator<U>;
-    };
-    NoInitAllocator() = default;
-    template <typename U>
-    NoInitAllocator(const NoInitAllocator<U>&) noexcept {}
-    template <typename U>
-    void construct(U* p) noexcept {
-      ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-  };
-
   int32_t width_ = 0;
   int32_t height_ = 0;
   size_t stride_ = 0;
-  std::vector<uint8_t, NoInitAllocator<uint8_t>> data_;
+  size_t bytes_ = 0;
+  std::unique_ptr<uint8_t[]> data_;
 };
 
 }  // namespace orbel
