@@ -55,16 +55,17 @@ TEST(Timer, AHandlerCanStopItsTimerOrDestroyAnother) {
   other->SetOnTimer([&](platform::TTimer*) { ++otherFired; });
   platform::TTimer timer;
   timer.SetInterval(1);
-  int fired = 0;
+  int fired = 0, otherFiredBefore = -1;
   timer.SetOnTimer([&](platform::TTimer* t) {
     ++fired;
     t->SetEnabled(false);
+    otherFiredBefore = otherFired;  // it may have come first, any number of times
     other.reset();
   });
   PumpFor(30);
   EXPECT_EQ(fired, 1);
-  EXPECT_LE(otherFired, 1);  // it may have come first, once
   EXPECT_EQ(other, nullptr);
+  EXPECT_EQ(otherFired, otherFiredBefore);  // nothing once destroyed
 }
 
 }  // namespace

@@ -8,6 +8,11 @@
 //       prints "<file name> ok L,T,R,B" (ContentRect), or
 //       "<file name> failed: <why>" when the load failed, in which case the
 //       picture must still be the one before.
+//   codec_peer mangle WORKDIR FILE...
+//       Loads 25 damaged copies of each FILE (bytes overwritten, the file
+//       cut short, runs of 0xFF), made in WORKDIR from a fixed seed. Every
+//       load must either succeed or fail leaving the picture as it was;
+//       a crash or hang fails the calling test.
 //   codec_peer caption
 //       Draws captions with GDI in several font styles and checks that the
 //       text lands inside the box the same font measures, in its colour,
@@ -16,9 +21,12 @@
 // Exit code 0 when every step behaved, 1 otherwise, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "pictureshow/loading/file_bytes.h"
 #include "pictureshow/loading/picture_preparation.h"
 #include "platform/text_renderer.h"
 #include "raster/bmp_io.h"
@@ -79,6 +87,56 @@ int Prepare(int argc, char** argv) {
     const Rect& r = control.ContentRect;
     std::printf("%s ok %d,%d,%d,%d\n", name.c_str(), r.Left, r.Top, r.Right, r.Bottom);
   }
+  return failures == 0 ? 0 : 1;
+}
+
+int Mangle(int argc, char** argv) {
+  if (argc < 4) return 2;
+  const std::string workDir = argv[2];
+  std::mt19937 rng(5);
+  int loaded = 0, refused = 0, failures = 0, made = 0;
+  for (int i = 3; i < argc; ++i) {
+    const auto original = ReadFileBytes(argv[i]);
+    if (!original || original->empty()) {
+      std::printf("mangle: cannot read %s\n", argv[i]);
+      return 1;
+    }
+    const std::string name = BaseName(argv[i]);
+    for (int k = 0; k < 25; ++k) {
+      std::vector<uint8_t> d = *original;
+      const size_t n = d.size();
+      if (k % 3 == 0) {
+        // A few bytes overwritten, mostly in the headers.
+        const int count = 1 + static_cast<int>(rng() % 6);
+        for (int c = 0; c < count; ++c) {
+          const size_t span = rng() % 10 < 7 ? std::min<size_t>(n, 64) : n;
+          const uint8_t values[] = {0, 0xFF, 0x7F, 0x80, static_cast<uint8_t>(rng())};
+          d[rng() % span] = values[rng() % 5];
+        }
+      } else if (k % 3 == 1) {
+        d.resize(1 + rng() % (n > 1 ? n - 1 : 1));
+      } else {
+        const size_t at = rng() % n;
+        for (size_t j = at; j < std::min(n, at + 4); ++j) d[j] = 0xFF;
+      }
+      const std::string path = workDir + "\\m" + std::to_string(made++) + "_" + name;
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(d.data()), static_cast<std::streamsize>(d.size()));
+      Control control({150, 100}, 0x336699);
+      control.HostPicture().SetBitmap(Bitmap(3, 2));
+      const TGraphic* before = control.HostPicture().Graphic();
+      if (control.LoadFromFile(path)) {
+        ++loaded;
+      } else {
+        ++refused;
+        if (control.HostPicture().Graphic() != before) {
+          std::printf("mangle: %s: the failed load replaced the picture\n", path.c_str());
+          ++failures;
+        }
+      }
+    }
+  }
+  std::printf("mangle: %d damaged files, %d loaded, %d refused\n", made, loaded, refused);
   return failures == 0 ? 0 : 1;
 }
 
@@ -155,11 +213,15 @@ int main(int argc, char** argv) {
   int rc = 2;
   if (command == "prepare")
     rc = Prepare(argc, argv);
+  else if (command == "mangle")
+    rc = Mangle(argc, argv);
   else if (command == "caption")
     rc = Caption();
   if (rc == 2)
-    std::fprintf(stderr,
-                 "usage: codec_peer prepare WxH COLOR OUTDIR FILE... | codec_peer caption\n");
+    std::fprintf(
+        stderr,
+        "usage: codec_peer prepare WxH COLOR OUTDIR FILE... | codec_peer mangle WORKDIR FILE... | "
+        "codec_peer caption\n");
   std::fflush(stdout);
   return rc;
 }

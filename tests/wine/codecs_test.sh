@@ -6,8 +6,9 @@
 # must come out pixel for pixel the same; JPEG files close (the decoders'
 # rounding differs, and Linux may decode a large photo at a reduced scale).
 # Metafiles, which Linux does not show, must show their two squares on the
-# control's colour. Files that cannot be loaded must fail without touching
-# the picture, and GDI caption text must land where its measured box says.
+# control's colour. Files that cannot be loaded, and damaged copies of
+# every kind, must fail without touching the picture (or crashing), and GDI
+# caption text must land where its measured box says.
 . "$(dirname "$0")/lib.sh"
 
 src="${ORBEL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -21,11 +22,14 @@ COLOR_RGB="153,102,51"
 # Largest channel difference allowed per fixture: 0 for lossless files.
 declare -A TOLERANCE=(
   [rgb24.bmp]=0 [rle8.bmp]=0 [pal4.bmp]=0 [pal8.bmp]=0 [mono1.bmp]=0
+  [argb32.bmp]=0 [rgb565.bmp]=0 [rgb555.bmp]=0
   [transparent.gif]=0 [interlaced.gif]=0 [offset_frame.gif]=0 [animated.gif]=0
   [two_sizes.ico]=0 [png_entry.ico]=0
   [gradient.jpg]=12 [photo400.jpg]=12 [rotated6.jpg]=12
 )
 METAFILES="placeable.wmf plain.wmf picture.emf"
+MANGLED="rgb24.bmp rle8.bmp pal4.bmp argb32.bmp transparent.gif offset_frame.gif interlaced.gif
+  two_sizes.ico png_entry.ico gradient.jpg photo400.jpg $METAFILES"
 # Inside points of the metafiles' picture (48 x 24): red square, blue
 # square, the gap between them and two corners left unpainted.
 METAFILE_POINTS="12,12=255,0,0 36,12=0,0,255 24,12=$COLOR_RGB 1,1=$COLOR_RGB 46,22=$COLOR_RGB"
@@ -114,6 +118,13 @@ run_arch() {
       { echo "$label: $name should have failed: $(grep "^$name" "$work/log")" >&2; failures=$((failures + 1)); }
   done
   grep "replaced the picture" "$work/log" >&2 && failures=$((failures + 1))
+
+  # Damaged copies of every kind of file: no crash, no hang, and a failed
+  # load keeps the picture.
+  mkdir -p "$work/mangled"
+  (cd "$work" && wine_run 300 "$peer" mangle mangled $MANGLED) >"$work/mangle.log" 2>&1 ||
+    { tail -n 5 "$work/mangle.log" >&2; echo "$label: damaged files broke the decoders" >&2; failures=$((failures + 1)); }
+  tr -d '\r' <"$work/mangle.log" | sed "s/^/$label: /"
 
   (cd "$work" && wine_run 60 "$peer" caption) >"$work/caption.log" ||
     { cat "$work/caption.log" >&2; failures=$((failures + 1)); }
