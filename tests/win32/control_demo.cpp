@@ -200,6 +200,71 @@ int RunCheck(const std::string& dir) {
     shown = next;
   }
 
+  // Stop while the worker runs: it returns once the worker has ended (its
+  // pending step and end notification served meanwhile), fires no
+  // completion, and the window keeps the last frame; the next transition
+  // starts from that frame.
+  {
+    const int next = 1 - shown;
+    ctl.SetStep(1);
+    ctl.SetStyle(5);
+    ctl.SetThreaded(true);
+    ctl.Picture().SetBitmap(pictures[next]);
+    const int before = stage.completions;
+    ctl.Execute();
+    const DWORD start = GetTickCount();
+    while (ctl.Busy() && ctl.Progress() < 20 && GetTickCount() - start < 60000) {
+      platform::WaitForMessage(5);
+      platform::ProcessMessages();
+    }
+    Expect(ctl.Busy() && ctl.Progress() >= 20, "stop: the transition did not get going");
+    ctl.Stop();
+    Expect(!ctl.Busy() && ctl.AnimateThread() == nullptr, "stop: still busy after Stop");
+    const uint8_t at = ctl.Progress();
+    Expect(at < 100, "stop: the transition had ended already");
+    for (int i = 0; i < 10; ++i) {
+      platform::ProcessMessages();
+      Sleep(10);
+    }
+    Expect(ctl.Progress() == at && stage.completions == before,
+           "stop: the transition ran on or completed");
+    const Rect r = ctl.PictureRect();
+    hand.Pause("stopped", Scene(kW, kH, kColor, ctl.ScreenBitmap().Pixels(), r.Left, r.Top),
+               {scenes[shown], scenes[next]});
+    ctl.SetStep(4);
+    stage.RunTo(pictures[next], 118, true);
+    hand.Pause("after-stop-end", scenes[next]);
+    shown = next;
+  }
+
+  // Destroying a control while its worker runs waits for the worker without
+  // deadlock and fires no completion.
+  {
+    platform::TFormWindow other({.Caption = "Orbel control window 2",
+                                 .Bounds = {0, 0, 64, 48},
+                                 .Style = WS_POPUP,
+                                 .ExStyle = 0,
+                                 .Parent = nullptr,
+                                 .Color = 0});
+    int completed = 0;
+    {
+      TOrbelscreen local;
+      local.SetParent(&other);
+      local.SetStep(1);
+      local.SetThreaded(true);
+      local.OnComplete = [&](TCustomOrbelscreen*) { ++completed; };
+      local.Picture().SetBitmap(Pattern(32, 24, 5));
+      local.Execute();
+      const DWORD start = GetTickCount();
+      while (local.Progress() < 5 && GetTickCount() - start < 60000) {
+        platform::WaitForMessage(5);
+        platform::ProcessMessages();
+      }
+      Expect(local.Busy() && local.Progress() >= 5, "destroy: the transition did not get going");
+    }
+    Expect(completed == 0, "destroy: completion fired while the control was destroyed");
+  }
+
   // Transparent mode: black pixels of the composed image are left out, so
   // the window keeps what it showed there (the previous picture).
   Bitmap holed = Pattern(kPicW, kPicH, 150);

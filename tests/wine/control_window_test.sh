@@ -4,9 +4,11 @@
 # region and per-pixel styles) between two generated pictures and pauses at
 # known frames. At each pause the screenshot must equal, pixel for pixel, the
 # image the program expects (the composed frame mid-transition, the new
-# picture at the end, the previous picture kept under black pixels in
-# transparent mode) and must differ from the images it names as wrong (the
-# old and the new picture mid-transition).
+# picture at the end, the last frame after Stop, the previous picture kept
+# under black pixels in transparent mode) and must differ from the images it
+# names as wrong (the old and the new picture mid-transition and after Stop).
+# Stop and destruction while a worker runs must not deadlock (the program
+# would not reach its next pause).
 #
 # Then the program's pacing run prints, for Step 4 and Delay 30, how long a
 # 25-step transition takes on each pacer and what a frame costs around its
@@ -16,7 +18,8 @@ wine_setup
 
 # The names the program pauses at, in order.
 PAUSES="start style5-worker-mid style5-worker-end style118-loop-mid style118-loop-end
-style58-worker-mid style58-worker-end style120-loop-mid style120-loop-end transparent-end"
+style58-worker-mid style58-worker-end style120-loop-mid style120-loop-end stopped
+after-stop-end transparent-end"
 
 # differing_pixels SHOT EXPECTED: how many pixels of the display's top-left
 # area (the size of EXPECTED) differ from EXPECTED.

@@ -8,6 +8,14 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return std::nullopt;
   std::vector<uint8_t> bytes;
+  // A regular file tells its size: one allocation instead of growing. A
+  // device or pipe does not, and is read in chunks up to the ceiling.
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0 && static_cast<unsigned long>(size) <= maxBytes)
+      bytes.reserve(static_cast<size_t>(size) + 1);
+    std::rewind(f);
+  }
   uint8_t chunk[65536];
   bool ok = true;
   for (;;) {
