@@ -524,5 +524,21 @@ TEST_F(StoreTest, WriteCreatesAMissingFile) {
   EXPECT_EQ(doc.ReadString("Caption", "FontName", ""), "MS Sans Serif");
 }
 
+TEST_F(StoreTest, ListFilesAndDisplayNames) {
+  fs.AddFile("C:\\Music\\b.mp3");
+  fs.AddFile("C:\\Music\\a.tar.MP3");
+  fs.AddFile("C:\\Music\\noext");
+  fs.AddFile("C:\\Music\\sub\\c.mp3");
+  TItemList names = {"stale"};
+  store.ListFiles("C:\\Music", "*", names, ExtensionRule::kDrop);
+  EXPECT_EQ(names, (TItemList{"b", "a.tar", "noext"}));
+  store.ListFiles("C:\\Music\\", "*.mp3", names, ExtensionRule::kKeep);
+  EXPECT_EQ(names, (TItemList{"b.mp3", "a.tar.MP3"}));
+
+  shell.names["C:\\SAVERS\\SUNSET~1.SCR"] = "Sunset Beach.scr";
+  EXPECT_EQ(store.LongDisplayName("C:\\SAVERS\\SUNSET~1.SCR"), "Sunset Beach.scr");
+  EXPECT_EQ(store.LongDisplayName("C:\\x.scr"), "C:\\x.scr");
+}
+
 }  // namespace
 }  // namespace orbel

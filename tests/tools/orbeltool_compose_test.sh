@@ -5,19 +5,7 @@
 set -u
 tool=$1
 data=$2/raster
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# Runs the tool, expecting exit code $1; keeps stdout and stderr.
-expect() {
-  local code=$1
-  shift
-  "$tool" "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  [ "$got" -eq "$code" ] || fail "exit $got (wanted $code): $* :: $(cat "$work/err")"
-}
+. "$(dirname "$0")/lib.sh"
 
 old=$data/old-7x5.bmp
 new=$data/new-7x5.bmp
@@ -71,5 +59,4 @@ for args in \
   [ ! -e "$work/x.bmp" ] && [ ! -e "$work/y" ] || fail "something was written for: $args"
 done
 
-[ "$failures" -eq 0 ] && echo "orbeltool compose: all passed"
-exit $((failures > 0))
+finish "orbeltool frame and transition"

@@ -6,19 +6,7 @@
 set -u
 tool=$1
 pics=$2/pictures
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# Runs the tool, expecting exit code $1; keeps stdout and stderr.
-expect() {
-  local code=$1
-  shift
-  "$tool" "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  [ "$got" -eq "$code" ] || fail "exit $got (wanted $code): $* :: $(cat "$work/err")"
-}
+. "$(dirname "$0")/lib.sh"
 
 # Width x height from a bitmap file's info header.
 bmp_size() {
@@ -76,5 +64,4 @@ expect 2 prepare --screen 150x100 --caption-xy 5 "$pics/rgb24.bmp" "$work/p.bmp"
 expect 2 prepare --screen 150x100 "$pics/rgb24.bmp"
 expect 2 prepare --screen 150x100 --color -1 "$pics/rgb24.bmp" "$work/p.bmp"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "orbeltool prepare: ok"
+finish "orbeltool prepare"

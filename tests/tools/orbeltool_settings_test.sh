@@ -5,18 +5,7 @@
 # Usage: orbeltool_settings_test.sh ORBELTOOL DATA_DIR
 set -u
 tool=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-expect() {
-  local code=$1
-  shift
-  "$tool" "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  [ "$got" -eq "$code" ] || fail "exit $got (wanted $code): $* :: $(cat "$work/err")"
-}
+. "$(dirname "$0")/lib.sh"
 has() { grep -qxF -- "$1" "$work/out" || fail "missing line '$1' in: $(tr '\n' '|' <"$work/out")"; }
 
 saver="$work/My Savers"
@@ -93,5 +82,4 @@ for args in "settings" "check" "settings a b" "settings ''" "check /nonexistent-
   [ -s "$work/out" ] && fail "$args: wrote to stdout"
 done
 
-[ "$failures" -eq 0 ] || exit 1
-echo "ok"
+finish "orbeltool settings and check"

@@ -134,11 +134,4 @@ run_arch() {
   echo "$label: ok"
 }
 
-ran=0
-for pair in "${ORBEL_WIN32_DIR:-}:win32" "${ORBEL_WIN64_DIR:-}:win64"; do
-  dir="${pair%:*}" label="${pair##*:}"
-  [ -n "$dir" ] || continue
-  run_arch "$dir" "$label"
-  ran=$((ran + 1))
-done
-[ "$ran" -gt 0 ] || fail "no Windows build folder given (ORBEL_WIN32_DIR / ORBEL_WIN64_DIR)"
+for_each_windows_build run_arch

@@ -99,3 +99,17 @@ shot() {
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info: 2>/dev/null
 }
+
+# for_each_windows_build FUNCTION: calls FUNCTION DIR LABEL for the 32-bit
+# (win32) and the 64-bit (win64) build folders given in ORBEL_WIN32_DIR and
+# ORBEL_WIN64_DIR; fails when neither is given.
+for_each_windows_build() {
+  local fn="$1" ran=0 pair dir label
+  for pair in "${ORBEL_WIN32_DIR:-}:win32" "${ORBEL_WIN64_DIR:-}:win64"; do
+    dir="${pair%:*}" label="${pair##*:}"
+    [ -n "$dir" ] || continue
+    "$fn" "$dir" "$label"
+    ran=$((ran + 1))
+  done
+  [ "$ran" -gt 0 ] || fail "no Windows build folder given (ORBEL_WIN32_DIR / ORBEL_WIN64_DIR)"
+}

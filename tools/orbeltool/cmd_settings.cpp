@@ -98,9 +98,13 @@ int RunCheck(const std::vector<std::string>& args) {
               << orbel::SkipReasonText(item.Reason) << '\n';
     ++count;
   });
-  if (!orbel::platform::SystemFileSystem().FileExists(store.SettingsFileName()))
+  const orbel::platform::FileSystem& files = orbel::platform::SystemFileSystem();
+  if (!files.FileExists(store.SettingsFileName()))
     std::cerr << "orbeltool: check: note: " << store.SettingsFileName()
               << " does not exist; the saver runs on defaults with empty lists\n";
+  else if (!files.ReadFile(store.SettingsFileName()))
+    std::cerr << "orbeltool: check: note: " << store.SettingsFileName()
+              << " cannot be read; the saver runs on defaults with empty lists\n";
   std::cerr << "orbeltool: check: " << count << (count == 1 ? " item" : " items") << " skipped\n";
   return std::cout.good() ? kExitOk : kExitFailure;
 }
