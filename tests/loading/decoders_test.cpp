@@ -9,10 +9,12 @@
 #include "loading/test_host.h"
 #include "pictureshow/loading/file_bytes.h"
 #include "platform/posix/picture_readers.h"
+#include "raster/raster_fixtures.h"
 
 namespace orbel::platform {
 namespace {
 
+using orbel::testing::LargestDifference;
 using orbel::testing::PictureFile;
 
 std::vector<uint8_t> Bytes(const std::string& name) {
@@ -28,16 +30,6 @@ DecodeResult DecodeFile(const std::string& name) {
   if (ext == ".ico") return DecodeIcoBytes(Bytes(name));
   if (ext == ".png") return DecodePngBytes(Bytes(name));
   return DecodeBmpBytes(Bytes(name));
-}
-
-int WorstDifference(const Bitmap& a, const Bitmap& b) {
-  int worst = 0;
-  for (int32_t y = 0; y < a.Height(); ++y)
-    for (int32_t x = 0; x < a.Width(); ++x) {
-      const Bgr p = a.Pixel(x, y), q = b.Pixel(x, y);
-      worst = std::max({worst, std::abs(p.B - q.B), std::abs(p.G - q.G), std::abs(p.R - q.R)});
-    }
-  return worst;
 }
 
 TEST(Decoders, RealFilesMatchTheirReference) {
@@ -63,7 +55,7 @@ TEST(Decoders, RealFilesMatchTheirReference) {
     ASSERT_EQ(g.GetSize(), want.Picture->Graphic.Pixels.GetSize());
     EXPECT_EQ(got.Picture->FullSize, g.GetSize());
     EXPECT_FALSE(got.Picture->Graphic.HasTransparency());
-    EXPECT_LE(WorstDifference(g, want.Picture->Graphic.Pixels), c.tolerance);
+    EXPECT_LE(LargestDifference(g, want.Picture->Graphic.Pixels), c.tolerance);
   }
 }
 

@@ -10,8 +10,12 @@
 #include <random>
 #include <vector>
 
+#include "raster/raster_fixtures.h"
+
 namespace orbel {
 namespace {
+
+using testing::LargestDifference;
 
 // Weight of every source pixel for destination pixel i along one axis.
 std::vector<double> ReferenceWeights(int32_t srcLen, int32_t dstLen, int32_t i) {
@@ -57,16 +61,6 @@ Bitmap Reference(const Bitmap& src, int32_t width, int32_t height) {
     }
   }
   return out;
-}
-
-int LargestDifference(const Bitmap& a, const Bitmap& b) {
-  int worst = 0;
-  for (int32_t y = 0; y < a.Height(); ++y)
-    for (int32_t x = 0; x < a.Width(); ++x) {
-      const Bgr p = a.Pixel(x, y), q = b.Pixel(x, y);
-      worst = std::max({worst, std::abs(p.B - q.B), std::abs(p.G - q.G), std::abs(p.R - q.R)});
-    }
-  return worst;
 }
 
 struct Case {

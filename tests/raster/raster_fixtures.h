@@ -1,7 +1,9 @@
 // Small helpers shared by the raster tests: seeded pictures and rectangles.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 
 #include "raster/bitmap.h"
@@ -19,6 +21,18 @@ inline Bitmap NoisePicture(int32_t w, int32_t h, uint32_t seed) {
       b.SetPixel(x, y, {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
                         static_cast<uint8_t>(rng())});
   return b;
+}
+
+// The largest difference of one colour channel between two pictures of the
+// same size.
+inline int LargestDifference(const Bitmap& a, const Bitmap& b) {
+  int worst = 0;
+  for (int32_t y = 0; y < a.Height(); ++y)
+    for (int32_t x = 0; x < a.Width(); ++x) {
+      const Bgr p = a.Pixel(x, y), q = b.Pixel(x, y);
+      worst = std::max({worst, std::abs(p.B - q.B), std::abs(p.G - q.G), std::abs(p.R - q.R)});
+    }
+  return worst;
 }
 
 inline int32_t Uniform(std::mt19937& rng, int32_t lo, int32_t hi) {  // [lo, hi]
