@@ -57,6 +57,10 @@ wine_setup() {
   # Create the prefix now, so the first timed run does not pay for it.
   timeout 180 wineboot -i >/dev/null 2>&1 || true
   timeout 60 wineserver -w >/dev/null 2>&1 || true
+  # Keep one server for the whole test: by default it quits a few seconds
+  # after its last program, and a program that starts just then loses its
+  # connection ("recvmsg: Connection reset by peer"). wine_cleanup kills it.
+  wineserver -p >/dev/null 2>&1 || true
 }
 
 # wine_run SECONDS PROGRAM [ARGS...]: runs PROGRAM under Wine, killing it after
