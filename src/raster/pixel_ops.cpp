@@ -1,16 +1,10 @@
 #include "raster/pixel_ops.h"
 
+#include "base/sse2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-// The vector path is compiled for SSE2 even where the build's baseline is
-// older (the 32-bit Windows build) and chosen at run time.
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#define ORBEL_SSE2_BLEND 1
-#include <emmintrin.h>
-#define ORBEL_TARGET_SSE2 __attribute__((target("sse2")))
-#endif
 
 namespace orbel {
 
@@ -29,7 +23,7 @@ void BlendRowScalar(uint8_t* t, const uint8_t* s, size_t n, uint32_t keep, uint3
   for (size_t i = 0; i < n; ++i) t[i] = BlendByte(t[i], s[i], keep, take);
 }
 
-#if defined(ORBEL_SSE2_BLEND)
+#if defined(ORBEL_SSE2_PATHS)
 // (x * share) / 100 in each 16-bit lane: mulhi gives (x * 5243) >> 16, and
 // three more bits make the >> 19.
 ORBEL_TARGET_SSE2 inline __m128i ShareOf(__m128i x, __m128i share, __m128i mul) {
@@ -54,19 +48,10 @@ ORBEL_TARGET_SSE2 void BlendRowSse2(uint8_t* t, const uint8_t* s, size_t n, uint
   }
   BlendRowScalar(t + i, s + i, n - i, keep, take);
 }
-
-bool HasSse2() {
-#if defined(__SSE2__)
-  return true;
-#else
-  static const bool has = __builtin_cpu_supports("sse2");
-  return has;
-#endif
-}
 #endif
 
 void BlendRow(uint8_t* t, const uint8_t* s, size_t n, uint32_t keep, uint32_t take) {
-#if defined(ORBEL_SSE2_BLEND)
+#if defined(ORBEL_SSE2_PATHS)
   if (HasSse2()) {
     BlendRowSse2(t, s, n, keep, take);
     return;

@@ -1,17 +1,11 @@
 #include "pictureshow/loading/resample.h"
 
+#include "base/sse2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-// The row passes are compiled for SSE2 even where the build's baseline is
-// older (the 32-bit Windows build) and chosen at run time.
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#define ORBEL_SSE2_RESAMPLE 1
-#include <emmintrin.h>
-#define ORBEL_TARGET_SSE2 __attribute__((target("sse2")))
-#endif
 
 namespace orbel {
 namespace {
@@ -179,16 +173,7 @@ void VerticalScalar(const Bitmap& src, int32_t firstRow, const int32_t* wy, int3
   for (size_t i = from; i < bytes; ++i) out[i] = static_cast<uint8_t>(acc[i] >> kWeightBits);
 }
 
-#if defined(ORBEL_SSE2_RESAMPLE)
-bool HasSse2() {
-#if defined(__SSE2__)
-  return true;
-#else
-  static const bool has = __builtin_cpu_supports("sse2");
-  return has;
-#endif
-}
-
+#if defined(ORBEL_SSE2_PATHS)
 // Weights never exceed kWeightOne (2^14), so they fit 16-bit lanes and
 // pmaddwd forms two byte-times-weight products and their sum exactly in
 // 32 bits: the same integers the scalar loops add up.
@@ -298,7 +283,7 @@ std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t hei
     maxTaps = std::max(maxTaps, ax.offset[i + 1] - ax.offset[i]);
   const bool fixed = maxTaps <= 4 && maxTaps <= sw;
   const FixedWeights fx = fixed ? PadWeights(ax, sw, maxTaps) : FixedWeights{};
-#if defined(ORBEL_SSE2_RESAMPLE)
+#if defined(ORBEL_SSE2_PATHS)
   vector = vector && HasSse2();
   const std::vector<int16_t> paired =
       vector && fixed ? PairedWeights(fx, maxTaps) : std::vector<int16_t>{};
@@ -319,7 +304,7 @@ std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t hei
     if (tapsY == 1) {
       line = src.Row(ay.first[y]);
     } else {
-#if defined(ORBEL_SSE2_RESAMPLE)
+#if defined(ORBEL_SSE2_PATHS)
       if (vector)
         VerticalSse2(src, ay.first[y], wy, tapsY, srcBytes, acc.data(), column.data());
       else
@@ -333,7 +318,7 @@ std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t hei
       continue;
     }
     int32_t done = 0;
-#if defined(ORBEL_SSE2_RESAMPLE)
+#if defined(ORBEL_SSE2_PATHS)
     if (vector)
       done = maxTaps <= 2 ? HorizontalSse2<1>(line, srcBytes, d, width - 1, fx, paired.data())
                           : HorizontalSse2<2>(line, srcBytes, d, width - 1, fx, paired.data());
