@@ -16,11 +16,17 @@
 
 #include "pictureshow/compositor/draw_frame.h"
 #include "pictureshow/orbelscreen.h"
-#include "platform/application.h"
-#include "platform/posix/headless_window.h"
+#include "components/application.h"
+#include "platform/headless/headless_pump.h"
+#include "platform/headless/hosts/headless_window.h"
 
 namespace orbel {
 namespace {
+
+// The benchmarks run on the headless pump, made on the thread that runs
+// main (static initialisation) and installed before the first benchmark.
+platform::HeadlessPump g_pump;
+const bool g_pumpInstalled = (Application().SetPump(&g_pump), true);
 
 constexpr int32_t kWindowW = 1024, kWindowH = 768, kPicW = 800, kPicH = 600;
 
@@ -39,7 +45,7 @@ struct Stage {
   Stage() {
     ctl.SetAutoSize(false);
     ctl.SetParent(&window);
-    ctl.SetAlign(platform::alClient);
+    ctl.SetAlign(alClient);
     ctl.SetColor(0);
     ctl.SetBgMode(bmNone);
     ctl.SetCenter(true);
@@ -66,8 +72,8 @@ void BM_Pacing(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     s.ctl.Execute();
     while (s.ctl.Busy()) {
-      platform::WaitForMessage(100);
-      platform::ProcessMessages();
+      WaitForMessage(100);
+      ProcessMessages();
     }
     const double took = Seconds(std::chrono::steady_clock::now() - t0);
     state.SetIterationTime(took);

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "pictureshow/loading/file_bytes.h"
+#include "codecs/file_bytes.h"
 #include "pictureshow/loading/picture_preparation.h"
-#include "raster/bmp_io.h"
+#include "codecs/bmp_io.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 # Helpers shared by the subdirectories.
 
-# orbel_glob(VAR DIR...) collects the .cpp files below each DIR (recursively),
-# leaving out any win32/ or posix/ folder: those are platform code, added
-# per target system.
-function(orbel_glob var)
-  set(result)
-  foreach(dir IN LISTS ARGN)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-    list(FILTER found EXCLUDE REGEX "/(win32|posix)/")
-    list(APPEND result ${found})
-  endforeach()
-  set(${var} ${result} PARENT_SCOPE)
+# orbel_layer(NAME DIR [DEPS...]) makes the static library orbel_NAME of the
+# .cpp files directly under src/DIR and its subfolders, linked publicly to
+# the libraries it builds on. Subfolders named win32, posix, sdl, headless or
+# hosts are left out: platform code is added per target system.
+function(orbel_layer name dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+  list(FILTER found EXCLUDE REGEX "/src/${dir}/(.*/)?(win32|posix|sdl|headless|hosts)/")
+  add_library(orbel_${name} STATIC ${found})
+  target_include_directories(orbel_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(ARGN)
+    target_link_libraries(orbel_${name} PUBLIC ${ARGN})
+  endif()
 endfunction()

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);
-  orbel::platform::DecodeBmpBytes(bytes);
-  if (size > 14) orbel::platform::DecodeDib(bytes.subspan(14), true);
+  orbel::DecodeBmpBytes(bytes);
+  if (size > 14) orbel::DecodeDib(bytes.subspan(14), true);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "raster/bmp_io.h"
+#include "codecs/bmp_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const orbel::BmpReadResult r = orbel::ReadBmp(std::span<const uint8_t>(data, size));

@@ -3,7 +3,7 @@
 // tiling, and drawing a graphic at its size or stretched.
 #pragma once
 
-#include "pictureshow/picture.h"
+#include "components/picture.h"
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
 

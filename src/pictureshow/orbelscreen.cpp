@@ -78,7 +78,7 @@ void TCustomOrbelscreen::UpdatePictureRect() {
 }
 
 void TCustomOrbelscreen::ApplyAutoSize() {
-  if (picture_->HasGraphic() && Align() == platform::alNone)
+  if (picture_->HasGraphic() && Align() == alNone)
     SetClientSize(picture_->Width(), picture_->Height());
 }
 
@@ -122,7 +122,7 @@ void TCustomOrbelscreen::Paint() {
   buffer.SetSize(ClientWidth(), ClientHeight());
   if (buffer.Empty()) return;
   const Rect client = ClientRect();
-  platform::TControlCanvas* canvas = Canvas();
+  TControlCanvas* canvas = Canvas();
   const TGraphic* bg = bgMode_ != bmNone ? bgPicture_->Graphic() : nullptr;
   // Only the part this paint reaches shows, so with the plain picture over
   // a plain colour only that part is recomposed; the rest of the buffer
@@ -130,9 +130,9 @@ void TCustomOrbelscreen::Paint() {
   // picture recomposes the whole buffer.
   const Rect area = (bg || stretch_) ? client : canvas->ClipRect().Intersected(client);
   {
-    platform::CanvasLock lock(buffer.Canvas);
+    CanvasLock lock(buffer.Canvas);
     Bitmap& b = buffer.Pixels();
-    b.FillRect(area, Bgr::FromColor(platform::ColorToRGB(Color())));
+    b.FillRect(area, Bgr::FromColor(ColorToRGB(Color())));
     if (bg) {
       switch (bgMode_) {
         case bmTiled:
@@ -162,7 +162,7 @@ void TCustomOrbelscreen::Paint() {
       }
     }
   }
-  platform::CanvasLock lock(*canvas);
+  CanvasLock lock(*canvas);
   buffer.Transparent = TransparentMode;
   if (TransparentMode) buffer.TransparentColor = TransparentColor;
   canvas->Draw(0, 0, buffer);
@@ -170,10 +170,10 @@ void TCustomOrbelscreen::Paint() {
 
 // --- messages ---------------------------------------------------------------
 
-void TCustomOrbelscreen::WMPaint(platform::TControlCanvas& canvas) {
+void TCustomOrbelscreen::WMPaint(TControlCanvas& canvas) {
   // A paint request from another thread, or one arriving while painting
   // (a frame event handler repainting), is dropped.
-  if (inPaint_ || !platform::InMainThread()) return;
+  if (inPaint_ || !InMainThread()) return;
   inPaint_ = true;
   try {
     TGraphicControl::WMPaint(canvas);

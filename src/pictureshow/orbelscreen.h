@@ -33,20 +33,17 @@
 #include "pictureshow/compositor/draw_frame.h"
 #include "pictureshow/control_drawing.h"
 #include "pictureshow/loading/picture_preparation.h"
-#include "pictureshow/picture.h"
-#include "platform/application.h"
-#include "platform/control.h"
-#include "platform/graphics.h"
-#include "platform/thread.h"
+#include "components/picture.h"
+#include "components/application.h"
+#include "components/control.h"
+#include "components/graphics.h"
+#include "components/thread.h"
 #include "platform/tick_source.h"
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
 
 namespace orbel {
 
-using platform::TAlign;
-using platform::TBitmap;
-using platform::TThreadPriority;
 
 enum TBackgroundMode : uint8_t { bmNone, bmTiled, bmStretched, bmCentered };
 
@@ -57,7 +54,7 @@ using TNotifyEvent = std::function<void(TCustomOrbelscreen* Sender)>;
 using TCustomDrawEvent =
     std::function<void(TCustomOrbelscreen* Sender, TBitmap* Picture, TBitmap* Screen)>;
 
-class TCustomOrbelscreen : public platform::TGraphicControl, public TPicturePreparation {
+class TCustomOrbelscreen : public TGraphicControl, public TPicturePreparation {
  public:
   TCustomOrbelscreen();
   ~TCustomOrbelscreen() override;
@@ -158,7 +155,7 @@ class TCustomOrbelscreen : public platform::TGraphicControl, public TPicturePrep
   TCustomDrawEvent OnCustomDraw, OnBeforeNewFrame, OnAfterNewFrame;
 
   // --- messages --------------------------------------------------------------
-  void WMPaint(platform::TControlCanvas& canvas) override;
+  void WMPaint(TControlCanvas& canvas) override;
   int32_t WMEraseBkgnd() override { return 1; }
   void WMSize() override;
   void CMMouseEnter() override;
@@ -166,7 +163,7 @@ class TCustomOrbelscreen : public platform::TGraphicControl, public TPicturePrep
 
   // TPictureHost
   TPicture& HostPicture() override { return *picture_; }
-  TColor HostColor() const override { return platform::ColorToRGB(Color()); }
+  TColor HostColor() const override { return ColorToRGB(Color()); }
   int32_t HostWidth() const override { return Width(); }
   int32_t HostHeight() const override { return Height(); }
 
@@ -207,7 +204,7 @@ class TCustomOrbelscreen : public platform::TGraphicControl, public TPicturePrep
   bool stretch_ = false;
   bool stretchFine_ = false;
   bool threaded_ = true;
-  TThreadPriority threadPriority_ = platform::tpNormal;
+  TThreadPriority threadPriority_ = tpNormal;
   // Read by the worker between its steps; written on the user-interface
   // thread only.
   std::atomic<TShowStyle> style_{101};
@@ -234,7 +231,7 @@ class TCustomOrbelscreen : public platform::TGraphicControl, public TPicturePrep
   TAnimateThread* workerInStep_ = nullptr;
   // The ends of the workers started and not yet seen ended. A worker frees
   // itself, so these signals, not the worker objects, are what is awaited.
-  std::vector<std::shared_ptr<platform::EndSignal>> workerEnds_;
+  std::vector<std::shared_ptr<EndSignal>> workerEnds_;
   platform::TickSource* ticks_ = &platform::SystemTicks();
 };
 

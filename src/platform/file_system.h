@@ -48,9 +48,4 @@ class FileSystem {
 // The process's real file system.
 FileSystem& SystemFileSystem();
 
-// The wildcard rule of ListFiles: '*' matches any run of characters, '?'
-// exactly one, other characters match themselves without regard to the
-// case of A-Z.
-bool MatchesMask(std::string_view name, std::string_view mask);
-
 }  // namespace orbel::platform

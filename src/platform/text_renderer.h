@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pictureshow/font.h"
+#include "raster/font.h"
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "pictureshow/orbelscreen.h"
-#include "platform/application.h"
-#include "platform/posix/headless_window.h"
+#include "components/application.h"
+#include "platform/headless/hosts/headless_window.h"
 
 namespace orbel::testing {
 
@@ -52,7 +52,7 @@ inline bool PumpUntil(const std::function<bool()>& done) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!done()) {
     if (std::chrono::steady_clock::now() > limit) return false;
-    platform::ProcessMessages();
+    ProcessMessages();
     std::this_thread::yield();
   }
   return true;
@@ -89,12 +89,12 @@ class ControlTest : public ::testing::Test {
     ctl.SetColor(kBlack);
     ctl.SetTickSource(&ticks);
     ctl.OnProgress = [this](TCustomOrbelscreen* s) {
-      EXPECT_TRUE(platform::InMainThread());
+      EXPECT_TRUE(InMainThread());
       positions.push_back(s->Progress());
       frameTimes.push_back(ticks.Now());
     };
     ctl.OnComplete = [this](TCustomOrbelscreen*) {
-      EXPECT_TRUE(platform::InMainThread());
+      EXPECT_TRUE(InMainThread());
       ++completions;
     };
     window.Update();

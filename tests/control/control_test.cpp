@@ -43,7 +43,7 @@ TEST_F(ControlTest, StartsWithTheDocumentedSettings) {
   EXPECT_EQ(fresh.BgMode(), bmTiled);
   EXPECT_TRUE(fresh.AutoSize());
   EXPECT_TRUE(fresh.Threaded());
-  EXPECT_EQ(fresh.ThreadPriority(), platform::tpNormal);
+  EXPECT_EQ(fresh.ThreadPriority(), tpNormal);
   EXPECT_FALSE(fresh.Center() || fresh.Stretch() || fresh.StretchFine() || fresh.Manual() ||
                fresh.Reverse() || fresh.Busy());
   EXPECT_TRUE(fresh.Opaque());
@@ -72,7 +72,7 @@ TEST_F(ControlTest, AutoSizeFollowsThePictureUnlessAligned) {
   ctl.SetAutoSize(true);  // switching it on applies it
   EXPECT_EQ(ctl.Width(), 9);
 
-  ctl.SetAlign(platform::alClient);
+  ctl.SetAlign(alClient);
   EXPECT_EQ(ctl.BoundsRect(), window.ClientRect());
   SetSolidPicture(ctl, 4, 4, kRed);
   EXPECT_EQ(ctl.BoundsRect(), window.ClientRect());
@@ -441,7 +441,7 @@ TEST_F(ControlTest, TransparentPartsOfTheNewPictureComeUpWhite) {
 }
 
 // Records what a paint drew; optionally runs something in the middle of it.
-class RecordingCanvas final : public platform::TControlCanvas {
+class RecordingCanvas final : public TControlCanvas {
  public:
   void Draw(int32_t, int32_t, const TBitmap&) override {
     ++draws;

@@ -89,7 +89,7 @@ TEST_P(DriverTest, StopEndsAtOnceWithoutCompletionAndKeepsTheLastFrame) {
     // The loop runs inside Execute: stop from a message it processes.
     ctl.OnProgress = [this](TCustomOrbelscreen* s) {
       positions.push_back(s->Progress());
-      if (s->Progress() == 30) platform::PostToMainThread([this] { ctl.Stop(); });
+      if (s->Progress() == 30) PostToMainThread([this] { ctl.Stop(); });
     };
     ctl.Execute();
   }
@@ -102,7 +102,7 @@ TEST_P(DriverTest, StopEndsAtOnceWithoutCompletionAndKeepsTheLastFrame) {
   EXPECT_GE(at, 30);
   EXPECT_LT(at, 100);
   // Nothing runs on afterwards.
-  for (int i = 0; i < 20; ++i) platform::ProcessMessages();
+  for (int i = 0; i < 20; ++i) ProcessMessages();
   EXPECT_EQ(ctl.Progress(), at);
   EXPECT_EQ(positions.back(), at);
   // The screen keeps the frame last composed: the wipe's red part.
@@ -128,7 +128,7 @@ TEST_P(DriverTest, StopFromAFrameEventEndsWithoutCompletionOrDeadlock) {
   SetSolidPicture(ctl, 20, 10, kRed);
   ctl.Execute();
   ASSERT_TRUE(PumpUntil([this] { return !ctl.Busy(); }));
-  for (int i = 0; i < 20; ++i) platform::ProcessMessages();
+  for (int i = 0; i < 20; ++i) ProcessMessages();
   EXPECT_EQ(ctl.Progress(), 40);
   EXPECT_EQ(completions, 0);
   EXPECT_EQ(ctl.AnimateThread(), nullptr);
@@ -148,7 +148,7 @@ TEST_P(DriverTest, ManualHoldsAfterTheFirstFrameUntilSwitchedOff) {
   ctl.SetManual(true);
   SetSolidPicture(ctl, 20, 10, kBlue);
   ctl.Execute();
-  for (int i = 0; i < 20; ++i) platform::ProcessMessages();
+  for (int i = 0; i < 20; ++i) ProcessMessages();
   EXPECT_TRUE(ctl.Busy());
   EXPECT_EQ(ctl.AnimateThread(), nullptr);
   EXPECT_TRUE(positions.empty());
@@ -181,7 +181,7 @@ TEST_P(DriverTest, ManualOnWhileDrivenHoldsThenOffCompletesOnce) {
     ctl.Execute();  // returns once held
   }
   ASSERT_TRUE(PumpUntil([this] { return ctl.AnimateThread() == nullptr; }));
-  for (int i = 0; i < 20; ++i) platform::ProcessMessages();
+  for (int i = 0; i < 20; ++i) ProcessMessages();
   const uint8_t held = ctl.Progress();
   EXPECT_TRUE(ctl.Busy());
   EXPECT_LT(held, 100);
@@ -275,11 +275,11 @@ TEST_F(ControlTest, LoopProcessesMessagesAtLeastOncePerStep) {
   std::vector<int> processedAtFrame;
   ctl.OnProgress = [&](TCustomOrbelscreen*) {
     processedAtFrame.push_back(processed);
-    platform::PostToMainThread([&] { ++processed; });
+    PostToMainThread([&] { ++processed; });
   };
   SetSolidPicture(ctl, 20, 10, kRed);
   ctl.Execute();
-  platform::ProcessMessages();  // the call posted by the last frame
+  ProcessMessages();  // the call posted by the last frame
   EXPECT_EQ(processedAtFrame, (std::vector<int>{0, 1, 2, 3}));
 }
 

@@ -1,6 +1,6 @@
 // TTimer: fires from the user-interface thread's message processing while
 // enabled with an interval and a handler, and not otherwise.
-#include "platform/timer.h"
+#include "components/timer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,30 +14,30 @@ namespace {
 void PumpFor(uint32_t ms) {
   const uint32_t t0 = platform::GetTickCount();
   while (platform::GetTickCount() - t0 < ms) {
-    platform::WaitForMessage(ms);
-    platform::ProcessMessages();
+    WaitForMessage(ms);
+    ProcessMessages();
   }
 }
 
 TEST(Timer, FiresRepeatedlyOnTheUserInterfaceThread) {
-  platform::TTimer timer;
+  TTimer timer;
   timer.SetInterval(5);
   int fired = 0;
-  timer.SetOnTimer([&](platform::TTimer* t) {
+  timer.SetOnTimer([&](TTimer* t) {
     EXPECT_EQ(t, &timer);
-    EXPECT_TRUE(platform::InMainThread());
+    EXPECT_TRUE(InMainThread());
     ++fired;
   });
   EXPECT_TRUE(PumpUntil([&] {
-    platform::WaitForMessage(50);
+    WaitForMessage(50);
     return fired >= 3;
   }));
 }
 
 TEST(Timer, StaysSilentWithoutIntervalHandlerOrEnabled) {
   int fired = 0;
-  auto count = [&](platform::TTimer*) { ++fired; };
-  platform::TTimer disabled, noInterval, noHandler;
+  auto count = [&](TTimer*) { ++fired; };
+  TTimer disabled, noInterval, noHandler;
   disabled.SetInterval(1);
   disabled.SetEnabled(false);
   disabled.SetOnTimer(count);
@@ -49,14 +49,14 @@ TEST(Timer, StaysSilentWithoutIntervalHandlerOrEnabled) {
 }
 
 TEST(Timer, AHandlerCanStopItsTimerOrDestroyAnother) {
-  auto other = std::make_unique<platform::TTimer>();
+  auto other = std::make_unique<TTimer>();
   int otherFired = 0;
   other->SetInterval(1);
-  other->SetOnTimer([&](platform::TTimer*) { ++otherFired; });
-  platform::TTimer timer;
+  other->SetOnTimer([&](TTimer*) { ++otherFired; });
+  TTimer timer;
   timer.SetInterval(1);
   int fired = 0, otherFiredBefore = -1;
-  timer.SetOnTimer([&](platform::TTimer* t) {
+  timer.SetOnTimer([&](TTimer* t) {
     ++fired;
     t->SetEnabled(false);
     otherFiredBefore = otherFired;  // it may have come first, any number of times

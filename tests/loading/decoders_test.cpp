@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "loading/test_host.h"
-#include "pictureshow/loading/file_bytes.h"
+#include "codecs/file_bytes.h"
 #include "platform/posix/picture_readers.h"
 #include "raster/raster_fixtures.h"
 

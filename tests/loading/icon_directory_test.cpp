@@ -1,6 +1,6 @@
 // Which image of an icon file is shown: the largest by the image's own
 // header, the deepest among equally large ones.
-#include "pictureshow/loading/icon_directory.h"
+#include "codecs/icon_directory.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "base/random.h"
 #include "loading/test_host.h"
 #include "platform/text_renderer.h"
-#include "raster/bmp_io.h"
+#include "codecs/bmp_io.h"
 
 namespace orbel {
 namespace {

@@ -1,7 +1,7 @@
 // Fitting's resampling against a plain floating-point reference: area
 // averaging when shrinking, bilinear interpolation between pixel centres
 // when enlarging, each axis on its own.
-#include "pictureshow/loading/resample.h"
+#include "raster/resample.h"
 
 #include <gtest/gtest.h>
 

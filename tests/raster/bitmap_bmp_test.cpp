@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "raster/bitmap.h"
-#include "raster/bmp_io.h"
+#include "codecs/bmp_io.h"
 #include "raster_fixtures.h"
 
 namespace orbel {

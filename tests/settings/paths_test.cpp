@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/wildcard.h"
 #include "platform/file_system.h"
 
 namespace orbel {
@@ -83,7 +84,7 @@ TEST(Paths, MaskMatching) {
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*a*a*a*c", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(platform::MatchesMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
+    EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
 }
 
 }  // namespace

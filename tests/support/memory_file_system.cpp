@@ -1,5 +1,6 @@
 #include "support/memory_file_system.h"
 
+#include "base/wildcard.h"
 #include "settings/paths.h"
 
 namespace orbel::testing {
@@ -83,7 +84,7 @@ std::vector<std::string> MemoryFileSystem::ListFiles(const std::string& folder,
   for (const auto& f : files_) {
     if (!SameTextNoCase(Parent(f.first), dir)) continue;
     const std::string name = ExtractFileName(f.first);
-    if (platform::MatchesMask(name, mask)) names.push_back(name);
+    if (MatchesMask(name, mask)) names.push_back(name);
   }
   return names;
 }

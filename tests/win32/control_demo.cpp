@@ -29,9 +29,10 @@
 
 #include "pictureshow/compositor/draw_frame.h"
 #include "pictureshow/orbelscreen.h"
-#include "platform/application.h"
-#include "platform/win32/form_window.h"
-#include "raster/bmp_io.h"
+#include "components/application.h"
+#include "platform/win32/hosts/form_window.h"
+#include "platform/win32/message_pump.h"
+#include "codecs/bmp_io.h"
 
 namespace orbel {
 namespace {
@@ -74,7 +75,7 @@ struct Stage {
               .Color = 0}) {
     ctl.SetAutoSize(false);
     ctl.SetParent(&form);
-    ctl.SetAlign(platform::alClient);
+    ctl.SetAlign(alClient);
     ctl.SetColor(color);
     ctl.SetBgMode(bmNone);
     ctl.SetCenter(true);
@@ -92,8 +93,8 @@ struct Stage {
     ctl.Execute();
     const DWORD start = GetTickCount();
     while (ctl.Busy() && GetTickCount() - start < 60000) {
-      platform::WaitForMessage(50);
-      platform::ProcessMessages();
+      WaitForMessage(50);
+      ProcessMessages();
     }
     Expect(!ctl.Busy(), "a transition did not end within a minute");
     Expect(completions == before + 1, "a transition ended without exactly one completion");
@@ -129,8 +130,8 @@ class Handshake {
     const DWORD start = GetTickCount();
     while (GetFileAttributesA(go.c_str()) == INVALID_FILE_ATTRIBUTES) {
       if (GetTickCount() - start > 180000) throw NoAnswer();
-      platform::ProcessMessages();
-      platform::WaitForMessage(20);
+      ProcessMessages();
+      WaitForMessage(20);
     }
     DeleteFileA(go.c_str());
   }
@@ -214,8 +215,8 @@ int RunCheck(const std::string& dir) {
     ctl.Execute();
     const DWORD start = GetTickCount();
     while (ctl.Busy() && ctl.Progress() < 20 && GetTickCount() - start < 60000) {
-      platform::WaitForMessage(5);
-      platform::ProcessMessages();
+      WaitForMessage(5);
+      ProcessMessages();
     }
     Expect(ctl.Busy() && ctl.Progress() >= 20, "stop: the transition did not get going");
     ctl.Stop();
@@ -223,7 +224,7 @@ int RunCheck(const std::string& dir) {
     const uint8_t at = ctl.Progress();
     Expect(at < 100, "stop: the transition had ended already");
     for (int i = 0; i < 10; ++i) {
-      platform::ProcessMessages();
+      ProcessMessages();
       Sleep(10);
     }
     Expect(ctl.Progress() == at && stage.completions == before,
@@ -257,8 +258,8 @@ int RunCheck(const std::string& dir) {
       local.Execute();
       const DWORD start = GetTickCount();
       while (local.Progress() < 5 && GetTickCount() - start < 60000) {
-        platform::WaitForMessage(5);
-        platform::ProcessMessages();
+        WaitForMessage(5);
+        ProcessMessages();
       }
       Expect(local.Busy() && local.Progress() >= 5, "destroy: the transition did not get going");
     }
@@ -384,6 +385,7 @@ int RunPace() {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
+  orbel::Application().SetPump(&orbel::platform::Win32MessagePump());
   try {
     if (command == "check" && argc == 3) return orbel::RunCheck(argv[2]);
     if (command == "pace" && argc == 2) return orbel::RunPace();

@@ -6,7 +6,7 @@
 #include "base/random.h"
 #include "command.h"
 #include "compose_args.h"
-#include "raster/bmp_io.h"
+#include "codecs/bmp_io.h"
 
 namespace orbeltool {
 namespace {

@@ -10,7 +10,7 @@
 #include "base/str_to_int.h"
 #include "command.h"
 #include "pictureshow/loading/picture_preparation.h"
-#include "raster/bmp_io.h"
+#include "codecs/bmp_io.h"
 
 namespace orbeltool {
 namespace {

@@ -9,7 +9,7 @@
 #include "command.h"
 #include "compose_args.h"
 #include "pictureshow/driver/step_rule.h"
-#include "raster/bmp_io.h"
+#include "codecs/bmp_io.h"
 
 namespace orbeltool {
 namespace {

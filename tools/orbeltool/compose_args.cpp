@@ -5,7 +5,7 @@
 
 #include "base/random.h"
 #include "pictureshow/compositor/draw_frame.h"
-#include "raster/bmp_io.h"
+#include "codecs/bmp_io.h"
 
 namespace orbeltool {
 

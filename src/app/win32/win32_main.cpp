@@ -8,6 +8,8 @@
 #include "app/command_line.h"
 #include "app/saver_main.h"
 #include "app/startup.h"
+#include "components/application.h"
+#include "platform/win32/message_pump.h"
 
 namespace orbel {
 namespace {
@@ -76,6 +78,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (!args.empty()) args.erase(args.begin());  // the program name
   orbel::Win32StartupHost host;
   try {
+    orbel::Application().SetPump(&orbel::platform::Win32MessagePump());
     return orbel::RunSaver(args, host, orbel::Startup);
   } catch (...) {
     // The saver is silent on every path and ends with code 0.

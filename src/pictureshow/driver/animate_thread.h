@@ -5,14 +5,14 @@
 // runs the control's completion on the user-interface thread.
 #pragma once
 
-#include "platform/thread.h"
+#include "components/thread.h"
 #include "platform/tick_source.h"
 
 namespace orbel {
 
 class TCustomOrbelscreen;
 
-class TAnimateThread final : public platform::TThread {
+class TAnimateThread final : public TThread {
  public:
   // Remembers the control, takes its ThreadPriority, hooks the end
   // notification to the control and marks itself to free itself. Start it

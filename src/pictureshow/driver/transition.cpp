@@ -62,7 +62,7 @@ void TCustomOrbelscreen::DrawFrame() {
   uint8_t progress = before;
   bool composed;
   {
-    platform::CanvasLock lock(screen->Canvas);
+    CanvasLock lock(screen->Canvas);
     const FrameInput in{oldBitmap->Pixels(), newBitmap->Pixels(), screen->Pixels(),
                         progress,            step_.load(),       style_.load()};
     composed = ComposeFrame(in, events);
@@ -141,7 +141,7 @@ void TCustomOrbelscreen::Animate() {
       // Messages are processed at least once per step, then until the frame
       // delay has passed or the transition was stopped or held.
       do {
-        platform::ProcessMessages();
+        ProcessMessages();
       } while (ticks_->GetTickCount() - t0 <= delay_.load() && busy_ && !manual_.load() &&
                !stopping_.load());
     }
@@ -215,8 +215,8 @@ void TCustomOrbelscreen::WaitForWorkers() {
   // A handler run while waiting may start another worker; wait for that one
   // too (it sees Stopping or its termination and ends at once).
   while (!workerEnds_.empty()) {
-    const std::shared_ptr<platform::EndSignal> end = workerEnds_.back();
-    platform::WaitServing(end);
+    const std::shared_ptr<EndSignal> end = workerEnds_.back();
+    WaitServing(end);
     std::erase(workerEnds_, end);
   }
 }

@@ -8,8 +8,8 @@
 #include <new>
 
 #include "base/random.h"
-#include "pictureshow/loading/resample.h"
-#include "platform/picture_codecs.h"
+#include "raster/resample.h"
+#include "platform/picture_decoders.h"
 #include "platform/text_renderer.h"
 
 namespace orbel {
@@ -35,11 +35,11 @@ std::string UpperExtension(const std::string& fileName) {
 // graphic may be smaller when minimumSize allowed a reduced decode).
 std::optional<LoadError> LoadByExtension(TColor color, TPicture& target,
                                          const std::string& fileName,
-                                         const platform::MinimumSizeFn& minimumSize,
+                                         const MinimumSizeFn& minimumSize,
                                          Size* fullSize) {
   const std::string ext = UpperExtension(fileName);
   const bool jpeg = ext == ".JPG" || ext == ".JPEG";
-  platform::DecodeResult r;
+  DecodeResult r;
   if (jpeg)
     r = platform::DecodeJpeg(fileName, minimumSize);
   else if (ext == ".GIF")
@@ -148,7 +148,7 @@ bool TPicturePreparation::LoadFromFile(const std::string& fileName, std::string*
     // reduced scale, as long as the decode stays at least as large as the
     // fitted size (computed from the picture's own size, so the result is
     // the same as from a full decode).
-    platform::MinimumSizeFn minimum;
+    MinimumSizeFn minimum;
     if (PreparePicture && (SizeMode == kSizeOptimize || SizeMode == kSizeStretch)) {
       minimum = [mode = SizeMode, cw, ch](Size full) -> Size {
         if (!FitScales(mode, full.Width, full.Height, cw, ch)) return full;

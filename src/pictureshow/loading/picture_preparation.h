@@ -21,8 +21,8 @@
 #include <optional>
 #include <string>
 
-#include "pictureshow/font.h"
-#include "pictureshow/picture.h"
+#include "raster/font.h"
+#include "components/picture.h"
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
 

@@ -5,6 +5,8 @@
 // read-only attribute on Windows: it is never replaced.
 #include "platform/file_system.h"
 
+#include "base/wildcard.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,7 +110,7 @@ class PosixFileSystem final : public FileSystem {
     if (dir.back() != '/') dir += '/';
     while (const dirent* e = ::readdir(d)) {
       const std::string name = e->d_name;
-      if (name == "." || name == ".." || !MatchesMask(name, mask)) continue;
+      if (name == "." || name == ".." || !orbel::MatchesMask(name, mask)) continue;
       struct stat st;
       if (!StatPath(dir + name, st) || S_ISDIR(st.st_mode)) continue;
       names.push_back(name);

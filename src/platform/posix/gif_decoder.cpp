@@ -11,7 +11,7 @@
 #include <new>
 #include <string>
 
-#include "pictureshow/loading/file_bytes.h"
+#include "codecs/file_bytes.h"
 #include "platform/posix/picture_readers.h"
 
 namespace orbel::platform {

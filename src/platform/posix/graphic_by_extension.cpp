@@ -2,8 +2,8 @@
 // our readers. Metafiles need the Windows graphics interface to play them,
 // so here they are refused like any unknown type (the show keeps the
 // previous picture).
-#include "pictureshow/loading/file_bytes.h"
-#include "platform/picture_codecs.h"
+#include "codecs/file_bytes.h"
+#include "platform/picture_decoders.h"
 #include "platform/posix/picture_readers.h"
 
 namespace orbel::platform {

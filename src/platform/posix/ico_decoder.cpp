@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "pictureshow/loading/icon_directory.h"
+#include "codecs/icon_directory.h"
 #include "platform/posix/picture_readers.h"
 
 namespace orbel::platform {

@@ -17,8 +17,8 @@
 #include <jerror.h>
 // clang-format on
 
-#include "pictureshow/loading/exif_orientation.h"
-#include "pictureshow/loading/file_bytes.h"
+#include "codecs/exif_orientation.h"
+#include "codecs/file_bytes.h"
 #include "platform/posix/picture_readers.h"
 
 namespace orbel::platform {

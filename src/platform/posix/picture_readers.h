@@ -1,5 +1,5 @@
 // The Linux picture decoders, working on a file's bytes in memory. The
-// path-taking entry points of platform/picture_codecs.h read the file and
+// path-taking entry points of platform/picture_decoders.h read the file and
 // call these; tests and fuzzers call them directly.
 //
 // Every reader trusts nothing in its input: sizes, offsets and counts are
@@ -11,21 +11,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/picture_codecs.h"
+#include "codecs/bmp_decoder.h"
+#include "platform/picture_decoders.h"
 
 namespace orbel::platform {
-
-// Windows bitmap files: core (OS/2 1.x) and info headers of every later
-// version; 1, 4 and 8 bits with a colour table, 16 and 32 bits plain or with
-// bit-field masks, 24 bits; bottom-up and top-down rows; RLE8 and RLE4.
-DecodeResult DecodeBmpBytes(std::span<const uint8_t> file);
-
-// A device-independent bitmap as icons store it: the info header, colour
-// table and rows, without the file header. With iconMask the stated height
-// counts the colour rows and the AND-mask rows together; the mask becomes
-// the picture's transparency (32-bit entries with an alpha channel use the
-// alpha instead).
-DecodeResult DecodeDib(std::span<const uint8_t> dib, bool iconMask);
 
 // Icon files: the largest entry, the deepest among equally large ones;
 // bitmap and PNG entries.

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/system_colors.h"
 #include "platform/text_renderer.h"
 
 namespace orbel::platform {
@@ -225,7 +225,7 @@ void DrawText(Bitmap& dst, int32_t x, int32_t y, const TFont& font, const std::s
   const std::u32string points = CodePoints(text);
   const LineMetrics m = Metrics(f->face);
   // A system colour (the platform default font uses one) resolves first.
-  const Bgr color = Bgr::FromColor(ColorToRGB(font.Color));
+  const Bgr color = Bgr::FromColor(ResolveColor(font.Color));
   const int64_t baseline = int64_t{y} + m.ascent;
   int64_t pen = int64_t{x} << 6;  // 26.6 fixed point
   for (char32_t c : points) {

@@ -5,12 +5,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "platform/thread.h"
+#include "platform/thread_priority.h"
 
 namespace orbel::platform {
 
-void ApplyThreadPriority(TThreadPriority p) {
-  const int32_t os = OsThreadPriority(p);
+void ApplyThreadPriority(int32_t os) {
   if (os == 0) return;
   // Nice values run the other way: -15 (idle) becomes 19, 15 becomes -20.
   const int nice = os < 0 ? (os <= -15 ? 19 : -os * 5) : (os >= 15 ? -20 : -os * 5);

@@ -1,13 +1,10 @@
 // System colours on Windows: the colour scheme the user has now.
 #include <windows.h>
 
-#include "platform/graphics.h"
+#include "platform/system_colors.h"
 
 namespace orbel::platform {
 
-TColor ColorToRGB(TColor color) {
-  if (color >= 0) return color & 0x00FFFFFF;
-  return static_cast<TColor>(GetSysColor(static_cast<int>(color & 0xFF)));
-}
+TColor SystemColor(uint32_t index) { return static_cast<TColor>(GetSysColor(static_cast<int>(index))); }
 
 }  // namespace orbel::platform

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/system_colors.h"
 #include "platform/text_renderer.h"
 
 namespace orbel::platform {
@@ -126,7 +126,7 @@ void DrawText(Bitmap& dst, int32_t x, int32_t y, const TFont& font, const std::s
                 rowBytes);
   HGDIOBJ oldBitmap = SelectObject(f.Dc(), dib);
   SetBkMode(f.Dc(), TRANSPARENT);
-  SetTextColor(f.Dc(), static_cast<COLORREF>(ColorToRGB(font.Color)));
+  SetTextColor(f.Dc(), static_cast<COLORREF>(ResolveColor(font.Color)));
   SetTextAlign(f.Dc(), TA_LEFT | TA_TOP | TA_NOUPDATECP);
   TextOutW(f.Dc(), x - area.Left, y - area.Top, wide.data(), static_cast<int>(wide.size()));
   GdiFlush();

@@ -2,12 +2,12 @@
 // (THREAD_PRIORITY_IDLE is -15, THREAD_PRIORITY_TIME_CRITICAL 15).
 #include <windows.h>
 
-#include "platform/thread.h"
+#include "platform/thread_priority.h"
 
 namespace orbel::platform {
 
-void ApplyThreadPriority(TThreadPriority p) {
-  ::SetThreadPriority(::GetCurrentThread(), OsThreadPriority(p));
+void ApplyThreadPriority(int32_t osPriority) {
+  ::SetThreadPriority(::GetCurrentThread(), osPriority);
 }
 
 }  // namespace orbel::platform

@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Keeps the layers of src/ pointing one way.
+
+Every quoted include of a file under src/ must name a file of its own layer
+or of a layer below it:
+
+    app > slideshow, music, dialog > pictureshow > settings > components
+        > platform seams (platform/*.h) > codecs > raster > base
+
+Platform code: platform/*.h are the seams, which may use codecs and below.
+platform/<system>/ implements them on one system (win32, posix, sdl,
+headless) and may use codecs and below, the seams and its own folder;
+platform/<system>/hosts/ (windows that host graphic controls) may use the
+components as well. Only app/<system>/ entry points reach into
+platform/<system>/ from outside it.
+
+System headers: <windows.h> (and the other Windows SDK headers) appear only
+under platform/win32/ and app/win32/; SDL headers only under platform/sdl/.
+
+Usage: check_layers.py [SRC_DIR]     exits 1 and lists every violation
+       check_layers.py --self-test   plants violations and checks they are found
+"""
+import os
+import re
+import sys
+
+RANKS = {
+    "base": 0, "raster": 1, "codecs": 2, "platform": 3, "components": 4,
+    "settings": 5, "pictureshow": 6, "slideshow": 7, "music": 7, "dialog": 7,
+    "app": 8,
+}
+SYSTEMS = {"win32", "posix", "sdl", "headless"}
+WINDOWS_HEADERS = re.compile(
+    r"^(windows|winbase|wingdi|winuser|wincodec|mmsystem|mmreg|msacm|commctrl|"
+    r"shellapi|shlobj|objbase|ole2|initguid|winreg|scrnsave|dsound)\.h$", re.I)
+SDL_HEADER = re.compile(r"^SDL2?(/|_|\.h)", re.I)
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+
+
+def zone(path):
+    """(layer, system, hosts) of a path relative to src/."""
+    parts = path.split("/")
+    layer = parts[0]
+    system = parts[1] if len(parts) > 2 and parts[1] in SYSTEMS else None
+    hosts = system is not None and len(parts) > 3 and parts[2] == "hosts"
+    return layer, system, hosts
+
+
+def allowed(src, dst):
+    """Why src may not include dst, or None when it may."""
+    sl, ss, sh = zone(src)
+    dl, ds, dh = zone(dst)
+    if dl not in RANKS:
+        return None  # not one of ours (a test or tool header)
+    if ds is not None:
+        if ss == ds and (sh or not dh):
+            return None
+        if sl == "app" and ss == ds:
+            return None
+        return f"reaches into platform/{ds}/ from outside it"
+    if sl == "platform":
+        ceiling = RANKS["components"] if sh else RANKS["platform"]
+        if RANKS[dl] > ceiling:
+            return f"platform code may not use {dl}/"
+        return None
+    if RANKS[dl] > RANKS[sl]:
+        return f"{sl}/ is below {dl}/"
+    return None
+
+
+def system_header_ok(src, header):
+    layer, system, _ = zone(src)
+    if WINDOWS_HEADERS.match(os.path.basename(header)) and "/" not in header:
+        return system == "win32"
+    if SDL_HEADER.match(header):
+        return layer == "platform" and system == "sdl"
+    return True
+
+
+def check(files):
+    """files: {path relative to src/: text}. Returns a list of violations."""
+    problems = []
+    for path in sorted(files):
+        if zone(path)[0] not in RANKS:
+            continue
+        for kind, name in INCLUDE.findall(files[path]):
+            if kind == "<":
+                if not system_header_ok(path, name):
+                    problems.append(f"{path}: <{name}> belongs in its platform folder")
+                continue
+            why = allowed(path, name)
+            if why:
+                problems.append(f"{path}: includes \"{name}\": {why}")
+    return problems
+
+
+def read_tree(root):
+    files = {}
+    for dirpath, _, names in os.walk(root):
+        for n in names:
+            if n.endswith((".h", ".cpp")):
+                full = os.path.join(dirpath, n)
+                rel = os.path.relpath(full, root).replace(os.sep, "/")
+                with open(full, encoding="utf-8", errors="replace") as f:
+                    files[rel] = f.read()
+    return files
+
+
+def self_test(root):
+    files = read_tree(root)
+    if check(files):
+        print("self-test: the tree itself has violations; run without --self-test")
+        return 1
+    planted = {
+        "raster/planted.h": '#include "pictureshow/orbelscreen.h"\n',
+        "codecs/planted.cpp": "#include <windows.h>\n",
+        "components/planted.cpp": '#include "platform/headless/headless_pump.h"\n',
+        "platform/posix/planted.cpp": '#include "components/thread.h"\n',
+        "settings/planted.cpp": "#include <SDL2/SDL.h>\n",
+    }
+    found = check({**files, **planted})
+    missing = [p for p in planted if not any(f.startswith(p + ":") for f in found)]
+    allowed_plants = {
+        "platform/headless/hosts/planted.cpp": '#include "components/control.h"\n',
+        "app/win32/planted.cpp": '#include "platform/win32/message_pump.h"\n#include <windows.h>\n',
+    }
+    wrongly = check({**files, **allowed_plants})
+    if missing or wrongly:
+        print("self-test failed: not found:", missing, "wrongly reported:", wrongly)
+        return 1
+    print(f"self-test: {len(planted)} planted violations found, {len(allowed_plants)} allowed includes passed")
+    return 0
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    args = [a for a in argv[1:] if a != "--self-test"]
+    root = args[0] if args else os.path.join(here, "..", "src")
+    if "--self-test" in argv:
+        return self_test(root)
+    problems = check(read_tree(root))
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} include(s) break the layering")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
