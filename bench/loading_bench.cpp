@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "codecs/file_bytes.h"
+#include "platform/file_system.h"
 #include "pictureshow/loading/picture_preparation.h"
 #include "codecs/bmp_io.h"
 
@@ -157,12 +157,13 @@ const Files& Pictures() {
 
 // A plain full-size decode with libjpeg-turbo, from the file's bytes.
 void BareJpegDecode(const std::string& path) {
-  const auto bytes = orbel::ReadFileBytes(path);
+  const auto bytes = orbel::platform::SystemFileSystem().ReadFile(path);
   jpeg_decompress_struct d;
   jpeg_error_mgr err;
   d.err = jpeg_std_error(&err);
   jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, bytes->data(), static_cast<unsigned long>(bytes->size()));
+  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(bytes->data()),
+               static_cast<unsigned long>(bytes->size()));
   jpeg_read_header(&d, TRUE);
   d.out_color_space = JCS_EXT_BGR;
   jpeg_start_decompress(&d);
@@ -207,7 +208,7 @@ void BM_jpeg_load_prepare(benchmark::State& state) {
 
 void LoadOnly(benchmark::State& state, const std::string& path) {
   const double baseline = MedianSeconds(
-      [&] { benchmark::DoNotOptimize(orbel::ReadFileBytes(path)->data()); }, 21);
+      [&] { benchmark::DoNotOptimize(orbel::platform::SystemFileSystem().ReadFile(path)->data()); }, 21);
   double total = 0;
   for (auto _ : state) {
     const double start = CpuSeconds();

@@ -46,6 +46,9 @@ class [[nodiscard]] Result {
   const Error& Failure() const { return std::get<1>(v_); }
   const std::string& Message() const { return Failure().Message; }
 
+  // A success holding exactly value (for checks and tests).
+  friend bool operator==(const Result& r, const T& value) { return r.Ok() && r.Value() == value; }
+
  private:
   std::variant<T, Error> v_;
 };

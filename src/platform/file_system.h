@@ -1,6 +1,6 @@
-// The file system as the settings store and the INI file layer see it:
-// whole-file reads, an atomic replace, existence tests that tell files from
-// folders, and a wildcard listing of one folder. Tests drive the store
+// The file system as the engine sees it (settings, item lists, pictures):
+// whole-file reads with one size ceiling, an atomic replace, existence tests
+// that tell files from folders, and a wildcard listing of one folder. Tests drive the store
 // through an in-memory implementation; SystemFileSystem() is the real one.
 #pragma once
 
@@ -10,20 +10,23 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace orbel::platform {
 
-// Largest file read whole by default; a settings file is a few kilobytes, so
-// this only keeps a device or a runaway file from exhausting memory.
-constexpr size_t kMaxWholeFileBytes = size_t{64} << 20;
+// Largest file read whole: far above any picture worth showing (a bitmap
+// at the pixel ceiling stays below it) and any settings file; it keeps a
+// device, a pipe or a runaway file from exhausting memory.
+constexpr size_t kMaxFileBytes = size_t{512} << 20;
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // The file's bytes; nullopt when it cannot be opened or read, names a
+  // The file's bytes; a failure when it cannot be opened or read, names a
   // folder, or is larger than maxBytes.
-  virtual std::optional<std::string> ReadFile(const std::string& path,
-                                              size_t maxBytes = kMaxWholeFileBytes) const = 0;
+  virtual Result<std::string> ReadFile(const std::string& path,
+                                       size_t maxBytes = kMaxFileBytes) const = 0;
 
   // Writes bytes completely to a new file beside path, then puts it in
   // place of path (creating path when it is missing). On any failure the

@@ -1,30 +1,34 @@
 // Picture decoders: the platform's picture classes as the loader sees them.
-// Each decoder reads a whole file into a TGraphic (24-bit pixels plus an
-// optional transparency mask) or reports why it could not. None of them
-// throws; a result without a graphic is a failure and carries the reason.
+// A decoder turns a whole picture file, already in memory, into a TGraphic
+// (24-bit pixels plus an optional transparency mask) and the picture's own
+// size, or says why it could not. None of them throws.
 //
-// Linux: libjpeg-turbo, giflib and our own BMP and ICO readers.
-// Windows: Windows Imaging Component, and GDI for metafiles.
+// Linux: libjpeg-turbo, giflib, libpng (icon entries) and our own readers;
+// metafiles are refused. Windows: the imaging component, and GDI for
+// metafiles. What both systems decide the same way (the GIF still picture's
+// geometry, the JPEG decode scale, the icon entry, the Exif orientation)
+// lives in codecs/ and is called from both.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <span>
 
+#include "base/result.h"
 #include "codecs/decoded_picture.h"
+#include "codecs/picture_kind.h"
 
 namespace orbel::platform {
 
-// JPEG files. The Exif orientation, when present, is applied so the result
-// is upright.
-DecodeResult DecodeJpeg(const std::string& path, const MinimumSizeFn& minimumSize = {});
-
-// GIF files: the first frame as a still picture at the logical screen size;
-// transparent pixels (and the screen area the frame does not cover) are
-// masked out.
-DecodeResult DecodeGif(const std::string& path);
-
-// The picture holder's own types, by the upper-case extension (dot
-// included): ".BMP", ".ICO", ".WMF", ".EMF". Any other extension, and a type
-// the platform cannot read, is an error.
-DecodeResult LoadGraphicByExtension(const std::string& path, const std::string& upperExt);
+// Decodes file as a picture of the given kind:
+// - Jpeg: Exif orientation applied so the result is upright; with
+//   minimumSize, a reduced-scale decode that still covers that size.
+// - Gif: the first frame as a still picture on the logical screen;
+//   transparent pixels and the screen area the frame does not cover are
+//   masked out.
+// - Bmp, Icon (the largest, deepest entry), Wmf, Emf: the picture holder's
+//   own types; metafile parts left unpainted are masked out.
+// A kind the platform cannot read is a failure.
+Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> file,
+                                     const MinimumSizeFn& minimumSize = {});
 
 }  // namespace orbel::platform

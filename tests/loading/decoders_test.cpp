@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "loading/test_host.h"
-#include "codecs/file_bytes.h"
+#include "platform/file_system.h"
 #include "platform/posix/picture_readers.h"
 #include "raster/raster_fixtures.h"
 
@@ -18,9 +18,9 @@ using orbel::testing::LargestDifference;
 using orbel::testing::PictureFile;
 
 std::vector<uint8_t> Bytes(const std::string& name) {
-  auto b = ReadFileBytes(PictureFile(name));
+  const Result<std::string> b = SystemFileSystem().ReadFile(PictureFile(name));
   EXPECT_TRUE(b) << name;
-  return b ? *b : std::vector<uint8_t>{};
+  return b ? std::vector<uint8_t>(b->begin(), b->end()) : std::vector<uint8_t>{};
 }
 
 DecodeResult DecodeFile(const std::string& name) {

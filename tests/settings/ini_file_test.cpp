@@ -18,10 +18,10 @@ class MemoryFiles : public platform::FileSystem {
   std::set<std::string> unreadable;
   std::set<std::string> readOnly;
 
-  std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) const override {
+  Result<std::string> ReadFile(const std::string& path, size_t maxBytes) const override {
     const auto it = files.find(path);
     if (it == files.end() || unreadable.count(path) || it->second.size() > maxBytes)
-      return std::nullopt;
+      return Error{"cannot read " + path};
     return it->second;
   }
   bool ReplaceFile(const std::string& path, std::string_view bytes) override {

@@ -50,10 +50,10 @@ std::string MemoryFileSystem::Bytes(const std::string& path) const {
   return f ? f->second : "<missing>";
 }
 
-std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path,
-                                                      size_t maxBytes) const {
+Result<std::string> MemoryFileSystem::ReadFile(const std::string& path, size_t maxBytes) const {
   const auto* f = Find(path);
-  if (!f || unreadable.count(path) || f->second.size() > maxBytes) return std::nullopt;
+  if (!f || unreadable.count(path)) return Error{"cannot read " + path};
+  if (f->second.size() > maxBytes) return Error{path + " is larger than " + std::to_string(maxBytes) + " bytes"};
   return f->second;
 }
 

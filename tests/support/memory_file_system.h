@@ -30,7 +30,7 @@ class MemoryFileSystem : public platform::FileSystem {
   std::set<std::string> unreadable;  // exist, but reads fail
   int replaceCount = 0;
 
-  std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) const override;
+  Result<std::string> ReadFile(const std::string& path, size_t maxBytes) const override;
   bool ReplaceFile(const std::string& path, std::string_view bytes) override;
   bool FileExists(const std::string& path) const override;
   bool DirectoryExists(const std::string& path) const override;

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "codecs/file_bytes.h"
+#include "platform/file_system.h"
 #include "pictureshow/loading/picture_preparation.h"
 #include "platform/text_renderer.h"
 #include "codecs/bmp_io.h"
@@ -96,14 +96,14 @@ int Mangle(int argc, char** argv) {
   std::mt19937 rng(5);
   int loaded = 0, refused = 0, failures = 0, made = 0;
   for (int i = 3; i < argc; ++i) {
-    const auto original = ReadFileBytes(argv[i]);
+    const auto original = orbel::platform::SystemFileSystem().ReadFile(argv[i]);
     if (!original || original->empty()) {
       std::printf("mangle: cannot read %s\n", argv[i]);
       return 1;
     }
     const std::string name = BaseName(argv[i]);
     for (int k = 0; k < 25; ++k) {
-      std::vector<uint8_t> d = *original;
+      std::vector<uint8_t> d(original->begin(), original->end());
       const size_t n = d.size();
       if (k % 3 == 0) {
         // A few bytes overwritten, mostly in the headers.

@@ -35,14 +35,14 @@ void FileChecks(const std::string& dir) {
   const std::string p = dir + "\\s.002";
   Check(!fs.ReadFile(p), "a missing file reads as nothing");
   Check(fs.ReplaceFile(p, "[Set]\r\n"), "replace creates the file");
-  Check(fs.ReadFile(p) == std::optional<std::string>("[Set]\r\n"), "created bytes");
+  Check(fs.ReadFile(p) == std::string("[Set]\r\n"), "created bytes");
   Check(fs.ReplaceFile(p, std::string("a\0b", 3)), "replace an existing file");
-  Check(fs.ReadFile(p) == std::optional<std::string>(std::string("a\0b", 3)), "replaced bytes");
+  Check(fs.ReadFile(p) == std::string("a\0b", 3), "replaced bytes");
   Check(fs.ListFiles(dir, "*") == std::vector<std::string>{"s.002"}, "no temporary file left");
 
   SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_READONLY);
   Check(!fs.ReplaceFile(p, "new"), "a read-only file is not replaced");
-  Check(fs.ReadFile(p) == std::optional<std::string>(std::string("a\0b", 3)),
+  Check(fs.ReadFile(p) == std::string("a\0b", 3),
         "a read-only file keeps its bytes");
   SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_NORMAL);
   Check(!fs.ReplaceFile(dir + "\\none\\x.002", "x"), "no file in a missing folder");
@@ -95,7 +95,7 @@ void StoreChecks(const std::string& dir) {
   Check(store.SettingsFileName() == ini, "store: settings file beside the saver");
   setting.ImageInterval = 8;
   Check(store.WriteSettings(), "store: write");
-  const std::optional<std::string> written = fs.ReadFile(ini);
+  const orbel::Result<std::string> written = fs.ReadFile(ini);
   Check(written && written->find("ImageInterval=8\r\n") != std::string::npos &&
             written->find("Position=0\r\n") != std::string::npos &&
             written->rfind("[Pictures]\r\npics\\=1\r\n", 0) == 0,
@@ -104,7 +104,7 @@ void StoreChecks(const std::string& dir) {
   SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_READONLY);
   setting.ImageInterval = 9;
   Check(!store.WriteSettings(), "store: a read-only file is not written");
-  Check(fs.ReadFile(ini) == written, "store: a read-only file keeps its bytes");
+  Check(written && fs.ReadFile(ini) == *written, "store: a read-only file keeps its bytes");
   SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

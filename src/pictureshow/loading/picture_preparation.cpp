@@ -9,6 +9,7 @@
 
 #include "base/random.h"
 #include "raster/resample.h"
+#include "platform/file_system.h"
 #include "platform/picture_decoders.h"
 #include "platform/text_renderer.h"
 
@@ -21,16 +22,6 @@ static_assert(LDBL_MANT_DIG == 64, "FitPicture needs 80-bit extended precision (
 
 namespace {
 
-std::string UpperExtension(const std::string& fileName) {
-  const size_t sep = fileName.find_last_of("\\/");
-  const size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
-  std::string e = fileName.substr(dot);
-  for (char& c : e)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return e;
-}
-
 // Decodes by extension. fullSize receives the picture's own size (the
 // graphic may be smaller when minimumSize allowed a reduced decode).
 std::optional<LoadError> LoadByExtension(TColor color, TPicture& target,
@@ -38,20 +29,20 @@ std::optional<LoadError> LoadByExtension(TColor color, TPicture& target,
                                          const MinimumSizeFn& minimumSize,
                                          Size* fullSize) {
   const std::string ext = UpperExtension(fileName);
-  const bool jpeg = ext == ".JPG" || ext == ".JPEG";
-  DecodeResult r;
-  if (jpeg)
-    r = platform::DecodeJpeg(fileName, minimumSize);
-  else if (ext == ".GIF")
-    r = platform::DecodeGif(fileName);
-  else
-    r = platform::LoadGraphicByExtension(fileName, ext);
-  if (!r.Ok()) return LoadError{r.Error.empty() ? "cannot read " + fileName : r.Error};
-  TGraphic& g = r.Picture->Graphic;
+  const std::optional<PictureKind> kind = PictureKindOfExtension(ext);
+  if (!kind) return LoadError{"unknown picture file type '" + ext + "': " + fileName};
+  const Result<std::string> bytes = platform::SystemFileSystem().ReadFile(fileName);
+  if (!bytes) return LoadError{bytes.Message()};
+  Result<DecodedPicture> r = platform::DecodePicture(
+      *kind,
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+      minimumSize);
+  if (!r) return LoadError{r.Message() + " (" + fileName + ")"};
+  TGraphic& g = r->Graphic;
   if (g.Pixels.Empty()) return LoadError{"empty picture: " + fileName};
-  if (fullSize) *fullSize = r.Picture->FullSize;
+  if (fullSize) *fullSize = r->FullSize;
 
-  if (jpeg || ext == ".BMP") {
+  if (*kind == PictureKind::Jpeg || *kind == PictureKind::Bmp) {
     target.SetGraphic(std::move(g));
     return std::nullopt;
   }

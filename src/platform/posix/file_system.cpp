@@ -44,30 +44,39 @@ std::string FolderOf(const std::string& path) {
 
 class PosixFileSystem final : public FileSystem {
  public:
-  std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) const override {
+  Result<std::string> ReadFile(const std::string& path, size_t maxBytes) const override {
     struct stat st;
-    if (!StatPath(path, st) || S_ISDIR(st.st_mode)) return std::nullopt;
+    if (!StatPath(path, st)) return Error{"cannot read " + path};
+    if (S_ISDIR(st.st_mode)) return Error{path + " is a folder"};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return Error{"cannot read " + path};
     std::string bytes;
     char chunk[65536];
-    bool ok = true;
-    for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
-        break;
+    std::optional<Error> error;
+    try {
+      // A regular file tells its size: one allocation instead of growing. A
+      // device or pipe does not, and is read in chunks up to the ceiling.
+      if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= maxBytes)
+        bytes.reserve(static_cast<size_t>(st.st_size));
+      for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          error = Error{"cannot read " + path};
+          break;
+        }
+        if (n == 0) break;
+        if (static_cast<size_t>(n) > maxBytes - bytes.size()) {
+          error = Error{path + " is larger than " + std::to_string(maxBytes) + " bytes"};
+          break;
+        }
+        bytes.append(chunk, static_cast<size_t>(n));
       }
-      if (n == 0) break;
-      if (static_cast<size_t>(n) > maxBytes - bytes.size()) {
-        ok = false;
-        break;
-      }
-      bytes.append(chunk, static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+      error = Error{"out of memory reading " + path};
     }
     ::close(fd);
-    if (!ok) return std::nullopt;
+    if (error) return *error;
     return bytes;
   }
 

@@ -11,7 +11,6 @@
 #include <new>
 #include <string>
 
-#include "codecs/file_bytes.h"
 #include "platform/posix/picture_readers.h"
 
 namespace orbel::platform {
@@ -125,14 +124,6 @@ DecodeResult DecodeGifBytes(std::span<const uint8_t> file) {
   } catch (const std::bad_alloc&) {
     return Fail("out of memory");
   }
-}
-
-DecodeResult DecodeGif(const std::string& path) {
-  const auto bytes = ReadFileBytes(path);
-  if (!bytes) return DecodeResult::Fail("cannot read " + path);
-  DecodeResult r = DecodeGifBytes(*bytes);
-  if (!r.Ok()) r.Error += " (" + path + ")";
-  return r;
 }
 
 }  // namespace orbel::platform

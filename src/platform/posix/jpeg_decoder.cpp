@@ -18,7 +18,6 @@
 // clang-format on
 
 #include "codecs/exif_orientation.h"
-#include "codecs/file_bytes.h"
 #include "platform/posix/picture_readers.h"
 
 namespace orbel::platform {
@@ -58,7 +57,7 @@ void Progress(j_common_ptr cinfo) {
 }
 
 struct State {
-  std::vector<uint8_t> file;
+  std::span<const uint8_t> file;
   std::optional<Bitmap> pixels;
   std::vector<uint8_t> scanline;  // CMYK rows
   std::string error;
@@ -165,9 +164,9 @@ bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Siz
 
 }  // namespace
 
-DecodeResult DecodeJpegBytes(std::vector<uint8_t> file, const MinimumSizeFn& minimumSize) {
+DecodeResult DecodeJpegBytes(std::span<const uint8_t> file, const MinimumSizeFn& minimumSize) {
   auto state = std::make_unique<State>();
-  state->file = std::move(file);
+  state->file = file;
   const int orientation = JpegExifOrientation(state->file.data(), state->file.size());
   Size full{0, 0};
   if (!Decode(state.get(), &minimumSize, orientation, &full))
@@ -180,14 +179,6 @@ DecodeResult DecodeJpegBytes(std::vector<uint8_t> file, const MinimumSizeFn& min
   }
   out.FullSize = full;
   return {std::move(out), {}};
-}
-
-DecodeResult DecodeJpeg(const std::string& path, const MinimumSizeFn& minimumSize) {
-  auto bytes = ReadFileBytes(path);
-  if (!bytes) return DecodeResult::Fail("cannot read " + path);
-  DecodeResult r = DecodeJpegBytes(std::move(*bytes), minimumSize);
-  if (!r.Ok()) r.Error += " (" + path + ")";
-  return r;
 }
 
 }  // namespace orbel::platform

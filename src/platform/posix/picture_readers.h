@@ -1,6 +1,6 @@
-// The Linux picture decoders, working on a file's bytes in memory. The
-// path-taking entry points of platform/picture_decoders.h read the file and
-// call these; tests and fuzzers call them directly.
+// The Linux picture decoders, one per kind of file, working on the file's
+// bytes in memory. DecodePicture (platform/picture_decoders.h) picks one;
+// tests and fuzzers call them directly.
 //
 // Every reader trusts nothing in its input: sizes, offsets and counts are
 // checked against the bytes given before they are used, and a picture whose
@@ -27,6 +27,6 @@ DecodeResult DecodePngBytes(std::span<const uint8_t> data);
 DecodeResult DecodeGifBytes(std::span<const uint8_t> file);
 
 // JPEG files, Exif orientation applied (see DecodeJpeg).
-DecodeResult DecodeJpegBytes(std::vector<uint8_t> file, const MinimumSizeFn& minimumSize = {});
+DecodeResult DecodeJpegBytes(std::span<const uint8_t> file, const MinimumSizeFn& minimumSize = {});
 
 }  // namespace orbel::platform

@@ -35,30 +35,40 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
 
 class Win32FileSystem final : public FileSystem {
  public:
-  std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) const override {
+  Result<std::string> ReadFile(const std::string& path, size_t maxBytes) const override {
     const DWORD attr = Attributes(path);
-    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+    if (attr == INVALID_FILE_ATTRIBUTES) return Error{"cannot read " + path};
+    if (attr & FILE_ATTRIBUTE_DIRECTORY) return Error{path + " is a folder"};
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    if (h == INVALID_HANDLE_VALUE) return Error{"cannot read " + path};
     std::string bytes;
     char chunk[65536];
-    bool ok = true;
-    for (;;) {
-      DWORD got = 0;
-      if (!::ReadFile(h, chunk, sizeof chunk, &got, nullptr)) {
-        ok = false;
-        break;
+    std::optional<Error> error;
+    try {
+      // A file tells its size: one allocation instead of growing.
+      LARGE_INTEGER size;
+      if (GetFileSizeEx(h, &size) && size.QuadPart > 0 &&
+          static_cast<uint64_t>(size.QuadPart) <= maxBytes)
+        bytes.reserve(static_cast<size_t>(size.QuadPart));
+      for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(h, chunk, sizeof chunk, &got, nullptr)) {
+          error = Error{"cannot read " + path};
+          break;
+        }
+        if (got == 0) break;
+        if (got > maxBytes - bytes.size()) {
+          error = Error{path + " is larger than " + std::to_string(maxBytes) + " bytes"};
+          break;
+        }
+        bytes.append(chunk, got);
       }
-      if (got == 0) break;
-      if (got > maxBytes - bytes.size()) {
-        ok = false;
-        break;
-      }
-      bytes.append(chunk, got);
+    } catch (const std::bad_alloc&) {
+      error = Error{"out of memory reading " + path};
     }
     CloseHandle(h);
-    if (!ok) return std::nullopt;
+    if (error) return *error;
     return bytes;
   }
 

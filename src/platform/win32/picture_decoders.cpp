@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "codecs/exif_orientation.h"
-#include "codecs/file_bytes.h"
 #include "codecs/icon_directory.h"
 
 namespace orbel::platform {
@@ -85,7 +84,7 @@ struct WicFile {
   Com<IWICBitmapDecoder> decoder;
   std::string error;
 
-  WicFile(const std::vector<uint8_t>& bytes, const GUID& container, const char* kind) {
+  WicFile(std::span<const uint8_t> bytes, const GUID& container, const char* kind) {
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_IWICImagingFactory, reinterpret_cast<void**>(factory.Out()));
     if (SUCCEEDED(hr)) hr = factory->CreateStream(stream.Out());
@@ -197,9 +196,7 @@ void DropOpaqueMask(TGraphic& g) {
   if (std::all_of(g.Mask.begin(), g.Mask.end(), [](uint8_t v) { return v == 255; })) g.Mask.clear();
 }
 
-DecodeResult Fail(const std::string& why, const std::string& path) {
-  return DecodeResult::Fail(why + " (" + path + ")");
-}
+DecodeResult Fail(const std::string& why) { return DecodeResult::Fail(why); }
 
 // The decoder-side transform of a frame (scaling inside the decoder, for
 // JPEG its DCT scaling). The MinGW headers do not declare it; this is its
@@ -256,10 +253,10 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr int kScreenDpi = 96;
 constexpr int kHundredthMmPerInch = 2540;
 
-uint16_t Le16(const std::vector<uint8_t>& d, size_t at) {
+uint16_t Le16(std::span<const uint8_t> d, size_t at) {
   return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
 }
-uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
+uint32_t Le32(std::span<const uint8_t> d, size_t at) {
   return uint32_t{d[at]} | uint32_t{d[at + 1]} << 8 | uint32_t{d[at + 2]} << 16 |
          uint32_t{d[at + 3]} << 24;
 }
@@ -312,14 +309,14 @@ class DibCanvas {
 // Plays a metafile twice (see the top of the file) and makes the graphic.
 // play draws it into the whole of a w x h device context.
 template <typename Play>
-DecodeResult RenderMetafile(int32_t w, int32_t h, Play play, const std::string& path) {
-  if (w <= 0 || h <= 0) return Fail("metafile: empty picture", path);
-  if (!Bitmap::SizeAllowed(w, h)) return Fail("metafile: picture too large", path);
+DecodeResult RenderMetafile(int32_t w, int32_t h, Play play) {
+  if (w <= 0 || h <= 0) return Fail("metafile: empty picture");
+  if (!Bitmap::SizeAllowed(w, h)) return Fail("metafile: picture too large");
   DibCanvas black(w, h), white(w, h);
-  if (!black.Ok() || !white.Ok()) return Fail("metafile: out of memory", path);
+  if (!black.Ok() || !white.Ok()) return Fail("metafile: out of memory");
   black.Fill(0);
   white.Fill(255);
-  if (!play(black.Dc()) || !play(white.Dc())) return Fail("metafile: cannot play it", path);
+  if (!play(black.Dc()) || !play(white.Dc())) return Fail("metafile: cannot play it");
   GdiFlush();
   DecodedPicture pic;
   pic.Graphic.Pixels = Bitmap(w, h);
@@ -348,21 +345,21 @@ DecodeResult RenderMetafile(int32_t w, int32_t h, Play play, const std::string& 
   return {std::move(pic), {}};
 }
 
-DecodeResult DecodeEmf(const std::vector<uint8_t>& bytes, const std::string& path) {
+DecodeResult DecodeEmf(std::span<const uint8_t> bytes) {
   if (bytes.size() < 88 || Le32(bytes, 0) != EMR_HEADER || Le32(bytes, 40) != ENHMETA_SIGNATURE)
-    return Fail("metafile: not an enhanced metafile", path);
+    return Fail("metafile: not an enhanced metafile");
   HENHMETAFILE emf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
-  if (!emf) return Fail("metafile: broken enhanced metafile", path);
+  if (!emf) return Fail("metafile: broken enhanced metafile");
   ENHMETAHEADER header{};
   DecodeResult r;
   if (GetEnhMetaFileHeader(emf, sizeof header, &header) == 0) {
-    r = Fail("metafile: broken header", path);
+    r = Fail("metafile: broken header");
   } else {
     // The frame is in hundredths of a millimetre, its edges included.
     const int64_t fw = int64_t{header.rclFrame.right} - header.rclFrame.left;
     const int64_t fh = int64_t{header.rclFrame.bottom} - header.rclFrame.top;
     if (fw <= 0 || fh <= 0 || fw > INT32_MAX / kScreenDpi || fh > INT32_MAX / kScreenDpi) {
-      r = Fail("metafile: bad picture size", path);
+      r = Fail("metafile: bad picture size");
     } else {
       const int32_t w = MulDiv(static_cast<int>(fw), kScreenDpi, kHundredthMmPerInch);
       const int32_t h = MulDiv(static_cast<int>(fh), kScreenDpi, kHundredthMmPerInch);
@@ -371,8 +368,7 @@ DecodeResult DecodeEmf(const std::vector<uint8_t>& bytes, const std::string& pat
           [&](HDC dc) {
             const RECT all{0, 0, w, h};
             return PlayEnhMetaFile(dc, emf, &all) != FALSE;
-          },
-          path);
+          });
     }
   }
   DeleteEnhMetaFile(emf);
@@ -381,7 +377,7 @@ DecodeResult DecodeEmf(const std::vector<uint8_t>& bytes, const std::string& pat
 
 // Window origin and extent a plain (non-placeable) metafile sets for
 // itself; false when it sets no extent, so its size is unknown.
-bool PlainMetafileWindow(const std::vector<uint8_t>& bytes, POINT& org, SIZE& ext) {
+bool PlainMetafileWindow(std::span<const uint8_t> bytes, POINT& org, SIZE& ext) {
   // The header: type, header size in words, version, size, objects, largest
   // record, parameters: 18 bytes; records follow (size in words, function).
   if (bytes.size() < 18 || Le16(bytes, 2) != 9) return false;
@@ -409,7 +405,7 @@ bool PlainMetafileWindow(const std::vector<uint8_t>& bytes, POINT& org, SIZE& ex
   return haveExt && ext.cx != 0 && ext.cy != 0;
 }
 
-DecodeResult DecodeWmf(const std::vector<uint8_t>& bytes, const std::string& path) {
+DecodeResult DecodeWmf(std::span<const uint8_t> bytes) {
   POINT org{0, 0};
   SIZE ext{0, 0};
   int32_t w = 0, h = 0;
@@ -423,7 +419,7 @@ DecodeResult DecodeWmf(const std::vector<uint8_t>& bytes, const std::string& pat
     const auto bottom = static_cast<int16_t>(Le16(bytes, 12));
     const int inch = Le16(bytes, 14);
     if (inch == 0 || right <= left || bottom <= top)
-      return Fail("metafile: bad placeable header", path);
+      return Fail("metafile: bad placeable header");
     org = {left, top};
     ext = {right - left, bottom - top};
     // Through hundredths of a millimetre, as the picture holder keeps it.
@@ -431,13 +427,13 @@ DecodeResult DecodeWmf(const std::vector<uint8_t>& bytes, const std::string& pat
     h = MulDiv(MulDiv(ext.cy, kHundredthMmPerInch, inch), kScreenDpi, kHundredthMmPerInch);
     skip = 22;
   } else {
-    if (!PlainMetafileWindow(bytes, org, ext)) return Fail("metafile: size unknown", path);
+    if (!PlainMetafileWindow(bytes, org, ext)) return Fail("metafile: size unknown");
     // Without a placeable header, one unit of the metafile is one pixel.
     w = std::abs(static_cast<int32_t>(ext.cx));
     h = std::abs(static_cast<int32_t>(ext.cy));
   }
   HMETAFILE wmf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - skip), bytes.data() + skip);
-  if (!wmf) return Fail("metafile: broken metafile", path);
+  if (!wmf) return Fail("metafile: broken metafile");
   DecodeResult r = RenderMetafile(
       w, h,
       [&](HDC dc) {
@@ -449,29 +445,28 @@ DecodeResult DecodeWmf(const std::vector<uint8_t>& bytes, const std::string& pat
         SetViewportOrgEx(dc, 0, 0, nullptr);
         SetViewportExtEx(dc, w, h, nullptr);
         return PlayMetaFile(dc, wmf) != FALSE;
-      },
-      path);
+      });
   DeleteMetaFile(wmf);
   return r;
 }
 
 // --- the WIC types -----------------------------------------------------------
 
-DecodeResult DecodeStill(const std::vector<uint8_t>& bytes, const GUID& container, const char* kind,
-                         UINT frameIndex, bool alpha, const std::string& path) {
+DecodeResult DecodeStill(std::span<const uint8_t> bytes, const GUID& container, const char* kind,
+                         UINT frameIndex, bool alpha) {
   WicFile file(bytes, container, kind);
-  if (!file.Ok()) return Fail(file.error, path);
+  if (!file.Ok()) return Fail(file.error);
   Com<IWICBitmapFrameDecode> frame;
-  if (!file.Frame(frameIndex, frame, kind)) return Fail(file.error, path);
+  if (!file.Frame(frameIndex, frame, kind)) return Fail(file.error);
   Size size;
   std::string error;
-  if (!SourceSize(frame.Get(), size, error, kind)) return Fail(error, path);
+  if (!SourceSize(frame.Get(), size, error, kind)) return Fail(error);
   DecodedPicture pic;
   pic.Graphic.Pixels = Bitmap(size.Width, size.Height);
   if (alpha) pic.Graphic.Mask.assign(static_cast<size_t>(size.Width) * size.Height, 0);
   if (!CopySource(frame.Get(), size, pic.Graphic.Pixels, 0, 0, alpha ? &pic.Graphic.Mask : nullptr,
                   error, kind))
-    return Fail(error, path);
+    return Fail(error);
   if (alpha) DropOpaqueMask(pic.Graphic);
   pic.FullSize = size;
   return {std::move(pic), {}};
@@ -495,14 +490,14 @@ UINT QueryNumber(IWICMetadataQueryReader* reader, const wchar_t* name, UINT fall
   return result;
 }
 
-DecodeResult DecodeGifFile(const std::vector<uint8_t>& bytes, const std::string& path) {
+DecodeResult DecodeGifFile(std::span<const uint8_t> bytes) {
   WicFile file(bytes, GUID_ContainerFormatGif, "GIF");
-  if (!file.Ok()) return Fail(file.error, path);
+  if (!file.Ok()) return Fail(file.error);
   Com<IWICBitmapFrameDecode> frame;
-  if (!file.Frame(0, frame, "GIF")) return Fail(file.error, path);
+  if (!file.Frame(0, frame, "GIF")) return Fail(file.error);
   Size size;
   std::string error;
-  if (!SourceSize(frame.Get(), size, error, "GIF")) return Fail(error, path);
+  if (!SourceSize(frame.Get(), size, error, "GIF")) return Fail(error);
   // The still picture is the logical screen with the first frame at its
   // place on it; the rest of the screen is transparent.
   Com<IWICMetadataQueryReader> screen, image;
@@ -516,85 +511,73 @@ DecodeResult DecodeGifFile(const std::vector<uint8_t>& bytes, const std::string&
       std::max<int64_t>(QueryNumber(screen.Get(), L"/logscrdesc/Height", 0), top + size.Height);
   if (sw > INT32_MAX || sh > INT32_MAX ||
       !Bitmap::SizeAllowed(static_cast<int32_t>(sw), static_cast<int32_t>(sh)))
-    return Fail("GIF: picture too large", path);
+    return Fail("GIF: picture too large");
   DecodedPicture pic;
   pic.Graphic.Pixels = Bitmap(static_cast<int32_t>(sw), static_cast<int32_t>(sh));
   pic.Graphic.Mask.assign(static_cast<size_t>(sw) * static_cast<size_t>(sh), 0);
   if (!CopySource(frame.Get(), size, pic.Graphic.Pixels, static_cast<int32_t>(left),
                   static_cast<int32_t>(top), &pic.Graphic.Mask, error, "GIF"))
-    return Fail(error, path);
+    return Fail(error);
   DropOpaqueMask(pic.Graphic);
   pic.FullSize = pic.Graphic.Pixels.GetSize();
   return {std::move(pic), {}};
 }
 
-template <typename Decode>
-DecodeResult WithBytes(const std::string& path, Decode decode) {
-  auto bytes = ReadFileBytes(path);
-  if (!bytes) return DecodeResult::Fail("cannot read " + path);
-  try {
-    return decode(*bytes);
-  } catch (const std::bad_alloc&) {
-    return Fail("out of memory", path);
+DecodeResult DecodeJpegFile(std::span<const uint8_t> bytes, const MinimumSizeFn& minimumSize) {
+  const int orientation = JpegExifOrientation(bytes.data(), bytes.size());
+  WicFile file(bytes, GUID_ContainerFormatJpeg, "JPEG");
+  if (!file.Ok()) return Fail(file.error);
+  Com<IWICBitmapFrameDecode> frame;
+  if (!file.Frame(0, frame, "JPEG")) return Fail(file.error);
+  Size stored;
+  std::string error;
+  if (!SourceSize(frame.Get(), stored, error, "JPEG")) return Fail(error);
+  DecodedPicture pic;
+  pic.FullSize = OrientedSize(stored, orientation);
+  Bitmap pixels;
+  bool scaled = false;
+  if (minimumSize) {
+    const Size need = OrientedSize(minimumSize(pic.FullSize), orientation);
+    if (need.Width < stored.Width && need.Height < stored.Height)
+      scaled = DecodeJpegScaled(frame.Get(), stored, need, pixels);
   }
+  if (!scaled) {
+    pixels = Bitmap(stored.Width, stored.Height);
+    if (!CopySource(frame.Get(), stored, pixels, 0, 0, nullptr, error, "JPEG"))
+      return Fail(error);
+  }
+  pic.Graphic.Pixels = ApplyOrientation(std::move(pixels), orientation);
+  return {std::move(pic), {}};
 }
 
 }  // namespace
 
-DecodeResult DecodeJpeg(const std::string& path, const MinimumSizeFn& minimumSize) {
-  return WithBytes(path, [&](const std::vector<uint8_t>& bytes) -> DecodeResult {
-    const int orientation = JpegExifOrientation(bytes.data(), bytes.size());
-    WicFile file(bytes, GUID_ContainerFormatJpeg, "JPEG");
-    if (!file.Ok()) return Fail(file.error, path);
-    Com<IWICBitmapFrameDecode> frame;
-    if (!file.Frame(0, frame, "JPEG")) return Fail(file.error, path);
-    Size stored;
-    std::string error;
-    if (!SourceSize(frame.Get(), stored, error, "JPEG")) return Fail(error, path);
-    DecodedPicture pic;
-    pic.FullSize = OrientedSize(stored, orientation);
-    Bitmap pixels;
-    bool scaled = false;
-    if (minimumSize) {
-      const Size need = OrientedSize(minimumSize(pic.FullSize), orientation);
-      if (need.Width < stored.Width && need.Height < stored.Height)
-        scaled = DecodeJpegScaled(frame.Get(), stored, need, pixels);
+Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> bytes,
+                                     const MinimumSizeFn& minimumSize) {
+  DecodeResult r;
+  try {
+    switch (kind) {
+      case PictureKind::Jpeg: r = DecodeJpegFile(bytes, minimumSize); break;
+      case PictureKind::Gif: r = DecodeGifFile(bytes); break;
+      case PictureKind::Bmp:
+        r = DecodeStill(bytes, GUID_ContainerFormatBmp, "bitmap", 0, false);
+        break;
+      case PictureKind::Icon: {
+        // The same image as on every system: the largest, deepest entry.
+        const auto entry = ChooseIconEntry(bytes);
+        if (!entry) return Error{"icon: not an icon file, or no readable image"};
+        r = DecodeStill(bytes, GUID_ContainerFormatIco, "icon", static_cast<UINT>(entry->Index),
+                        true);
+        break;
+      }
+      case PictureKind::Wmf: r = DecodeWmf(bytes); break;
+      case PictureKind::Emf: r = DecodeEmf(bytes); break;
     }
-    if (!scaled) {
-      pixels = Bitmap(stored.Width, stored.Height);
-      if (!CopySource(frame.Get(), stored, pixels, 0, 0, nullptr, error, "JPEG"))
-        return Fail(error, path);
-    }
-    pic.Graphic.Pixels = ApplyOrientation(std::move(pixels), orientation);
-    return {std::move(pic), {}};
-  });
-}
-
-DecodeResult DecodeGif(const std::string& path) {
-  return WithBytes(path,
-                   [&](const std::vector<uint8_t>& bytes) { return DecodeGifFile(bytes, path); });
-}
-
-DecodeResult LoadGraphicByExtension(const std::string& path, const std::string& upperExt) {
-  if (upperExt == ".BMP")
-    return WithBytes(path, [&](const std::vector<uint8_t>& bytes) {
-      return DecodeStill(bytes, GUID_ContainerFormatBmp, "bitmap", 0, false, path);
-    });
-  if (upperExt == ".ICO")
-    return WithBytes(path, [&](const std::vector<uint8_t>& bytes) -> DecodeResult {
-      // The same image as on every system: the largest, deepest entry.
-      const auto entry = ChooseIconEntry(bytes);
-      if (!entry) return Fail("icon: not an icon file, or no readable image", path);
-      return DecodeStill(bytes, GUID_ContainerFormatIco, "icon", static_cast<UINT>(entry->Index),
-                         true, path);
-    });
-  if (upperExt == ".WMF")
-    return WithBytes(path,
-                     [&](const std::vector<uint8_t>& bytes) { return DecodeWmf(bytes, path); });
-  if (upperExt == ".EMF")
-    return WithBytes(path,
-                     [&](const std::vector<uint8_t>& bytes) { return DecodeEmf(bytes, path); });
-  return DecodeResult::Fail("unknown picture file type '" + upperExt + "': " + path);
+  } catch (const std::bad_alloc&) {
+    return Error{"out of memory"};
+  }
+  if (!r.Ok()) return Error{r.Error};
+  return std::move(*r.Picture);
 }
 
 }  // namespace orbel::platform

@@ -8,7 +8,7 @@ IniFile::IniFile(platform::FileSystem& files, std::string path)
     : files_(&files), path_(std::move(path)) {}
 
 std::optional<IniDocument> IniFile::Load() const {
-  if (std::optional<std::string> bytes = files_->ReadFile(path_)) return IniDocument::Parse(*bytes);
+  if (Result<std::string> bytes = files_->ReadFile(path_)) return IniDocument::Parse(*bytes);
   // Not read: a missing file is simply empty, an existing one is not.
   if (files_->FileExists(path_)) return std::nullopt;
   return IniDocument::Parse("");
