@@ -221,9 +221,10 @@ TEST_F(StoreTest, ResolveItemPath) {
       {"E:holiday.jpg", true, "D:\\Tools\\sample\\holiday.jpg"},
   };
   for (const Case& c : cases) {
-    std::string path = c.in;
-    EXPECT_EQ(store.ResolveItemPath(path), c.found) << c.in;
-    EXPECT_EQ(path, c.out) << c.in;
+    const Result<std::string> r = store.ResolveItemPath(c.in);
+    ASSERT_EQ(r.Ok(), c.found) << c.in;
+    // A failure names the path looked for.
+    EXPECT_EQ(r ? *r : r.Message().substr(0, r.Message().rfind(": ")), c.out) << c.in;
   }
 }
 
@@ -506,7 +507,9 @@ TEST_F(StoreTest, FailedWriteLeavesTheFileWhole) {
     Load(before);
     (readOnly ? fs.readOnly : fs.unreadable).insert(kIni);
     setting.ImageInterval = 4;
-    EXPECT_FALSE(store.WriteSettings());
+    const Result<void> written = store.WriteSettings();
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.Message(), std::string(readOnly ? "cannot write " : "cannot read ") + kIni);
     EXPECT_EQ(fs.Bytes(kIni), before);
     EXPECT_EQ(setting.ImageInterval, 4);
     fs.readOnly.clear();
