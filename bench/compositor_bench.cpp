@@ -94,8 +94,8 @@ std::map<std::string, std::map<std::string, std::map<std::string, Result>>>& Res
 void ComposeCase(benchmark::State& state, int style, int32_t w, int32_t h, int progress) {
   Pictures& p = PicturesOf(w, h);
   ProcessRandom::Seed(20261213);
-  const FrameInput in{p.Old, p.New, p.Screen, static_cast<uint8_t>(progress), 4,
-                      static_cast<TShowStyle>(style)};
+  const FrameInput in{
+      p.Old, p.New, p.Screen, static_cast<uint8_t>(progress), 4, static_cast<TShowStyle>(style)};
   const FrameEvents events;  // no handlers: only the composition is timed
   double composing = 0, baseline = 0;
   for (auto _ : state) {

@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/result.h"
 #include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/control_drawing.h"
 #include "pictureshow/loading/picture_preparation.h"
@@ -38,7 +39,6 @@
 #include "components/control.h"
 #include "components/graphics.h"
 #include "components/thread.h"
-#include "base/result.h"
 #include "platform/tick_source.h"
 #include "raster/bitmap.h"
 #include "raster/geometry.h"

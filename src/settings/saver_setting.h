@@ -144,7 +144,7 @@ enum class KeyRule : uint8_t {
   kLow8Bits,         // an integer of which only the low 8 bits are kept
   kCaptionPosition,  // 1 to 5 stay, any other value reads as 0
   // Texts whose meaning depends on the support folder found at start-up:
-  kBackgroundFolder,  // a missing key reads as its "background\" folder
+  kBackgroundFolder,    // a missing key reads as its "background\" folder
   kUnderSupportFolder,  // a value without ":" is a file name in that folder
 };
 

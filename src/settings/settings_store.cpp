@@ -280,8 +280,8 @@ void TSettingsStore::ReadSettings() {
         [&](auto member) {
           using T = std::remove_cvref_t<decltype(s.*member)>;
           if constexpr (std::is_same_v<T, std::string>) {
-            const std::string def =
-                k.Rule == KeyRule::kBackgroundFolder ? homeDir_ + "background\\" : kDefaults.*member;
+            const std::string def = k.Rule == KeyRule::kBackgroundFolder ? homeDir_ + "background\\"
+                                                                         : kDefaults.*member;
             std::string v = doc.ReadString(k.Section, k.Key, def);
             if (k.Rule == KeyRule::kUnderSupportFolder && !v.empty() &&
                 v.find(':') == std::string::npos)
@@ -331,6 +331,8 @@ TSettingsStore& SettingsStore() {
   return store;
 }
 
-void LoadSettings(const std::string& exePath) { SettingsStore().LoadSettings(exePath); }
+void LoadSettings(const std::string& exePath) {
+  SettingsStore().LoadSettings(exePath);
+}
 
 }  // namespace orbel

@@ -500,6 +500,28 @@ TEST_F(StoreTest, WrittenValuesReadBackUnchanged) {
   EXPECT_EQ(setting.Author, "Ann");
 }
 
+// The reader applies the text rules to texts and the integer rules to
+// integers only: a rule on a row of the other kind would be dropped silently.
+TEST(SettingKeys, RulesMatchTheirFieldTypes) {
+  for (const SettingKey& k : SettingKeys()) {
+    const bool text = std::holds_alternative<std::string TSaverSetting::*>(k.Member);
+    const bool integer = std::holds_alternative<int32_t TSaverSetting::*>(k.Member) ||
+                         std::holds_alternative<uint8_t TSaverSetting::*>(k.Member);
+    switch (k.Rule) {
+      case KeyRule::kPlain:
+        break;
+      case KeyRule::kLow8Bits:
+      case KeyRule::kCaptionPosition:
+        EXPECT_TRUE(integer) << k.Key;
+        break;
+      case KeyRule::kBackgroundFolder:
+      case KeyRule::kUnderSupportFolder:
+        EXPECT_TRUE(text) << k.Key;
+        break;
+    }
+  }
+}
+
 TEST_F(StoreTest, FailedWriteLeavesTheFileWhole) {
   const std::string before = "[Set]\r\nImageInterval=9\r\n";
   for (const bool readOnly : {true, false}) {

@@ -62,8 +62,8 @@ void TCustomOrbelscreen::DrawFrame() {
   ComposedFrame frame;
   {
     CanvasLock lock(screen->Canvas);
-    const FrameInput in{oldBitmap->Pixels(), newBitmap->Pixels(), screen->Pixels(),
-                        before,              step_.load(),       style_.load()};
+    const FrameInput in{oldBitmap->Pixels(), newBitmap->Pixels(), screen->Pixels(), before,
+                        step_.load(),        style_.load()};
     frame = ComposeFrame(in, events);
   }
   // Style 0 without a custom-draw handler ends the transition in one frame.
