@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "base/random.h"
-#include "pictureshow/compositor/draw_frame.h"
+#include "pictureshow/compositor/compose_frame.h"
 #include "raster/bitmap.h"
 #include "raster/blit.h"
 
@@ -94,8 +94,8 @@ std::map<std::string, std::map<std::string, std::map<std::string, Result>>>& Res
 void ComposeCase(benchmark::State& state, int style, int32_t w, int32_t h, int progress) {
   Pictures& p = PicturesOf(w, h);
   ProcessRandom::Seed(20261213);
-  uint8_t position = 0;
-  const FrameInput in{p.Old, p.New, p.Screen, position, 4, static_cast<TShowStyle>(style)};
+  const FrameInput in{
+      p.Old, p.New, p.Screen, static_cast<uint8_t>(progress), 4, static_cast<TShowStyle>(style)};
   const FrameEvents events;  // no handlers: only the composition is timed
   double composing = 0, baseline = 0;
   for (auto _ : state) {
@@ -104,8 +104,7 @@ void ComposeCase(benchmark::State& state, int style, int32_t w, int32_t h, int p
     const double t0 = Clock::now();
     TwoCopies(p);
     const double t1 = Clock::now();
-    position = static_cast<uint8_t>(progress);  // style 0 moves it to the end
-    const bool drawn = ComposeFrame(in, events);
+    const bool drawn = ComposeFrame(in, events).Drawn;
     benchmark::DoNotOptimize(drawn);
     benchmark::ClobberMemory();
     const double t2 = Clock::now();

@@ -14,7 +14,7 @@
 
 #include <chrono>
 
-#include "pictureshow/compositor/draw_frame.h"
+#include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/orbelscreen.h"
 #include "components/application.h"
 #include "platform/headless/headless_pump.h"
@@ -107,7 +107,7 @@ void BM_FrameCost(benchmark::State& state) {
     s.ctl.SetProgress(40);
     uint8_t progress = 44;
     const auto c0 = std::chrono::steady_clock::now();
-    ComposeFrame({oldCopy, newCopy, screenCopy, progress, s.ctl.Step(), style}, {});
+    (void)ComposeFrame({oldCopy, newCopy, screenCopy, progress, s.ctl.Step(), style}, {});
     const auto c1 = std::chrono::steady_clock::now();
     s.ctl.SetProgress(44);
     const auto c2 = std::chrono::steady_clock::now();

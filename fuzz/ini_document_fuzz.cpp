@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::vector<std::string> sections = doc.SectionNames();
   for (const std::string& section : sections) {
-    Check(doc.SectionExists(section));
     for (const std::string& key : doc.KeyNames(section)) {
       const std::string value = doc.ReadString(section, key, "");
       Check(value.size() <= orbel::IniDocument::kMaxValueChars);

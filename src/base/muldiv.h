@@ -22,8 +22,4 @@ constexpr int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   return negative ? static_cast<int32_t>(-static_cast<int64_t>(q)) : static_cast<int32_t>(q);
 }
 
-// Integer halving that truncates toward zero (C++ '/' already does; the name
-// documents intent at call sites that mirror the placement formulas).
-constexpr int32_t Half(int32_t v) { return v / 2; }
-
 }  // namespace orbel

@@ -39,7 +39,7 @@ bool DecodeDirect(std::span<const uint8_t> data, const BmpHeader& h, std::option
     error = "truncated pixel data";
     return false;
   }
-  out = Bitmap::Create(h.Width, h.Height);
+  if (auto b = Bitmap::Create(h.Width, h.Height)) out = std::move(*b);
   if (!out || out->Empty()) {
     error = "bitmap too large";
     return false;

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 #include <mutex>
-#include <stdexcept>
 
+#include "base/result.h"
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
 
@@ -60,15 +60,14 @@ class TBitmap {
   bool Empty() const { return pixels_.Empty(); }
 
   // Resizes keeping the top-left pixels; added area comes up in the canvas's
-  // brush colour. Throws std::length_error for a size the bitmap refuses, so
-  // a transition that cannot get its bitmaps fails as a whole.
-  void SetSize(int32_t width, int32_t height) {
+  // brush colour. A size without pixels empties the bitmap. A failure,
+  // leaving the bitmap as it was, for a size the bitmap refuses.
+  Result<void> SetSize(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) {
       pixels_ = Bitmap();
-      return;
+      return Success();
     }
-    if (!pixels_.Resize(width, height, Bgr::FromColor(ColorToRGB(Canvas.BrushColor))))
-      throw std::length_error("bitmap size not allowed");
+    return pixels_.Resize(width, height, Bgr::FromColor(ColorToRGB(Canvas.BrushColor)));
   }
 
   Bitmap& Pixels() { return pixels_; }

@@ -119,8 +119,8 @@ void TCustomOrbelscreen::InvalidatePictureRect(Rect r) {
 
 void TCustomOrbelscreen::Paint() {
   TBitmap& buffer = *bufferBitmap_;
-  buffer.SetSize(ClientWidth(), ClientHeight());
-  if (buffer.Empty()) return;
+  // A control too large for a bitmap paints nothing.
+  if (!buffer.SetSize(ClientWidth(), ClientHeight()) || buffer.Empty()) return;
   const Rect client = ClientRect();
   TControlCanvas* canvas = Canvas();
   const TGraphic* bg = bgMode_ != bmNone ? bgPicture_->Graphic() : nullptr;

@@ -30,7 +30,8 @@
 #include <memory>
 #include <vector>
 
-#include "pictureshow/compositor/draw_frame.h"
+#include "base/result.h"
+#include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/control_drawing.h"
 #include "pictureshow/loading/picture_preparation.h"
 #include "components/picture.h"
@@ -111,7 +112,8 @@ class TCustomOrbelscreen : public TGraphicControl, public TPicturePreparation {
   // --- transition --------------------------------------------------------
   // Starts a transition from what the control shows to Picture. Threaded, it
   // returns at once; unthreaded, when the transition has ended, been stopped
-  // or been switched to manual mode. Nothing while Busy or without a picture.
+  // or been switched to manual mode. Nothing while Busy or without a picture,
+  // nor when the transition's bitmaps cannot be made at the picture's size.
   void Execute();
   // Ends the running transition at once, keeping the last frame; never fires
   // OnComplete.
@@ -175,7 +177,9 @@ class TCustomOrbelscreen : public TGraphicControl, public TPicturePreparation {
  private:
   friend class TAnimateThread;
 
-  void PrepareTransition();
+  // Sizes and fills the transition's bitmaps and draws its first frame; a
+  // failure, changing nothing, when a bitmap refuses the size.
+  Result<void> PrepareTransition();
   void Animate();
   // The step rule: Progress moves by Step towards the end.
   void StepFrame();

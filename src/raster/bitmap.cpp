@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iomanip>
+#include <ostream>
+#include <string>
 #include <utility>
 
 namespace orbel {
@@ -60,20 +63,29 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   return *this;
 }
 
-std::optional<Bitmap> Bitmap::Create(int32_t width, int32_t height, Contents contents) {
-  if (!SizeAllowed(width, height)) return std::nullopt;
+namespace {
+
+Error RefusedSize(int32_t width, int32_t height) {
+  return Error{"bitmap size " + std::to_string(width) + "x" + std::to_string(height) +
+               " not allowed"};
+}
+
+}  // namespace
+
+Result<Bitmap> Bitmap::Create(int32_t width, int32_t height, Contents contents) {
+  if (!SizeAllowed(width, height)) return RefusedSize(width, height);
   return Bitmap(width, height, contents);
 }
 
-bool Bitmap::Resize(int32_t width, int32_t height, Bgr fill) {
-  if (!SizeAllowed(width, height)) return false;
-  if (width == width_ && height == height_) return true;
+Result<void> Bitmap::Resize(int32_t width, int32_t height, Bgr fill) {
+  if (!SizeAllowed(width, height)) return RefusedSize(width, height);
+  if (width == width_ && height == height_) return Success();
   Bitmap next(width, height);
   next.Fill(fill);
   const int32_t w = std::min(width, width_), h = std::min(height, height_);
   for (int32_t y = 0; y < h; ++y) std::memcpy(next.Row(y), Row(y), static_cast<size_t>(w) * 3);
   *this = std::move(next);
-  return true;
+  return Success();
 }
 
 void Bitmap::Fill(Bgr c) {
@@ -104,6 +116,37 @@ bool operator==(const Bitmap& a, const Bitmap& b) {
   for (int32_t y = 0; y < a.height_; ++y)
     if (std::memcmp(a.Row(y), b.Row(y), n) != 0) return false;
   return true;
+}
+
+std::ostream& operator<<(std::ostream& os, Bgr c) {
+  const std::ios::fmtflags flags = os.flags();
+  const char fill = os.fill('0');
+  os << std::hex << std::setw(6) << c.ToColor();
+  os.flags(flags);
+  os.fill(fill);
+  return os;
+}
+
+std::ostream& operator<<(std::ostream& os, const Bitmap& b) {
+  os << b.GetSize() << " bitmap";
+  if (b.Empty()) return os;
+  if (b.width_ > Bitmap::kPrintedSide || b.height_ > Bitmap::kPrintedSide) {
+    // FNV-1a over the pixel bytes (padding left out).
+    uint32_t hash = 2166136261u;
+    for (int32_t y = 0; y < b.height_; ++y)
+      for (size_t i = 0; i < static_cast<size_t>(b.width_) * 3; ++i)
+        hash = (hash ^ b.Row(y)[i]) * 16777619u;
+    const std::ios::fmtflags flags = os.flags();
+    os << ", pixel hash " << std::hex << hash;
+    os.flags(flags);
+    return os;
+  }
+  os << " {";
+  for (int32_t y = 0; y < b.height_; ++y) {
+    os << "\n ";
+    for (int32_t x = 0; x < b.width_; ++x) os << ' ' << b.Pixel(x, y);
+  }
+  return os << "\n}";
 }
 
 }  // namespace orbel

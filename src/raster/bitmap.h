@@ -9,10 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
-#include <optional>
-#include <vector>
 
+#include "base/result.h"
 #include "raster/geometry.h"
 
 namespace orbel {
@@ -29,6 +29,8 @@ struct Bgr {
             static_cast<uint8_t>(c & 0xFF)};
   }
   constexpr TColor ToColor() const { return (B << 16) | (G << 8) | R; }
+  // As the colour value, in hex: Bgr{1, 2, 3} prints as 010203.
+  friend std::ostream& operator<<(std::ostream& os, Bgr c);
 };
 
 class Bitmap {
@@ -48,13 +50,15 @@ class Bitmap {
   // A moved-from bitmap is empty.
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(Bitmap&& other) noexcept;
-  // An empty bitmap when the size is not representable (negative, or over
-  // kMaxBytes); test with Empty(). Pixels start black.
+  // For sizes known to be allowed: fixed ones, ones already checked with
+  // SizeAllowed, or another bitmap's. A refused size (negative, or over
+  // kMaxBytes) gives an empty bitmap, never a half-made one. Pixels start
+  // black. A size that comes from outside goes through Create.
   Bitmap(int32_t width, int32_t height, Contents contents = Contents::Black);
 
-  // Checked construction: nullopt when the size is not allowed.
-  static std::optional<Bitmap> Create(int32_t width, int32_t height,
-                                      Contents contents = Contents::Black);
+  // Checked construction: a failure when the size is not allowed. A size
+  // with a zero side is allowed and gives an empty bitmap.
+  static Result<Bitmap> Create(int32_t width, int32_t height, Contents contents = Contents::Black);
   static bool SizeAllowed(int32_t width, int32_t height);
   static size_t StrideFor(int32_t width) {
     return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
@@ -86,14 +90,19 @@ class Bitmap {
 
   // Resizes, keeping the overlapping top-left pixels and filling the added
   // area with fill (as a canvas's brush colour does when a bitmap grows).
-  // Returns false, leaving the bitmap unchanged, when the size is not allowed.
-  bool Resize(int32_t width, int32_t height, Bgr fill = {});
+  // A failure, leaving the bitmap unchanged, when the size is not allowed.
+  Result<void> Resize(int32_t width, int32_t height, Bgr fill = {});
   void Fill(Bgr c);
   // Fills r clipped to the bitmap.
   void FillRect(Rect r, Bgr c);
 
   // Pixel equality (padding bytes are not compared).
   friend bool operator==(const Bitmap& a, const Bitmap& b);
+  // The size; a small bitmap (up to kPrintedSide on each side) row by row
+  // as Bgr values, a larger one with a hash of its pixels, so a failing
+  // test shows what differs.
+  static constexpr int32_t kPrintedSide = 16;
+  friend std::ostream& operator<<(std::ostream& os, const Bitmap& b);
 
  private:
   int32_t width_ = 0;

@@ -21,9 +21,6 @@ struct TFont {
   bool StrikeOut = false;
 
   friend bool operator==(const TFont&, const TFont&) = default;
-
-  // Empties the style set (bold, italic, underline, strike-out all off).
-  void ClearStyle() { Bold = Italic = Underline = StrikeOut = false; }
 };
 
 }  // namespace orbel

@@ -82,8 +82,4 @@ struct Rect {
   }
 };
 
-// The store's two one-line helpers, by the names the rest of the engine uses.
-constexpr int32_t RectWidth(const Rect& r) { return r.Right - r.Left; }
-constexpr int32_t RectHeight(const Rect& r) { return r.Bottom - r.Top; }
-
 }  // namespace orbel

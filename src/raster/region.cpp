@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 
 namespace orbel {
 
@@ -336,6 +337,17 @@ bool Region::SelfCheck() const {
     }
   }
   return expectedFirst == spans_.size();
+}
+
+std::ostream& operator<<(std::ostream& os, const Region& r) {
+  os << '{';
+  int count = 0;
+  r.ForEachRect([&](const Rect& rect) {
+    if (count < Region::kPrintedRects) os << (count ? " " : "") << rect;
+    ++count;
+  });
+  if (count > Region::kPrintedRects) os << " ... " << count - Region::kPrintedRects << " more";
+  return os << '}';
 }
 
 }  // namespace orbel

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <span>
 #include <vector>
 
@@ -67,6 +68,11 @@ class Region {
   }
 
   bool SelfCheck() const;
+  // As its rectangles in ForEachRect order, "{(0,0,2,1) (3,0,4,1)}"; after
+  // kPrintedRects of them only the count of the rest, so a failing test
+  // shows the shape without flooding the log.
+  static constexpr int kPrintedRects = 64;
+  friend std::ostream& operator<<(std::ostream& os, const Region& r);
   friend bool operator==(const Region& a, const Region& b) {
     if (a.bands_.size() != b.bands_.size()) return false;
     for (size_t i = 0; i < a.bands_.size(); ++i) {

@@ -60,8 +60,6 @@ void EmitRowSpan(int64_t left, int64_t right, int64_t y, std::vector<Rect>& out)
 
 }  // namespace
 
-Region RectRegion(const Rect& r, const Rect& clip) { return Region::FromRect(r.Intersected(clip)); }
-
 void AppendRoundRectRects(const Rect& r, int32_t ellipseWidth, int32_t ellipseHeight,
                           const Rect& clip, std::vector<Rect>& out) {
   const int64_t L = Clamp(r.Left), T = Clamp(r.Top), R = Clamp(r.Right), B = Clamp(r.Bottom);
@@ -95,13 +93,6 @@ void AppendRoundRectRects(const Rect& r, int32_t ellipseWidth, int32_t ellipseHe
     }
     EmitRowSpan(std::max(left, xFrom), std::min(right, xTo), y, out);
   }
-}
-
-Region RoundRectRegion(const Rect& r, int32_t ellipseWidth, int32_t ellipseHeight,
-                       const Rect& clip) {
-  std::vector<Rect> rects;
-  AppendRoundRectRects(r, ellipseWidth, ellipseHeight, clip, rects);
-  return Region::FromRects(rects);
 }
 
 void AppendPolygonRects(std::span<const Point> points, const Rect& clip, std::vector<Rect>& out) {
@@ -156,12 +147,6 @@ void AppendPolygonRects(std::span<const Point> points, const Rect& clip, std::ve
       }
     }
   }
-}
-
-Region PolygonRegion(std::span<const Point> points, const Rect& clip) {
-  std::vector<Rect> rects;
-  AppendPolygonRects(points, clip, rects);
-  return Region::FromRects(rects);
 }
 
 }  // namespace orbel

@@ -35,9 +35,6 @@ namespace orbel {
 // bits. It is far beyond any bitmap the engine can hold.
 inline constexpr int32_t kShapeCoordLimit = int32_t{1} << 29;
 
-// The rectangle region, cut to clip. Empty and inverted rectangles are empty.
-Region RectRegion(const Rect& r, const Rect& clip);
-
 // Rounded rectangle: r with its four corners rounded by a quarter of an
 // ellipse ellipseWidth x ellipseHeight. An ellipse wider or higher than the
 // rectangle is limited to the rectangle's width or height (so a square with a
@@ -45,14 +42,11 @@ Region RectRegion(const Rect& r, const Rect& clip);
 // height leaves the plain rectangle. Empty and inverted rectangles are empty.
 void AppendRoundRectRects(const Rect& r, int32_t ellipseWidth, int32_t ellipseHeight,
                           const Rect& clip, std::vector<Rect>& out);
-Region RoundRectRegion(const Rect& r, int32_t ellipseWidth, int32_t ellipseHeight,
-                       const Rect& clip);
 
 // Closed polygon through the points (the last joins the first), filled by the
 // non-zero winding rule. Fewer than three points, or a polygon without area,
 // give nothing. Cost is rows x edges, meant for the few-cornered shapes of the
 // transitions.
 void AppendPolygonRects(std::span<const Point> points, const Rect& clip, std::vector<Rect>& out);
-Region PolygonRegion(std::span<const Point> points, const Rect& clip);
 
 }  // namespace orbel

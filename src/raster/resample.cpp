@@ -325,7 +325,7 @@ std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t hei
 #endif
     HorizontalFixedScalar(line, d, done, width, fx, maxTaps);
   }
-  return out;
+  return std::move(*out);
 }
 
 }  // namespace

@@ -37,16 +37,6 @@ std::string FileBaseName(std::string_view path) {
   return name;
 }
 
-int PosNoCase(std::string_view sub, std::string_view s) {
-  if (sub.empty() || sub.size() > s.size()) return 0;
-  for (size_t at = 0; at + sub.size() <= s.size(); ++at) {
-    size_t k = 0;
-    while (k < sub.size() && Lower(s[at + k]) == Lower(sub[k])) ++k;
-    if (k == sub.size()) return static_cast<int>(at + 1);
-  }
-  return 0;
-}
-
 bool SameTextNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

@@ -37,10 +37,6 @@ std::string ExtractFileExt(std::string_view path);
 // first occurrence of that extension's text, so "a.scr.b.scr" gives "a".
 std::string FileBaseName(std::string_view path);
 
-// 1-based position of sub in s, comparing with A-Z folded to lower case;
-// 0 when absent or when sub is empty.
-int PosNoCase(std::string_view sub, std::string_view s);
-
 // Whole-string equality without regard to the case of A-Z.
 bool SameTextNoCase(std::string_view a, std::string_view b);
 // Case-insensitive order (A-Z folded to lower case, then byte values); ties

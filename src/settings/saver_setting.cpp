@@ -2,17 +2,9 @@
 // and the file's keys in the writer's order.
 #include "settings/saver_setting.h"
 
-#include "settings/paths.h"
-
 namespace orbel {
 
 TSaverSetting SaverSetting;
-
-int IndexOfNoCase(const TItemList& list, std::string_view s) {
-  for (size_t i = 0; i < list.size(); ++i)
-    if (SameTextNoCase(list[i], s)) return static_cast<int>(i);
-  return -1;
-}
 
 TTransitionSet DefaultTransitions() {
   TTransitionSet set;
@@ -189,8 +181,8 @@ const std::vector<SettingKey>& SettingKeys() {
       {"Set", "NoUserSetting", &S::NoUserSetting},
       {"Set", "Back_Mode_UseColor", &S::Back_Mode_UseColor},
       {"Set", "Back_Image_UseTiled", &S::Back_Image_UseTiled},
-      {"Set", "Back_Image_Filename", &S::Back_Image_Filename},
-      {"Set", "Back_Image_Path", &S::Back_Image_Path},
+      {"Set", "Back_Image_Filename", &S::Back_Image_Filename, KeyRule::kUnderSupportFolder},
+      {"Set", "Back_Image_Path", &S::Back_Image_Path, KeyRule::kBackgroundFolder},
       {"Set", "MediaPlayerMp3", &S::MediaPlayerMp3},
       {"Set", "TransparentMode", &S::TransparentMode},
       {"Set", "TransparentModeColor", &S::TransparentModeColor},

@@ -5,8 +5,9 @@
 //
 // The default member values are the defaults of the settings file: a key
 // that is missing or does not parse reads as the value a default-constructed
-// record holds (Back_Image_Path excepted, whose default depends on the
-// support folder found at start-up).
+// record holds, unless its row in SettingKeys() says otherwise
+// (Back_Image_Path's default depends on the support folder found at
+// start-up).
 #pragma once
 
 #include <bitset>
@@ -21,10 +22,6 @@ namespace orbel {
 // An ordered list of full paths or addresses; searches compare whole
 // strings without regard to letter case.
 using TItemList = std::vector<std::string>;
-
-// Index of the first entry equal to s without regard to letter case; -1
-// when there is none.
-int IndexOfNoCase(const TItemList& list, std::string_view s);
 
 // The enabled transition styles: bit n stands for style n (0 to 127).
 using TTransitionSet = std::bitset<128>;
@@ -146,6 +143,9 @@ enum class KeyRule : uint8_t {
   kPlain,
   kLow8Bits,         // an integer of which only the low 8 bits are kept
   kCaptionPosition,  // 1 to 5 stay, any other value reads as 0
+  // Texts whose meaning depends on the support folder found at start-up:
+  kBackgroundFolder,    // a missing key reads as its "background\" folder
+  kUnderSupportFolder,  // a value without ":" is a file name in that folder
 };
 
 enum class KeyWrite : uint8_t { kWritten, kReadOnly };

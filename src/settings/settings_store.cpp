@@ -142,35 +142,37 @@ void TSettingsStore::LocateSettings(const std::string& exePath) {
 
 IniDocument TSettingsStore::Snapshot() const {
   if (settingsFile_) {
-    if (std::optional<IniDocument> doc = settingsFile_->Load()) return std::move(*doc);
+    if (Result<IniDocument> doc = settingsFile_->Load()) return std::move(*doc);
   }
   return IniDocument::Parse("");
 }
 
-bool TSettingsStore::ResolveItemPath(std::string& path) const {
-  if (path.find("**") != std::string::npos) {
-    std::string plain;
-    for (size_t i = 0; i < path.size(); ++i) {
-      const bool pair = path[i] == '*' && i + 1 < path.size() && path[i + 1] == '*';
-      plain += pair ? '=' : path[i];
-      i += pair ? 1 : 0;
-    }
-    path = std::move(plain);
+Result<std::string> TSettingsStore::ResolveItemPath(std::string_view item) const {
+  std::string path;
+  path.reserve(item.size());
+  for (size_t i = 0; i < item.size(); ++i) {
+    const bool pair = item[i] == '*' && i + 1 < item.size() && item[i + 1] == '*';
+    path += pair ? '=' : item[i];
+    i += pair ? 1 : 0;
   }
-  if (path.empty()) return false;
-  if (path.find("://") != std::string::npos) return true;
-  if (IsPathSeparator(path.back())) return files_->DirectoryExists(path);
-  if (StartsWith(path, kResourcePrefix))
-    return files_->FileExists(path.substr(kResourcePrefix.size()));
-  if (files_->FileExists(path)) return true;
+  const auto missing = [&](SkipReason why) {
+    return Error{path + ": " + std::string(SkipReasonText(why))};
+  };
+  if (path.empty()) return missing(SkipReason::kNotFound);
+  if (path.find("://") != std::string::npos) return path;
+  if (IsPathSeparator(path.back())) {
+    if (files_->DirectoryExists(path)) return path;
+    return missing(SkipReason::kFolderMissing);
+  }
+  if (StartsWith(path, kResourcePrefix)) {
+    if (files_->FileExists(path.substr(kResourcePrefix.size()))) return path;
+    return missing(SkipReason::kNotFound);
+  }
+  if (files_->FileExists(path)) return path;
   const std::string name = ExtractFileName(path);
-  for (const std::string& candidate : {exeDir_ + name, homeDir_ + "sample\\" + name}) {
-    if (files_->FileExists(candidate)) {
-      path = candidate;
-      return true;
-    }
-  }
-  return false;
+  for (std::string candidate : {exeDir_ + name, homeDir_ + "sample\\" + name})
+    if (files_->FileExists(candidate)) return candidate;
+  return missing(SkipReason::kNotFound);
 }
 
 void TSettingsStore::ReadItemList(ItemListKind kind, const SkipObserver& skipped) {
@@ -178,12 +180,14 @@ void TSettingsStore::ReadItemList(ItemListKind kind, const SkipObserver& skipped
   const std::string_view section = ItemListSection(kind);
   TItemList& list = ItemList(*setting_, kind);
   for (const std::string& key : doc.KeyNames(section)) {
-    std::string path = key;
-    if (!ResolveItemPath(path)) {
-      const bool folder = !path.empty() && IsPathSeparator(path.back());
+    Result<std::string> resolved = ResolveItemPath(key);
+    if (!resolved) {
+      // "**" never ends in a separator, so the key tells a folder item.
+      const bool folder = !key.empty() && IsPathSeparator(key.back());
       Report(skipped, kind, key, folder ? SkipReason::kFolderMissing : SkipReason::kNotFound);
       continue;
     }
+    std::string path = std::move(*resolved);
     // Read under the name as written: a duplicate key reads the first one's value.
     if (!ReadBool(doc, section, key, true)) {
       Report(skipped, kind, key, SkipReason::kDisabled);
@@ -276,39 +280,32 @@ void TSettingsStore::ReadSettings() {
         [&](auto member) {
           using T = std::remove_cvref_t<decltype(s.*member)>;
           if constexpr (std::is_same_v<T, std::string>) {
-            const std::string def =
-                k.Key == "Back_Image_Path" ? homeDir_ + "background\\" : kDefaults.*member;
-            s.*member = doc.ReadString(k.Section, k.Key, def);
+            const std::string def = k.Rule == KeyRule::kBackgroundFolder ? homeDir_ + "background\\"
+                                                                         : kDefaults.*member;
+            std::string v = doc.ReadString(k.Section, k.Key, def);
+            if (k.Rule == KeyRule::kUnderSupportFolder && !v.empty() &&
+                v.find(':') == std::string::npos)
+              v = homeDir_ + v;
+            s.*member = std::move(v);
           } else if constexpr (std::is_same_v<T, bool>) {
             s.*member = ReadBool(doc, k.Section, k.Key, kDefaults.*member);
           } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint8_t>) {
             const std::optional<int32_t> v = StrToInt(doc.ReadString(k.Section, k.Key, ""));
-            const int32_t n = v ? *v : static_cast<int32_t>(kDefaults.*member);
-            switch (k.Rule) {
-              case KeyRule::kPlain:
-                s.*member = static_cast<T>(n);
-                break;
-              case KeyRule::kLow8Bits:
-                s.*member = static_cast<T>(n & 0xFF);
-                break;
-              case KeyRule::kCaptionPosition:
-                s.*member = static_cast<T>(n >= 1 && n <= 5 ? n : 0);
-                break;
-            }
+            int32_t n = v ? *v : static_cast<int32_t>(kDefaults.*member);
+            if (k.Rule == KeyRule::kLow8Bits) n &= 0xFF;
+            if (k.Rule == KeyRule::kCaptionPosition && (n < 1 || n > 5)) n = 0;
+            s.*member = static_cast<T>(n);
           }
         },
         k.Member);
   }
-
-  if (!s.Back_Image_Filename.empty() && s.Back_Image_Filename.find(':') == std::string::npos)
-    s.Back_Image_Filename = homeDir_ + s.Back_Image_Filename;
 }
 
-bool TSettingsStore::WriteSettings() {
-  if (!settingsFile_) return false;
+Result<void> TSettingsStore::WriteSettings() {
+  if (!settingsFile_) return Error{"no settings file: the saver's path is not known yet"};
   // A file that exists but cannot be read is never written over.
-  std::optional<IniDocument> doc = settingsFile_->Load();
-  if (!doc) return false;
+  Result<IniDocument> doc = settingsFile_->Load();
+  if (!doc) return doc.Failure();
   const TSaverSetting& s = *setting_;
   for (const SettingKey& k : SettingKeys()) {
     if (k.Write != KeyWrite::kWritten) continue;
@@ -336,12 +333,6 @@ TSettingsStore& SettingsStore() {
 
 void LoadSettings(const std::string& exePath) {
   SettingsStore().LoadSettings(exePath);
-}
-bool WriteSettings() {
-  return SettingsStore().WriteSettings();
-}
-bool ResolveItemPath(std::string& path) {
-  return SettingsStore().ResolveItemPath(path);
 }
 
 }  // namespace orbel

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "platform/shell_names.h"
@@ -61,13 +62,15 @@ class TSettingsStore {
   // Reads every key into the record, the lists and TempImageFile excepted.
   void ReadSettings();
   // Writes the keys the settings dialog edits, all at once: the new file is
-  // complete before it replaces the old one. False when the file was left
-  // as it was (unreadable, read-only, not writable); the saver ignores it.
-  bool WriteSettings();
+  // complete before it replaces the old one. A failure leaves the file as
+  // it was (unreadable, read-only, not writable); the saver ignores it.
+  Result<void> WriteSettings();
 
-  // Normalises one item path in place ("**" stands for "=") and tells
-  // whether the item exists.
-  bool ResolveItemPath(std::string& path) const;
+  // The path an item of a list section stands for: "**" in it stands for
+  // "=", and a file that is not where the item says may be found beside the
+  // saver or in the sample folder. A failure when the item does not exist;
+  // its message names the path looked for.
+  Result<std::string> ResolveItemPath(std::string_view item) const;
   void AddPictureFolder(const std::string& folder, TItemList& list,
                         const SkipObserver& skipped = {}) const;
   void AddShortcutFolder(const std::string& folder, TItemList& list,
@@ -103,9 +106,7 @@ class TSettingsStore {
 // The process's store, over the real system and SaverSetting.
 TSettingsStore& SettingsStore();
 
-// Shorthands for the process's store, as the rest of the engine calls them.
+// The whole load of the process's store, as the start-up calls it.
 void LoadSettings(const std::string& exePath);
-bool WriteSettings();
-bool ResolveItemPath(std::string& path);
 
 }  // namespace orbel

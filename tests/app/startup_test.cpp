@@ -5,7 +5,6 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
-#include "base/str_to_int.h"
 
 namespace orbel {
 namespace {
@@ -54,22 +53,6 @@ TEST(ParseCommandLine, ModesByFirstArgument) {
     EXPECT_EQ(s.ParentWindow, c.parent) << label;
     EXPECT_EQ(s.PreviousForegroundWindow, c.previous) << label;
   }
-}
-
-TEST(StrToInt, PlatformConversionRules) {
-  struct Case {
-    const char* text;
-    std::optional<int32_t> want;
-  };
-  const Case cases[] = {
-      {"123", 123},       {"-5", -5},         {"+7", 7},           {"  42", 42},
-      {"0x10", 16},       {"$10", 16},        {"0XfF", 255},       {"$FFFFFFFF", -1},
-      {"2147483647", 2147483647},             {"-2147483648", INT32_MIN},
-      {"2147483648", std::nullopt},           {"", std::nullopt},  {"abc", std::nullopt},
-      {"12a", std::nullopt},                  {"12 ", std::nullopt},
-      {"0x", std::nullopt}, {"$", std::nullopt}, {"-", std::nullopt}, {"$100000000", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(StrToInt(c.text), c.want) << '"' << c.text << '"';
 }
 
 // Records what the start-up sequence asked of the operating system.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "pictureshow/compositor/draw_frame.h"
+#include "pictureshow/compositor/compose_frame.h"
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
 
@@ -40,7 +40,8 @@ inline const std::vector<Size>& OddSizes() {
 
 // What one frame did: the rectangles it invalidated and the events in order.
 struct FrameRecord {
-  bool Drawn = false;  // ComposeFrame's result
+  bool Drawn = false;    // as ComposeFrame reported
+  uint8_t Progress = 0;  // the position the frame ended at
   std::vector<Rect> Invalidated;
   std::vector<std::string> Events;  // "before", "custom", "invalidate", "after"
 };
@@ -69,7 +70,9 @@ struct FrameRig {
       rec.Events.push_back("invalidate");
       rec.Invalidated.push_back(r);
     };
-    rec.Drawn = ComposeFrame(FrameInput{Old, New, Screen, Progress, Step, style}, ev);
+    const ComposedFrame frame = ComposeFrame(FrameInput{Old, New, Screen, Progress, Step, style}, ev);
+    rec.Drawn = frame.Drawn;
+    rec.Progress = frame.Progress;
     return rec;
   }
 };

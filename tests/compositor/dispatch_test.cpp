@@ -49,7 +49,7 @@ TEST(InstantStyle, WithoutHandlerShowsTheNewPictureAndEnds) {
   const FrameRecord rec = rig.Run(0);
   EXPECT_TRUE(rec.Drawn);
   EXPECT_EQ(FirstDifference(rig.Screen, rig.New), "");
-  EXPECT_EQ(rig.Progress, 100);
+  EXPECT_EQ(rec.Progress, 100);
   EXPECT_EQ(rec.Invalidated, (std::vector<Rect>{{0, 0, 7, 5}}));
   EXPECT_EQ(rec.Events, (std::vector<std::string>{"before", "invalidate", "after"}));
 }
@@ -66,7 +66,7 @@ TEST(InstantStyle, HandlerDrawsOnTheOldPicture) {
       rig.Screen.FillRect({1, 1, 3, 2}, mark);
     });
     EXPECT_TRUE(sawOld);
-    EXPECT_EQ(rig.Progress, progress) << "a handler keeps the position";
+    EXPECT_EQ(rec.Progress, progress) << "a handler keeps the position";
     EXPECT_EQ(rec.Events,
               (std::vector<std::string>{"before", "custom", "invalidate", "after"}));
     EXPECT_EQ(rec.Invalidated, (std::vector<Rect>{{0, 0, 7, 5}}));
@@ -89,7 +89,7 @@ TEST(StyleOutOfRange, ShowsTheOldPictureAndIsNotRepainted) {
     EXPECT_EQ(FirstDifference(rig.Screen, rig.Old), "");
     EXPECT_TRUE(rec.Invalidated.empty());
     EXPECT_EQ(rec.Events, (std::vector<std::string>{"before"}));
-    EXPECT_EQ(rig.Progress, 60);
+    EXPECT_EQ(rec.Progress, 60);
   }
 }
 
@@ -136,7 +136,7 @@ TEST(FinalStep, BothEndsOfEveryStyle) {
         show({W - 1, H - 1, W, H});
       }
       ASSERT_EQ(FirstDifference(rig.Screen, want), "");
-      EXPECT_EQ(rig.Progress, 0);
+      EXPECT_EQ(rec.Progress, 0);
     }
   }
 }
@@ -162,14 +162,13 @@ TEST(DegenerateBitmaps, EveryStyleStaysInside) {
     SCOPED_TRACE(style);
     for (const uint8_t progress : {0, 1, 50, 99, 100}) {
       Bitmap none;
-      uint8_t p = progress;
-      EXPECT_EQ(ComposeFrame(FrameInput{none, none, none, p, 4, static_cast<TShowStyle>(style)}, {}),
+      const auto s = static_cast<TShowStyle>(style);
+      EXPECT_EQ(ComposeFrame(FrameInput{none, none, none, progress, 4, s}, {}).Drawn,
                 style <= 127);
 
       FrameRig rig(9, 4);
       Bitmap small(3, 2);
-      p = progress;
-      ComposeFrame(FrameInput{rig.Old, rig.New, small, p, 4, static_cast<TShowStyle>(style)}, {});
+      (void)ComposeFrame(FrameInput{rig.Old, rig.New, small, progress, 4, s}, {});
     }
   }
 }

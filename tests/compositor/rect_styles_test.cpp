@@ -229,7 +229,7 @@ TEST_P(CopyStyleTest, MatchesTheRulesPixelForPixel) {
       std::vector<Rect> want;
       for (const RefPiece& p : pieces) want.push_back(p.Dest);
       ASSERT_EQ(rec.Invalidated, want);
-      EXPECT_EQ(rig.Progress, progress);
+      EXPECT_EQ(rec.Progress, progress);
     }
   }
 }

@@ -472,6 +472,32 @@ TEST_F(ControlTest, PaintFromAnotherThreadOrWhilePaintingIsDropped) {
   EXPECT_FALSE(ctl.InPaint());
 }
 
+TEST_F(ControlTest, ControlTooLargeForABitmapPaintsNothing) {
+  RecordingCanvas canvas;
+  ctl.SetBounds(0, 0, 100000, 100000);
+  ctl.WMPaint(canvas);
+  EXPECT_EQ(canvas.draws, 0);
+  EXPECT_FALSE(ctl.InPaint());
+  ctl.SetBounds(0, 0, 30, 20);
+  ctl.WMPaint(canvas);
+  EXPECT_EQ(canvas.draws, 1);
+}
+
+// A refused size is a failure the caller sees, and the bitmap stays whole.
+TEST(TBitmapSize, RefusedSizeFailsAndKeepsThePixels) {
+  TBitmap b;
+  b.Canvas.BrushColor = kRed;
+  ASSERT_TRUE(b.SetSize(3, 2));
+  const Bitmap before = b.Pixels();
+  EXPECT_EQ(before.Pixel(2, 1), Bgr::FromColor(kRed));
+  const Result<void> r = b.SetSize(100000, 100000);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.Message(), "bitmap size 100000x100000 not allowed");
+  EXPECT_EQ(b.Pixels(), before);
+  ASSERT_TRUE(b.SetSize(0, 5));
+  EXPECT_TRUE(b.Empty());
+}
+
 TEST_F(ControlTest, MouseEnterAndLeaveReachTheEvents) {
   std::string seen;
   ctl.OnMouseEnter = [&](TCustomOrbelscreen*) { seen += "enter "; };

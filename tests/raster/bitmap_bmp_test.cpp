@@ -20,7 +20,7 @@ TEST(Bitmap, SizeLimitsAndResize) {
   EXPECT_TRUE(Bitmap(0, 5).Empty());
   EXPECT_TRUE(Bitmap(-1, 5).Empty());
   EXPECT_TRUE(Bitmap(INT32_MAX, INT32_MAX).Empty());  // would overflow width * height * 3
-  EXPECT_FALSE(Bitmap::Create(100000, 100000).has_value());
+  EXPECT_FALSE(Bitmap::Create(100000, 100000).Ok());
   EXPECT_EQ(Bitmap(5, 2).Stride(), 16u);
 
   Bitmap b = NoisePicture(3, 2, 1);
@@ -49,7 +49,7 @@ TEST(Bitmap, UnsetContentsKeepPaddingZeroAndTheSizeLimits) {
         EXPECT_EQ(b.Row(y)[i], 0) << "width " << w << " row " << y << " byte " << i;
   }
   EXPECT_TRUE(Bitmap(-1, 5, Bitmap::Contents::Unset).Empty());
-  EXPECT_FALSE(Bitmap::Create(100000, 100000, Bitmap::Contents::Unset).has_value());
+  EXPECT_FALSE(Bitmap::Create(100000, 100000, Bitmap::Contents::Unset).Ok());
 }
 
 TEST(BmpIo, RoundTripsEveryRowPadding) {

@@ -13,6 +13,7 @@ namespace orbel {
 namespace {
 
 using testing::NoisePicture;
+using testing::RoundRectRegion;
 using testing::Uniform;
 
 // The covered run of one axis: a negative extent ends at the origin.

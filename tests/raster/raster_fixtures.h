@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <span>
+#include <vector>
 
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
+#include "raster/region.h"
+#include "raster/region_shapes.h"
 
 namespace orbel::testing {
 
@@ -21,6 +25,20 @@ inline Bitmap NoisePicture(int32_t w, int32_t h, uint32_t seed) {
       b.SetPixel(x, y, {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
                         static_cast<uint8_t>(rng())});
   return b;
+}
+
+// One shape as a region (the engine collects many shapes and builds once).
+inline Region RoundRectRegion(const Rect& r, int32_t ellipseWidth, int32_t ellipseHeight,
+                              const Rect& clip) {
+  std::vector<Rect> rects;
+  AppendRoundRectRects(r, ellipseWidth, ellipseHeight, clip, rects);
+  return Region::FromRects(rects);
+}
+
+inline Region PolygonRegion(std::span<const Point> points, const Rect& clip) {
+  std::vector<Rect> rects;
+  AppendPolygonRects(points, clip, rects);
+  return Region::FromRects(rects);
 }
 
 // The largest difference of one colour channel between two pictures of the

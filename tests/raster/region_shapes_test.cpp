@@ -13,6 +13,8 @@
 namespace orbel {
 namespace {
 
+using testing::PolygonRegion;
+using testing::RoundRectRegion;
 using testing::Uniform;
 
 const Rect kWindow{-8, -8, 40, 40};

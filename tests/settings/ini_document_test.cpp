@@ -83,9 +83,6 @@ TEST(IniDocumentNames, FileOrderWithDuplicatesAndOnlyReadableKeys) {
   EXPECT_EQ(doc.KeyNames("b"), (std::vector<std::string>{"z", "a", "Z"}));
   EXPECT_EQ(doc.KeyNames(""), std::vector<std::string>{"lead"});
   EXPECT_EQ(doc.KeyNames("missing"), std::vector<std::string>{});
-  EXPECT_TRUE(doc.SectionExists("a"));
-  EXPECT_TRUE(doc.SectionExists(""));  // the lines before the first header
-  EXPECT_FALSE(doc.SectionExists("c"));
 }
 
 TEST(IniDocumentNames, BlockKeepsOnlyNamesThatFitWhole) {

@@ -41,7 +41,7 @@ TEST(IniFile, MissingFileReadsEmptyAndIsCreatedBySave) {
   IniFile file(fs, "C:\\Savers\\Sunset.002");
   EXPECT_EQ(file.ReadString("Set", "ImageInterval", "3"), "3");
   EXPECT_TRUE(file.SectionNames().empty());
-  std::optional<IniDocument> doc = file.Load();
+  Result<IniDocument> doc = file.Load();
   ASSERT_TRUE(doc);
   doc->WriteString("Set", "ImageInterval", "5");
   ASSERT_TRUE(file.Save(*doc));
@@ -54,7 +54,9 @@ TEST(IniFile, UnreadableFileIsNeverTakenForEmpty) {
   fs.files["s.002"] = "[Set]\r\nImageInterval=9\r\n";
   fs.unreadable.insert("s.002");
   IniFile file(fs, "s.002");
-  EXPECT_FALSE(file.Load());
+  const Result<IniDocument> doc = file.Load();
+  ASSERT_FALSE(doc);
+  EXPECT_EQ(doc.Message(), "cannot read s.002");
   EXPECT_EQ(file.ReadString("Set", "ImageInterval", "3"), "3");
   EXPECT_TRUE(file.KeyNames("Set").empty());
 }
@@ -65,10 +67,12 @@ TEST(IniFile, FailedSaveLeavesTheFileAsItWas) {
   fs.files["s.002"] = before;
   fs.readOnly.insert("s.002");
   IniFile file(fs, "s.002");
-  std::optional<IniDocument> doc = file.Load();
+  Result<IniDocument> doc = file.Load();
   ASSERT_TRUE(doc);
   doc->WriteString("Set", "ImageSize", "1");
-  EXPECT_FALSE(file.Save(*doc));
+  const Result<void> saved = file.Save(*doc);
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.Message(), "cannot write s.002");
   EXPECT_EQ(fs.files["s.002"], before);
 
   fs.readOnly.clear();

@@ -39,19 +39,6 @@ TEST(Paths, FileNamePieces) {
   }
 }
 
-TEST(Paths, PosNoCaseFoldsOnlyAsciiLetters) {
-  struct Case {
-    const char* sub;
-    const char* s;
-    int pos;
-  };
-  const Case cases[] = {
-      {"b", "abc", 2},    {"ABC", "xabcx", 2}, {"xyz", "abc", 0},   {"", "abc", 0},
-      {"abcd", "abc", 0}, {"c", "abC", 3},     {"\xC4", "\xE4", 0}, {"mailto:", "MAILTO:me", 1},
-  };
-  for (const Case& c : cases) EXPECT_EQ(PosNoCase(c.sub, c.s), c.pos) << c.sub << " in " << c.s;
-}
-
 TEST(Paths, TextOrderIgnoresCaseThenBytes) {
   EXPECT_TRUE(SameTextNoCase("C:\\Photos\\A.JPG", "c:\\photos\\a.jpg"));
   EXPECT_FALSE(SameTextNoCase("a.jpg", "a.jpeg"));

@@ -221,9 +221,10 @@ TEST_F(StoreTest, ResolveItemPath) {
       {"E:holiday.jpg", true, "D:\\Tools\\sample\\holiday.jpg"},
   };
   for (const Case& c : cases) {
-    std::string path = c.in;
-    EXPECT_EQ(store.ResolveItemPath(path), c.found) << c.in;
-    EXPECT_EQ(path, c.out) << c.in;
+    const Result<std::string> r = store.ResolveItemPath(c.in);
+    ASSERT_EQ(r.Ok(), c.found) << c.in;
+    // A failure names the path looked for.
+    EXPECT_EQ(r ? *r : r.Message().substr(0, r.Message().rfind(": ")), c.out) << c.in;
   }
 }
 
@@ -499,6 +500,28 @@ TEST_F(StoreTest, WrittenValuesReadBackUnchanged) {
   EXPECT_EQ(setting.Author, "Ann");
 }
 
+// The reader applies the text rules to texts and the integer rules to
+// integers only: a rule on a row of the other kind would be dropped silently.
+TEST(SettingKeys, RulesMatchTheirFieldTypes) {
+  for (const SettingKey& k : SettingKeys()) {
+    const bool text = std::holds_alternative<std::string TSaverSetting::*>(k.Member);
+    const bool integer = std::holds_alternative<int32_t TSaverSetting::*>(k.Member) ||
+                         std::holds_alternative<uint8_t TSaverSetting::*>(k.Member);
+    switch (k.Rule) {
+      case KeyRule::kPlain:
+        break;
+      case KeyRule::kLow8Bits:
+      case KeyRule::kCaptionPosition:
+        EXPECT_TRUE(integer) << k.Key;
+        break;
+      case KeyRule::kBackgroundFolder:
+      case KeyRule::kUnderSupportFolder:
+        EXPECT_TRUE(text) << k.Key;
+        break;
+    }
+  }
+}
+
 TEST_F(StoreTest, FailedWriteLeavesTheFileWhole) {
   const std::string before = "[Set]\r\nImageInterval=9\r\n";
   for (const bool readOnly : {true, false}) {
@@ -506,7 +529,9 @@ TEST_F(StoreTest, FailedWriteLeavesTheFileWhole) {
     Load(before);
     (readOnly ? fs.readOnly : fs.unreadable).insert(kIni);
     setting.ImageInterval = 4;
-    EXPECT_FALSE(store.WriteSettings());
+    const Result<void> written = store.WriteSettings();
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.Message(), std::string(readOnly ? "cannot write " : "cannot read ") + kIni);
     EXPECT_EQ(fs.Bytes(kIni), before);
     EXPECT_EQ(setting.ImageInterval, 4);
     fs.readOnly.clear();

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "pictureshow/compositor/draw_frame.h"
+#include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/orbelscreen.h"
 #include "components/application.h"
 #include "platform/win32/hosts/form_window.h"
@@ -338,7 +338,7 @@ int RunPace() {
       ctl.SetProgress(40);
       uint8_t progress = 44;
       const auto c0 = std::chrono::steady_clock::now();
-      ComposeFrame({oldCopy, newCopy, screenCopy, progress, ctl.Step(), style}, {});
+      (void)ComposeFrame({oldCopy, newCopy, screenCopy, progress, ctl.Step(), style}, {});
       const auto c1 = std::chrono::steady_clock::now();
       ctl.SetProgress(44);
       GdiFlush();

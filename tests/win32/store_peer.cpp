@@ -94,7 +94,7 @@ void StoreChecks(const std::string& dir) {
   Check(store.HomeDir() == "D:\\Tools\\", "store: support folder from the registry");
   Check(store.SettingsFileName() == ini, "store: settings file beside the saver");
   setting.ImageInterval = 8;
-  Check(store.WriteSettings(), "store: write");
+  Check(store.WriteSettings().Ok(), "store: write");
   const orbel::Result<std::string> written = fs.ReadFile(ini);
   Check(written && written->find("ImageInterval=8\r\n") != std::string::npos &&
             written->find("Position=0\r\n") != std::string::npos &&

@@ -99,12 +99,14 @@ int RunCheck(const std::vector<std::string>& args) {
     ++count;
   });
   const orbel::platform::FileSystem& files = orbel::platform::SystemFileSystem();
+  const orbel::Result<orbel::IniDocument> doc = store.SettingsFile()->Load();
   if (!files.FileExists(store.SettingsFileName()))
     std::cerr << "orbeltool: check: note: " << store.SettingsFileName()
               << " does not exist; the saver runs on defaults with empty lists\n";
-  else if (!files.ReadFile(store.SettingsFileName()))
+  else if (!doc)
     std::cerr << "orbeltool: check: note: " << store.SettingsFileName()
-              << " cannot be read; the saver runs on defaults with empty lists\n";
+              << " cannot be read (" << doc.Message()
+              << "); the saver runs on defaults with empty lists\n";
   std::cerr << "orbeltool: check: " << count << (count == 1 ? " item" : " items") << " skipped\n";
   return std::cout.good() ? kExitOk : kExitFailure;
 }

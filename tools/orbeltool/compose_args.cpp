@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "base/random.h"
-#include "pictureshow/compositor/draw_frame.h"
+#include "pictureshow/compositor/compose_frame.h"
 #include "codecs/bmp_io.h"
 
 namespace orbeltool {
@@ -112,7 +112,7 @@ std::vector<orbel::Rect> ComposeOne(const PicturePair& pictures, orbel::Bitmap& 
   events.InvalidatePictureRect = [&](const orbel::Rect& r) { invalidated.push_back(r); };
   const orbel::FrameInput in{pictures.Old, pictures.New, screen, progress, options.Step,
                              options.Style};
-  orbel::ComposeFrame(in, events);
+  progress = orbel::ComposeFrame(in, events).Progress;
   return invalidated;
 }
 

@@ -3,11 +3,12 @@
 // transition ends with this frame.
 #pragma once
 
-#include "pictureshow/compositor/draw_frame.h"
+#include "pictureshow/compositor/compose_frame.h"
 
 namespace orbel {
 
-// Runs style 0's rule on the frame (the screen holds the old picture).
-void RunInstantStyle(const FrameInput& in, const FrameEvents& events);
+// Runs style 0's rule on the frame (the screen holds the old picture);
+// returns the position the frame ends at.
+[[nodiscard]] uint8_t RunInstantStyle(const FrameInput& in, const FrameEvents& events);
 
 }  // namespace orbel

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "pictureshow/compositor/draw_frame.h"
+#include "pictureshow/compositor/compose_frame.h"
 #include "raster/bitmap.h"
 
 namespace orbel {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pictureshow/compositor/draw_frame.h"
+#include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/compositor/frame_quantities.h"
 #include "raster/geometry.h"
 

@@ -59,24 +59,26 @@ void TCustomOrbelscreen::DrawFrame() {
   events.InvalidatePictureRect = [this](const Rect& r) { InvalidatePictureRect(r); };
 
   const uint8_t before = progress_.load();
-  uint8_t progress = before;
-  bool composed;
+  ComposedFrame frame;
   {
     CanvasLock lock(screen->Canvas);
-    const FrameInput in{oldBitmap->Pixels(), newBitmap->Pixels(), screen->Pixels(),
-                        progress,            step_.load(),       style_.load()};
-    composed = ComposeFrame(in, events);
+    const FrameInput in{oldBitmap->Pixels(), newBitmap->Pixels(), screen->Pixels(), before,
+                        step_.load(),        style_.load()};
+    frame = ComposeFrame(in, events);
   }
   // Style 0 without a custom-draw handler ends the transition in one frame.
-  if (progress != before) progress_.store(progress);
-  if (composed && !inPaint_) Update();
+  if (frame.Progress != before) progress_.store(frame.Progress);
+  if (frame.Drawn && !inPaint_) Update();
 }
 
 void TCustomOrbelscreen::Execute() {
   if (busy_ || !picture_->HasGraphic()) return;
   busy_ = true;
   try {
-    PrepareTransition();
+    if (!PrepareTransition()) {
+      busy_ = false;
+      return;
+    }
     if (!manual_.load()) Animate();
   } catch (...) {
     oldBitmap_.reset();
@@ -86,30 +88,31 @@ void TCustomOrbelscreen::Execute() {
   }
 }
 
-void TCustomOrbelscreen::PrepareTransition() {
+Result<void> TCustomOrbelscreen::PrepareTransition() {
   const int32_t w = picture_->Width(), h = picture_->Height();
+  // All three bitmaps are sized before anything else changes, so a size
+  // they refuse leaves the control as it was. A new bitmap comes up white,
+  // so transparent parts of a graphic do too.
+  auto oldBitmap = std::make_shared<TBitmap>();
+  auto newBitmap = std::make_shared<TBitmap>();
   TBitmap& screen = *screenBitmap_;
   screen.Canvas.BrushColor = Color();
-  screen.SetSize(w, h);
+  for (TBitmap* b : {oldBitmap.get(), newBitmap.get(), &screen})
+    if (Result<void> sized = b->SetSize(w, h); !sized) return sized;
   UpdatePictureRect();
 
   // The old picture is what the window showed where the new one will lie,
   // background included: the last painted image of the control.
-  auto oldBitmap = std::make_shared<TBitmap>();
-  oldBitmap->SetSize(w, h);
   const Rect area = !stretch_      ? pictureRect_
                     : stretchFine_ ? FitRect(pictureRect_, ClientRect())
                                    : ClientRect();
   CopyRect(oldBitmap->Pixels(), {0, 0, w, h}, bufferBitmap_->Pixels(), area);
-
-  // A new bitmap comes up white, so transparent parts of a graphic do too.
-  auto newBitmap = std::make_shared<TBitmap>();
-  newBitmap->SetSize(w, h);
   picture_->DrawOnto(newBitmap->Pixels(), 0, 0);
 
   oldBitmap_ = std::move(oldBitmap);
   newBitmap_ = std::move(newBitmap);
   SetProgress(reverse_.load() ? 100 : 0);
+  return Success();
 }
 
 void TCustomOrbelscreen::StepFrame() {

@@ -332,7 +332,8 @@ bool TPicturePreparation::PadPicture() {
     const int64_t qw = int64_t{std::max(pw, reference.Width())} + 3;
     const int64_t qh = int64_t{std::max(ph, reference.Height())} + 3;
     if (qw > INT32_MAX || qh > INT32_MAX) return false;
-    padded = Bitmap::Create(static_cast<int32_t>(qw), static_cast<int32_t>(qh));
+    if (auto b = Bitmap::Create(static_cast<int32_t>(qw), static_cast<int32_t>(qh)))
+      padded = std::move(*b);
     if (!padded || padded->Empty()) return false;
     const int32_t x = static_cast<int32_t>((qw - pw) / 2 + 1);
     const int32_t y = static_cast<int32_t>((qh - ph) / 2 + 1);

@@ -145,11 +145,6 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
   return FitIntoBlock(std::move(names));
 }
 
-bool IniDocument::SectionExists(std::string_view section) const {
-  Span span;
-  return FindSection(section, span);
-}
-
 std::string IniDocument::NewLineBreak() const {
   for (const Line& l : lines_)
     if (!l.eol.empty()) return l.eol;

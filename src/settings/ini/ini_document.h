@@ -46,7 +46,6 @@ class IniDocument {
   // with duplicates, under the same block rule. Lines without "=", comment
   // keys (starting with ";") and empty names are not listed.
   std::vector<std::string> KeyNames(std::string_view section) const;
-  bool SectionExists(std::string_view section) const;
 
   // Sets `key` in `section` to `value`: the key's line is replaced where the
   // key exists; otherwise a line is added after the last key line of the

@@ -7,15 +7,16 @@ namespace orbel {
 IniFile::IniFile(platform::FileSystem& files, std::string path)
     : files_(&files), path_(std::move(path)) {}
 
-std::optional<IniDocument> IniFile::Load() const {
-  if (Result<std::string> bytes = files_->ReadFile(path_)) return IniDocument::Parse(*bytes);
+Result<IniDocument> IniFile::Load() const {
+  Result<std::string> bytes = files_->ReadFile(path_);
+  if (bytes) return IniDocument::Parse(*bytes);
   // Not read: a missing file is simply empty, an existing one is not.
-  if (files_->FileExists(path_)) return std::nullopt;
+  if (files_->FileExists(path_)) return bytes.Failure();
   return IniDocument::Parse("");
 }
 
 IniDocument IniFile::LoadOrEmpty() const {
-  std::optional<IniDocument> doc = Load();
+  Result<IniDocument> doc = Load();
   return doc ? std::move(*doc) : IniDocument::Parse("");
 }
 
@@ -30,6 +31,9 @@ std::vector<std::string> IniFile::KeyNames(std::string_view section) const {
   return LoadOrEmpty().KeyNames(section);
 }
 
-bool IniFile::Save(const IniDocument& doc) { return files_->ReplaceFile(path_, doc.Serialize()); }
+Result<void> IniFile::Save(const IniDocument& doc) {
+  if (!files_->ReplaceFile(path_, doc.Serialize())) return Error{"cannot write " + path_};
+  return Success();
+}
 
 }  // namespace orbel

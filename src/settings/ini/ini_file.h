@@ -4,11 +4,11 @@
 // the new bytes completely before they replace the old file.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "platform/file_system.h"
 #include "settings/ini/ini_document.h"
 
@@ -21,8 +21,9 @@ class IniFile {
   const std::string& FileName() const { return path_; }
 
   // The file as it is now. A missing file is an empty document; a file that
-  // exists but cannot be read is nullopt, and must then not be saved over.
-  std::optional<IniDocument> Load() const;
+  // exists but cannot be read is a failure (with the file system's reason),
+  // and must then not be saved over.
+  Result<IniDocument> Load() const;
 
   // One read from the file as it is now; a missing or unreadable file reads
   // as empty.
@@ -31,9 +32,9 @@ class IniFile {
   std::vector<std::string> SectionNames() const;
   std::vector<std::string> KeyNames(std::string_view section) const;
 
-  // Puts the document's bytes in place of the file. False when that fails;
-  // the file is then exactly as before.
-  bool Save(const IniDocument& doc);
+  // Puts the document's bytes in place of the file. On failure the file is
+  // exactly as before.
+  Result<void> Save(const IniDocument& doc);
 
  private:
   IniDocument LoadOrEmpty() const;

@@ -75,7 +75,8 @@ void HeadlessWindow::InvalidateRect(const Rect& r, bool erase) {
 }
 
 void HeadlessWindow::SetClientSize(int32_t width, int32_t height) {
-  surface_.Resize(width, height, Bgr::FromColor(ColorToRGB(background_)));
+  // A size no bitmap can hold keeps the window as it was.
+  (void)surface_.Resize(width, height, Bgr::FromColor(ColorToRGB(background_)));
   AlignControls();
 }
 

@@ -1,7 +1,8 @@
 // The per-frame compositor: composes one transition frame from the old and
 // the new picture by the style number, reports the changed rectangles and
 // fires the frame events. It is pure (no window, no platform): the control's
-// DrawFrame wraps it with the synchronous repaint.
+// DrawFrame (driver/transition.cpp) wraps it with the synchronous repaint
+// and stores the position the frame ends at.
 #pragma once
 
 #include <cstdint>
@@ -28,14 +29,22 @@ struct FrameInput {
   const Bitmap& OldBitmap;
   const Bitmap& NewBitmap;
   Bitmap& ScreenBitmap;  // resized to NewBitmap's size by the caller
-  uint8_t& Progress;     // style 0 without a handler sets it to 100
+  uint8_t Progress;      // the position, 0..100
   uint16_t Step;
   TShowStyle Style;
 };
 
-// Composes the frame. Returns false when the style number is out of range:
-// then nothing but the old picture was drawn, nothing was invalidated and
-// the caller must not repaint.
-bool ComposeFrame(const FrameInput& in, const FrameEvents& events);
+// What composing a frame leaves for its caller.
+struct ComposedFrame {
+  // False when the style number is out of range: then nothing but the old
+  // picture was drawn, nothing was invalidated and the caller must not
+  // repaint.
+  bool Drawn = false;
+  // The position the transition is at after this frame: the input's, or
+  // 100 when style 0 without a handler ended the transition at once.
+  uint8_t Progress = 0;
+};
+
+[[nodiscard]] ComposedFrame ComposeFrame(const FrameInput& in, const FrameEvents& events);
 
 }  // namespace orbel

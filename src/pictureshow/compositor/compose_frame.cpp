@@ -1,4 +1,4 @@
-#include "pictureshow/compositor/draw_frame.h"
+#include "pictureshow/compositor/compose_frame.h"
 
 #include <optional>
 
@@ -29,7 +29,7 @@ void CopyPieceOnto(Bitmap& screen, const Bitmap& picture, const CopyPiece& piece
 
 }  // namespace
 
-bool ComposeFrame(const FrameInput& in, const FrameEvents& events) {
+ComposedFrame ComposeFrame(const FrameInput& in, const FrameEvents& events) {
   Bitmap& screen = in.ScreenBitmap;
   const Bitmap& picture = in.NewBitmap;
 
@@ -41,16 +41,17 @@ bool ComposeFrame(const FrameInput& in, const FrameEvents& events) {
   const int32_t W = picture.Width(), H = picture.Height();
   Rect dest{0, 0, W, H};
   const FrameQuantities q = ComputeFrameQuantities(W, H, in.Progress, in.Step);
+  ComposedFrame out{true, in.Progress};
 
   const TShowStyle style = in.Style;
-  if (style > kLastStyle) return false;
+  if (style > kLastStyle) return {false, in.Progress};
 
   // The rule: copy styles leave their last piece for the final step, region
   // styles build the clip region, direct styles draw everything themselves.
   CopyPieces pieces;
   std::optional<Region> region;
   if (style == 0) {
-    RunInstantStyle(in, events);
+    out.Progress = RunInstantStyle(in, events);
   } else if (IsCopyStyle(style)) {
     pieces = RectStylePieces(style, q);
     for (int i = 0; i + 1 < pieces.Count; ++i) {
@@ -64,10 +65,11 @@ bool ComposeFrame(const FrameInput& in, const FrameEvents& events) {
     region = BuildRegionStyle(style, q);
   }
 
-  // The final step reads the position again: style 0 may have moved it.
-  if (in.Progress == 100) {
+  // The final step uses the position the style left: style 0 may have
+  // moved it.
+  if (out.Progress == 100) {
     DrawBitmap(screen, picture);
-  } else if (in.Progress != 0) {
+  } else if (out.Progress != 0) {
     if (IsCopyStyle(style))
       CopyPieceOnto(screen, picture, pieces.Piece[pieces.Count - 1]);
     else if (region)
@@ -76,7 +78,7 @@ bool ComposeFrame(const FrameInput& in, const FrameEvents& events) {
 
   Invalidate(events, dest);
   if (events.OnAfterNewFrame) events.OnAfterNewFrame();
-  return true;
+  return out;
 }
 
 }  // namespace orbel
