@@ -292,6 +292,20 @@ TEST_F(StoreTest, ListSections) {
                      }));
 }
 
+// A folder item spelled with a doubled separator lists its pictures as
+// folder + name, the doubled separator kept: the file systems resolve that
+// spelling to the picture, and a text comparison with the plain spelling
+// tells them apart, so the same picture may be listed once more.
+TEST_F(StoreTest, FolderItemWithADoubledSeparator) {
+  fs.AddFile("C:\\Photos\\b.jpg");
+  Load(
+      "[Pictures]\r\n"
+      "C:\\Photos\\b.jpg=1\r\n"
+      "C:\\Photos\\\\=1\r\n");
+  EXPECT_EQ(setting.Pictures, (TItemList{"C:\\Photos\\b.jpg", "C:\\Photos\\\\b.jpg"}));
+  for (const std::string& p : setting.Pictures) EXPECT_TRUE(fs.FileExists(p)) << p;
+}
+
 TEST_F(StoreTest, ItemFlags) {
   fs.AddFile("C:\\Savers\\p.jpg");
   struct Case {

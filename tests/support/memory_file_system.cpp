@@ -17,11 +17,51 @@ std::string Parent(const std::string& path) {
   return WithoutTrailingSeparators(ExtractFilePath(WithoutTrailingSeparators(path)));
 }
 
+// The path as the file systems this double stands in for resolve it, for
+// comparing (letter case is compared apart): separators ("\" and, where the
+// build takes it, "/") become one "\" however many stand together, save
+// the leading pair of a network path; "." parts go; ".." takes away the
+// part before it; a trailing separator goes.
+std::string Canonical(const std::string& path) {
+  std::string prefix;
+  size_t i = 0;
+  if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]))
+    prefix = "\\\\";
+  else if (!path.empty() && IsPathSeparator(path[0]))
+    prefix = "\\";
+  std::vector<std::string> parts;
+  while (i < path.size()) {
+    while (i < path.size() && IsPathSeparator(path[i])) ++i;
+    size_t end = i;
+    while (end < path.size() && !IsPathSeparator(path[end])) ++end;
+    const std::string part = path.substr(i, end - i);
+    i = end;
+    if (part.empty() || part == ".") continue;
+    if (part == ".." && !parts.empty() && parts.back() != ".." && parts.back().back() != ':')
+      parts.pop_back();
+    else
+      parts.push_back(part);
+  }
+  std::string out = prefix;
+  for (size_t k = 0; k < parts.size(); ++k) out += (k ? "\\" : "") + parts[k];
+  return out;
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+  return SameTextNoCase(Canonical(a), Canonical(b));
+}
+
+bool Holds(const std::set<std::string>& paths, const std::string& path) {
+  for (const std::string& p : paths)
+    if (SamePath(p, path)) return true;
+  return false;
+}
+
 }  // namespace
 
 const std::pair<std::string, std::string>* MemoryFileSystem::Find(const std::string& path) const {
   for (const auto& f : files_)
-    if (SameTextNoCase(f.first, path)) return &f;
+    if (SamePath(f.first, path)) return &f;
   return nullptr;
 }
 
@@ -29,7 +69,7 @@ void MemoryFileSystem::AddFile(const std::string& path, std::string bytes) {
   const std::string parent = Parent(path);
   if (!parent.empty()) AddFolder(parent);
   for (auto& f : files_) {
-    if (SameTextNoCase(f.first, path)) {
+    if (SamePath(f.first, path)) {
       f.second = std::move(bytes);
       return;
     }
@@ -51,14 +91,16 @@ std::string MemoryFileSystem::Bytes(const std::string& path) const {
 }
 
 Result<std::string> MemoryFileSystem::ReadFile(const std::string& path, size_t maxBytes) const {
-  const auto* f = Find(path);
-  if (!f || unreadable.count(path)) return Error{"cannot read " + path};
-  if (f->second.size() > maxBytes) return Error{path + " is larger than " + std::to_string(maxBytes) + " bytes"};
+  // A file named with a trailing separator is a folder that does not exist.
+  const auto* f = FileExists(path) ? Find(path) : nullptr;
+  if (!f || Holds(unreadable, path)) return Error{"cannot read " + path};
+  if (f->second.size() > maxBytes)
+    return Error{path + " is larger than " + std::to_string(maxBytes) + " bytes"};
   return f->second;
 }
 
 bool MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
-  if (readOnly.count(path) || path.empty() || IsPathSeparator(path.back())) return false;
+  if (Holds(readOnly, path) || path.empty() || IsPathSeparator(path.back())) return false;
   const std::string parent = Parent(path);
   if (!parent.empty() && !DirectoryExists(parent)) return false;
   ++replaceCount;
@@ -71,18 +113,16 @@ bool MemoryFileSystem::FileExists(const std::string& path) const {
 }
 
 bool MemoryFileSystem::DirectoryExists(const std::string& path) const {
-  const std::string folder = WithoutTrailingSeparators(path);
   for (const std::string& f : folders_)
-    if (SameTextNoCase(f, folder)) return true;
+    if (SamePath(f, path)) return true;
   return false;
 }
 
 std::vector<std::string> MemoryFileSystem::ListFiles(const std::string& folder,
                                                      const std::string& mask) const {
   std::vector<std::string> names;
-  const std::string dir = WithoutTrailingSeparators(folder);
   for (const auto& f : files_) {
-    if (!SameTextNoCase(Parent(f.first), dir)) continue;
+    if (!SamePath(Parent(f.first), folder)) continue;
     const std::string name = ExtractFileName(f.first);
     if (MatchesMask(name, mask)) names.push_back(name);
   }

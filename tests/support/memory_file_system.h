@@ -1,5 +1,8 @@
 // Test doubles for the settings store's view of the system: a folder tree
-// in memory (names compare without regard to letter case, as on Windows),
+// in memory that answers as Windows does (letter case ignored, runs of
+// separators taken as one, "." and ".." parts resolved, "/" a separator
+// where the build takes it; tests/support/path_spellings.h holds the
+// spellings it must agree on with the real file systems),
 // a registry of HKEY_LOCAL_MACHINE default values and a shell that knows
 // the long names of some files.
 #pragma once

@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "settings/settings_store.h"
+#include "support/path_spellings.h"
 
 namespace {
 
@@ -108,6 +109,28 @@ void StoreChecks(const std::string& dir) {
   SetFileAttributesA(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// The spellings the tests' in-memory file system treats as one file must
+// reach the file on the real system too.
+void SpellingChecks(const std::string& dir) {
+  orbel::platform::FileSystem& fs = orbel::platform::SystemFileSystem();
+  CreateDirectoryA((dir + "\\Photos").c_str(), nullptr);
+  Check(fs.ReplaceFile(dir + "\\Photos\\b.jpg", "picture"), "spellings: the file is made");
+  for (const auto& s : orbel::testing::FileSpellings(dir, '\\')) {
+    const std::string what = std::string("spellings: file, ") + s.what + ": " + s.path;
+    Check(fs.FileExists(s.path), what.c_str());
+    Check(fs.ReadFile(s.path) == std::string("picture"), what.c_str());
+  }
+  for (const auto& s : orbel::testing::FolderSpellings(dir, '\\')) {
+    const std::string what = std::string("spellings: folder, ") + s.what + ": " + s.path;
+    Check(fs.DirectoryExists(s.path), what.c_str());
+    Check(fs.ListFiles(s.path, "*.jpg") == std::vector<std::string>{"b.jpg"}, what.c_str());
+  }
+  for (const auto& s : orbel::testing::MissSpellings(dir, '\\')) {
+    const std::string what = std::string("spellings: misses, ") + s.what + ": " + s.path;
+    Check(!fs.FileExists(s.path) && !fs.ReadFile(s.path), what.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +142,7 @@ int main(int argc, char** argv) {
   FileChecks(dir);
   RegistryChecks();
   StoreChecks(dir);
+  SpellingChecks(dir);
   std::printf(failures ? "failed\n" : "ok\n");
   return failures ? 1 : 0;
 }
