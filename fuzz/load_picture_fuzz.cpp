@@ -12,8 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  static const char* kNames[] = {"C:\\p\\picture.jpg", "C:\\p\\picture.gif",
-                                 "C:\\p\\picture.bmp", "C:\\p\\picture.ico"};
+  static const char* kNames[] = {"C:\\p\\picture.jpg", "C:\\p\\picture.gif", "C:\\p\\picture.bmp",
+                                 "C:\\p\\picture.ico"};
   const char* name = kNames[data[0] % 4];
   orbel::testing::MemoryFileSystem files;
   files.AddFile(name, std::string(reinterpret_cast<const char*>(data + 1), size - 1));
@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.SizeMode = data[0] / 4 % 3;
   options.RandomPosition = data[0] & 0x80;
   orbel::TPicture picture;
-  orbel::TPicturePreparation preparation(std::move(options), files, picture, {64, 48},
-                                         0x00204060);
+  orbel::TPicturePreparation preparation(std::move(options), files, picture, {64, 48}, 0x00204060);
   (void)preparation.LoadFromFile(name);
   return 0;
 }

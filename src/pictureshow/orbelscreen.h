@@ -206,7 +206,7 @@ class TCustomOrbelscreen : public TGraphicControl {
 
   std::unique_ptr<TPicture> picture_;
   std::unique_ptr<TPicture> bgPicture_;
-  // Works on *picture_; declared after it, so it goes first.
+  // Works on *picture_: declared after it, so it is destroyed first.
   TPicturePreparation preparation_;
   TBackgroundMode bgMode_ = bmTiled;
   bool autoSize_ = true;

@@ -54,8 +54,7 @@ Result<void> ApplySettings(const TSaverSetting& setting, TCustomOrbelscreen& con
   o.BackgroundKind = kBackgroundColor;
   if (preview || setting.Back_Mode_UseColor) return Success();
   const std::string& file = setting.Back_Image_Filename;
-  if (!preparation.Files().FileExists(file))
-    return Error{"background picture not found: " + file};
+  if (!preparation.Files().FileExists(file)) return Error{"background picture not found: " + file};
   if (!o.BackgroundPicture) o.BackgroundPicture = std::make_unique<TPicture>();
   if (Result<void> r = preparation.LoadPictureFile(*o.BackgroundPicture, file); !r) return r;
   o.BackgroundKind = setting.Back_Image_UseTiled ? kBackgroundTiled : kBackgroundStretched;

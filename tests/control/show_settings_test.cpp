@@ -1,9 +1,10 @@
 // The settings record applied to a control when a show starts: the speed
 // table, every display option, and the background picture's cases
 // (preview, colour mode, missing or broken file, tiled or stretched).
+#include "pictureshow/show_settings.h"
+
 #include <gtest/gtest.h>
 
-#include "pictureshow/show_settings.h"
 #include "support/memory_file_system.h"
 
 namespace orbel::testing {

@@ -306,8 +306,8 @@ TEST(LoadFromFile, FailuresKeepThePreviousPicture) {
     const TGraphic* before = host.picture.Graphic();
     const Result<void> r = host.prep.LoadFromFile(PictureFile(name));
     ASSERT_FALSE(r) << name;
-    EXPECT_NE(r.Message().find(name), std::string::npos) << "the reason names the file: "
-                                                          << r.Message();
+    EXPECT_NE(r.Message().find(name), std::string::npos)
+        << "the reason names the file: " << r.Message();
     EXPECT_EQ(host.picture.Graphic(), before) << name;
     EXPECT_FALSE(host.prep.PreviousPicture) << name;
   }

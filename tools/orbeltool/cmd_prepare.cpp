@@ -113,8 +113,8 @@ int RunPrepare(const std::vector<std::string>& args) {
   options.PreviewMode = s.preview;
   options.BackgroundKind = s.backgroundKind;
   orbel::TPicture picture;
-  orbel::TPicturePreparation preparation(
-      std::move(options), orbel::platform::SystemFileSystem(), picture, *screen, color);
+  orbel::TPicturePreparation preparation(std::move(options), orbel::platform::SystemFileSystem(),
+                                         picture, *screen, color);
   if (!background.empty()) {
     auto bg = std::make_unique<orbel::TPicture>();
     if (const orbel::Result<void> r = preparation.LoadPictureFile(*bg, background); !r) {

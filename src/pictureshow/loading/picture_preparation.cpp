@@ -120,6 +120,10 @@ Result<void> TPicturePreparation::LoadPictureFile(TPicture& target, const std::s
     return LoadByExtension(target, fileName, {}, nullptr);
   } catch (const std::bad_alloc&) {
     return Error{"out of memory reading " + fileName};
+  } catch (const std::exception& e) {
+    return Error{e.what()};
+  } catch (...) {
+    return Error{"unexpected failure reading " + fileName};
   }
 }
 
