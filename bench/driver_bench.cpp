@@ -41,7 +41,7 @@ Bitmap Pattern(int32_t w, int32_t h, uint8_t seed) {
 
 struct Stage {
   platform::HeadlessWindow window{kWindowW, kWindowH, 0};
-  TOrbelscreen ctl;
+  TOrbelscreen ctl{platform::SystemFileSystem()};
   Stage() {
     ctl.SetAutoSize(false);
     ctl.SetParent(&window);

@@ -38,15 +38,12 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-class Control final : public orbel::TPicturePreparation {
- public:
-  orbel::TPicture& HostPicture() override { return picture_; }
-  orbel::TColor HostColor() const override { return 0; }
-  int32_t HostWidth() const override { return 1920; }
-  int32_t HostHeight() const override { return 1080; }
-
- private:
-  orbel::TPicture picture_;
+// A picture prepared for a 1920 x 1080 control, read from the real file
+// system.
+struct Control {
+  orbel::TPicture picture;
+  orbel::TPicturePreparation preparation{
+      {}, orbel::platform::SystemFileSystem(), picture, {1920, 1080}, 0};
 };
 
 // A photo-like picture: smooth gradients with fine texture, so the codecs
@@ -200,7 +197,7 @@ void BM_jpeg_load_prepare(benchmark::State& state) {
   for (auto _ : state) {
     const double start = CpuSeconds();
     Control control;
-    if (!control.LoadFromFile(path)) state.SkipWithError("load failed");
+    if (!control.preparation.LoadFromFile(path)) state.SkipWithError("load failed");
     total += CpuSeconds() - start;
   }
   Report(state, baseline, total);
@@ -213,8 +210,8 @@ void LoadOnly(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     const double start = CpuSeconds();
     Control control;
-    control.PreparePicture = false;
-    if (!control.LoadFromFile(path)) state.SkipWithError("load failed");
+    control.preparation.Options.PreparePicture = false;
+    if (!control.preparation.LoadFromFile(path)) state.SkipWithError("load failed");
     total += CpuSeconds() - start;
   }
   Report(state, baseline, total);

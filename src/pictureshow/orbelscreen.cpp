@@ -9,9 +9,10 @@
 
 namespace orbel {
 
-TCustomOrbelscreen::TCustomOrbelscreen()
+TCustomOrbelscreen::TCustomOrbelscreen(platform::FileSystem& files)
     : picture_(std::make_unique<TPicture>()),
       bgPicture_(std::make_unique<TPicture>()),
+      preparation_({}, files, *picture_, {Width(), Height()}, ColorToRGB(Color())),
       screenBitmap_(std::make_unique<TBitmap>()),
       bufferBitmap_(std::make_unique<TBitmap>()) {
   // The control covers its whole area: the parent never paints beneath it
@@ -86,6 +87,19 @@ void TCustomOrbelscreen::PictureChanged() {
   if (Destroying()) return;
   if (picture_->HasGraphic() && autoSize_) ApplyAutoSize();
   if (OnChange) OnChange(this);
+  // A handler may have changed Color between two steps of a preparation.
+  preparation_.SetColor(ColorToRGB(Color()));
+}
+
+// --- picture loading and preparation ----------------------------------------
+
+TPicturePreparation& TCustomOrbelscreen::Preparation() {
+  preparation_.SetColor(ColorToRGB(Color()));
+  return preparation_;
+}
+
+Result<void> TCustomOrbelscreen::LoadFromFile(const std::string& fileName) {
+  return Preparation().LoadFromFile(fileName);
 }
 
 void TCustomOrbelscreen::BgPictureChanged() {
@@ -186,6 +200,9 @@ void TCustomOrbelscreen::WMPaint(TControlCanvas& canvas) {
 
 void TCustomOrbelscreen::WMSize() {
   TGraphicControl::WMSize();
+  // Preparation fits to the size the control has now (AutoSize may resize
+  // it to the picture between two steps).
+  preparation_.SetTargetSize({Width(), Height()});
   if (!picture_->HasGraphic()) return;
   UpdatePictureRect();
   if (!screenBitmap_->Empty()) InvalidateUnlessPainting();

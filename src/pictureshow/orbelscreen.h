@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/result.h"
@@ -39,6 +40,7 @@
 #include "components/control.h"
 #include "components/graphics.h"
 #include "components/thread.h"
+#include "platform/file_system.h"
 #include "platform/tick_source.h"
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
@@ -55,9 +57,10 @@ using TNotifyEvent = std::function<void(TCustomOrbelscreen* Sender)>;
 using TCustomDrawEvent =
     std::function<void(TCustomOrbelscreen* Sender, TBitmap* Picture, TBitmap* Screen)>;
 
-class TCustomOrbelscreen : public TGraphicControl, public TPicturePreparation {
+class TCustomOrbelscreen : public TGraphicControl {
  public:
-  TCustomOrbelscreen();
+  // Pictures are read through files, which must outlive the control.
+  explicit TCustomOrbelscreen(platform::FileSystem& files);
   ~TCustomOrbelscreen() override;
 
   // --- pictures ---------------------------------------------------------
@@ -123,6 +126,17 @@ class TCustomOrbelscreen : public TGraphicControl, public TPicturePreparation {
   // Busy or while ScreenBitmap's canvas is locked elsewhere.
   void Clear();
 
+  // --- picture loading and preparation -------------------------------------
+  // The preparation of Picture: its Options are what the show runner
+  // writes (SizeMode, caption, background, ...), PreviousPicture and
+  // ContentRect what the last load left. It always sees the control's
+  // current size and Color.
+  TPicturePreparation& Preparation();
+  const TPicturePreparation& Preparation() const { return preparation_; }
+  // Loads and prepares fileName into Picture (see TPicturePreparation);
+  // the saver ignores the result.
+  Result<void> LoadFromFile(const std::string& fileName);
+
   // --- state read by the styles, the tool and tests ------------------------
   TBitmap& ScreenBitmap() { return *screenBitmap_; }
   const TBitmap& ScreenBitmap() const { return *screenBitmap_; }
@@ -163,12 +177,6 @@ class TCustomOrbelscreen : public TGraphicControl, public TPicturePreparation {
   void CMMouseEnter() override;
   void CMMouseLeave() override;
 
-  // TPictureHost
-  TPicture& HostPicture() override { return *picture_; }
-  TColor HostColor() const override { return ColorToRGB(Color()); }
-  int32_t HostWidth() const override { return Width(); }
-  int32_t HostHeight() const override { return Height(); }
-
  protected:
   void Paint() override;
   virtual void PictureChanged();
@@ -202,6 +210,8 @@ class TCustomOrbelscreen : public TGraphicControl, public TPicturePreparation {
 
   std::unique_ptr<TPicture> picture_;
   std::unique_ptr<TPicture> bgPicture_;
+  // Works on *picture_: declared after it, so it is destroyed first.
+  TPicturePreparation preparation_;
   TBackgroundMode bgMode_ = bmTiled;
   bool autoSize_ = true;
   bool center_ = false;
@@ -243,7 +253,7 @@ class TCustomOrbelscreen : public TGraphicControl, public TPicturePreparation {
 // nothing.
 class TOrbelscreen final : public TCustomOrbelscreen {
  public:
-  TOrbelscreen() = default;
+  explicit TOrbelscreen(platform::FileSystem& files) : TCustomOrbelscreen(files) {}
   ~TOrbelscreen() override = default;
 };
 

@@ -108,7 +108,7 @@ class ControlTest : public ::testing::Test {
 
   platform::HeadlessWindow window;
   FakeTicks ticks;
-  TOrbelscreen ctl;
+  TOrbelscreen ctl{platform::SystemFileSystem()};
   std::vector<uint8_t> positions;
   std::vector<uint32_t> frameTimes;
   int completions = 0;

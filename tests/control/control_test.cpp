@@ -34,7 +34,7 @@ Bitmap Gradient(int32_t w, int32_t h) {
 }
 
 TEST_F(ControlTest, StartsWithTheDocumentedSettings) {
-  TOrbelscreen fresh;
+  TOrbelscreen fresh{platform::SystemFileSystem()};
   EXPECT_EQ(fresh.Width(), 100);
   EXPECT_EQ(fresh.Height(), 100);
   EXPECT_EQ(fresh.Step(), 4);
@@ -158,7 +158,7 @@ TEST(ControlPaint, BackgroundModes) {
   };
   for (const Case& c : cases) {
     platform::HeadlessWindow w(6, 4, kBlack);
-    TOrbelscreen ctl;
+    TOrbelscreen ctl{platform::SystemFileSystem()};
     ctl.SetAutoSize(false);
     ctl.SetParent(&w);
     ctl.SetBounds(0, 0, 6, 4);
@@ -189,7 +189,7 @@ TEST(ControlPaint, PlacementOfTheShownPicture) {
   };
   for (const Case& c : cases) {
     platform::HeadlessWindow w(8, 4, kBlack);
-    TOrbelscreen ctl;
+    TOrbelscreen ctl{platform::SystemFileSystem()};
     ctl.SetAutoSize(false);
     ctl.SetParent(&w);
     ctl.SetBounds(0, 0, 8, 4);
@@ -213,7 +213,7 @@ TEST(ControlPaint, PlacementOfTheShownPicture) {
 
 TEST(ControlPaint, StretchFineKeepsTheProportionsCentred) {
   platform::HeadlessWindow w(8, 4, kBlack);
-  TOrbelscreen ctl;
+  TOrbelscreen ctl{platform::SystemFileSystem()};
   ctl.SetAutoSize(false);
   ctl.SetParent(&w);
   ctl.SetBounds(0, 0, 8, 4);
@@ -230,7 +230,7 @@ TEST(ControlPaint, StretchFineKeepsTheProportionsCentred) {
 
 TEST(ControlPaint, CentredPictureLargerThanTheControlIsCroppedEqually) {
   platform::HeadlessWindow w(10, 10, kBlack);
-  TOrbelscreen ctl;
+  TOrbelscreen ctl{platform::SystemFileSystem()};
   ctl.SetAutoSize(false);
   ctl.SetParent(&w);
   ctl.SetBounds(0, 0, 10, 10);
@@ -247,7 +247,7 @@ TEST(ControlPaint, CentredPictureLargerThanTheControlIsCroppedEqually) {
 
 TEST(ControlPaint, TransparentModeLeavesWhatTheWindowShowedUnderTheKeyColour) {
   platform::HeadlessWindow w(6, 2, kGreen);
-  TOrbelscreen ctl;
+  TOrbelscreen ctl{platform::SystemFileSystem()};
   ctl.SetAutoSize(false);
   ctl.SetParent(&w);
   ctl.SetBounds(0, 0, 6, 2);

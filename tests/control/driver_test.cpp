@@ -240,7 +240,7 @@ TEST_P(DriverTest, ExecuteWhileBusyOrWithoutPictureDoesNothing) {
 TEST_F(ControlTest, DestroyingTheControlMidTransitionWaitsAndFiresNoCompletion) {
   int completed = 0;
   {
-    TOrbelscreen local;
+    TOrbelscreen local{platform::SystemFileSystem()};
     local.SetParent(&window);
     local.SetAutoSize(false);
     local.SetBounds(0, 0, 20, 10);

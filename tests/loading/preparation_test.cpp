@@ -2,14 +2,13 @@
 // precision rounding), cropping, placement, caption positions, padding and
 // ContentRect, and LoadFromFile's quiet failures.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "base/random.h"
-#include "loading/test_host.h"
-#include "platform/text_renderer.h"
 #include "codecs/bmp_io.h"
+#include "loading/test_host.h"
+#include "pictureshow/orbelscreen.h"
+#include "platform/text_renderer.h"
+#include "support/memory_file_system.h"
 
 namespace orbel {
 namespace {
@@ -21,6 +20,11 @@ using testing::TestHost;
 
 constexpr TColor kColor = 0x00336699;
 const Bgr kColorPixel = Bgr::FromColor(kColor);
+
+std::string BmpBytes(const Bitmap& b) {
+  const std::vector<uint8_t> bytes = EncodeBmp24(b);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 TEST(FitSize, ExtendedPrecisionRoundingAsListed) {
   struct Case {
@@ -59,16 +63,16 @@ TEST(FitSize, WhichModesScale) {
 
 TEST(FitPicture, ScalesWithColorOnlyWhereTheModeSays) {
   TestHost host(192, 108, kColor);
-  host.HostPicture().SetBitmap(Numbered(204, 153));
-  ASSERT_TRUE(host.FitPicture());
-  EXPECT_EQ(host.HostPicture().Graphic()->Pixels.GetSize(), *ScaledFitSize(204, 153, 192, 108));
+  host.picture.SetBitmap(Numbered(204, 153));
+  ASSERT_TRUE(host.prep.FitPicture());
+  EXPECT_EQ(host.picture.Graphic()->Pixels.GetSize(), *ScaledFitSize(204, 153, 192, 108));
 
   for (uint8_t mode : {uint8_t{kSizeOptimize}, uint8_t{kSizeOriginal}, uint8_t{9}}) {
     TestHost same(40, 30);
-    same.SizeMode = mode;
-    same.HostPicture().SetBitmap(Numbered(40, 30));
+    same.prep.Options.SizeMode = mode;
+    same.picture.SetBitmap(Numbered(40, 30));
     const int before = same.changes;
-    ASSERT_TRUE(same.FitPicture());
+    ASSERT_TRUE(same.prep.FitPicture());
     EXPECT_EQ(same.changes, before) << "mode " << int(mode) << " must leave a fitting picture";
   }
 }
@@ -77,10 +81,10 @@ TEST(FitPicture, OriginalSizeCropsAroundTheCentre) {
   // 2000 x 500 on 1024 x 768: the middle 1024 columns from x 488, centred
   // vertically at y 134, the control's colour above and below.
   TestHost host(1024, 768, kColor);
-  host.SizeMode = kSizeOriginal;
-  host.HostPicture().SetBitmap(Numbered(2000, 500));
-  ASSERT_TRUE(host.FitPicture());
-  const Bitmap& b = host.HostPicture().Graphic()->Pixels;
+  host.prep.Options.SizeMode = kSizeOriginal;
+  host.picture.SetBitmap(Numbered(2000, 500));
+  ASSERT_TRUE(host.prep.FitPicture());
+  const Bitmap& b = host.picture.Graphic()->Pixels;
   ASSERT_EQ(b.GetSize(), (Size{1024, 768}));
   EXPECT_EQ(b.Pixel(0, 133), kColorPixel);
   EXPECT_EQ(b.Pixel(0, 134), NumberedPixel(488, 0));
@@ -91,19 +95,19 @@ TEST(FitPicture, OriginalSizeCropsAroundTheCentre) {
 TEST(PlacePicture, CentresOnTheBackgroundOrPlacesAtRandom) {
   {
     TestHost host(10, 8, kColor);
-    host.HostPicture().SetBitmap(Numbered(4, 3));
-    ASSERT_TRUE(host.PlacePicture());  // colour background, centred: nothing to do
-    EXPECT_EQ(host.HostPicture().Width(), 4);
+    host.picture.SetBitmap(Numbered(4, 3));
+    ASSERT_TRUE(host.prep.PlacePicture());  // colour background, centred: nothing to do
+    EXPECT_EQ(host.picture.Width(), 4);
   }
   {
     // A tiled background from the bitmap's corner, the picture centred.
     TestHost host(10, 8, kColor);
-    host.BackgroundKind = kBackgroundTiled;
-    host.BackgroundPicture = std::make_unique<TPicture>();
-    host.BackgroundPicture->SetBitmap(Numbered(3, 3));
-    host.HostPicture().SetBitmap(Numbered(4, 2));
-    ASSERT_TRUE(host.PlacePicture());
-    const Bitmap& b = host.HostPicture().Graphic()->Pixels;
+    host.prep.Options.BackgroundKind = kBackgroundTiled;
+    host.prep.Options.BackgroundPicture = std::make_unique<TPicture>();
+    host.prep.Options.BackgroundPicture->SetBitmap(Numbered(3, 3));
+    host.picture.SetBitmap(Numbered(4, 2));
+    ASSERT_TRUE(host.prep.PlacePicture());
+    const Bitmap& b = host.picture.Graphic()->Pixels;
     ASSERT_EQ(b.GetSize(), (Size{10, 8}));
     EXPECT_EQ(b.Pixel(9, 7), NumberedPixel(0, 1));
     EXPECT_EQ(b.Pixel(3, 3), NumberedPixel(0, 0));  // the picture at (3, 3)
@@ -114,14 +118,14 @@ TEST(PlacePicture, CentresOnTheBackgroundOrPlacesAtRandom) {
     // A stretched background covers the whole control; a 1 x 1 image
     // stretches to its colour everywhere.
     TestHost host(10, 8, kColor);
-    host.BackgroundKind = 7;  // any kind above 1 stretches
-    host.BackgroundPicture = std::make_unique<TPicture>();
+    host.prep.Options.BackgroundKind = 7;  // any kind above 1 stretches
+    host.prep.Options.BackgroundPicture = std::make_unique<TPicture>();
     Bitmap one(1, 1);
     one.Fill({10, 20, 30});
-    host.BackgroundPicture->SetBitmap(one);
-    host.HostPicture().SetBitmap(Numbered(4, 2));
-    ASSERT_TRUE(host.PlacePicture());
-    const Bitmap& b = host.HostPicture().Graphic()->Pixels;
+    host.prep.Options.BackgroundPicture->SetBitmap(one);
+    host.picture.SetBitmap(Numbered(4, 2));
+    ASSERT_TRUE(host.prep.PlacePicture());
+    const Bitmap& b = host.picture.Graphic()->Pixels;
     ASSERT_EQ(b.GetSize(), (Size{10, 8}));
     EXPECT_EQ(b.Pixel(0, 0), (Bgr{10, 20, 30}));
     EXPECT_EQ(b.Pixel(9, 7), (Bgr{10, 20, 30}));
@@ -133,10 +137,10 @@ TEST(PlacePicture, CentresOnTheBackgroundOrPlacesAtRandom) {
     const int32_t x = Random(10 - 4), y = Random(8 - 3);
     ProcessRandom::Seed(1234);
     TestHost host(10, 8, kColor);
-    host.RandomPosition = true;
-    host.HostPicture().SetBitmap(Numbered(4, 3));
-    ASSERT_TRUE(host.PlacePicture());
-    const Bitmap& b = host.HostPicture().Graphic()->Pixels;
+    host.prep.Options.RandomPosition = true;
+    host.picture.SetBitmap(Numbered(4, 3));
+    ASSERT_TRUE(host.prep.PlacePicture());
+    const Bitmap& b = host.picture.Graphic()->Pixels;
     EXPECT_EQ(b.Pixel(x, y), NumberedPixel(0, 0));
     EXPECT_EQ(b.Pixel(x + 3, y + 2), NumberedPixel(3, 2));
   }
@@ -175,18 +179,19 @@ TEST(CaptionOrigin, PositionsAndClamps) {
 
 TEST(CaptionPicture, DrawsTheTextIntoAControlSizedPicture) {
   TestHost host(200, 100, 0x00FFFFFF);
-  host.CaptionText = "Hello";
-  host.CaptionPosition = kCaptionControlBottom;
-  host.CaptionFont.Size = 12;
-  host.CaptionFont.Color = 0x000000FF;  // red
+  host.prep.Options.CaptionText = "Hello";
+  host.prep.Options.CaptionPosition = kCaptionControlBottom;
+  host.prep.Options.CaptionFont.Size = 12;
+  host.prep.Options.CaptionFont.Color = 0x000000FF;  // red
   Bitmap white(50, 40);
   white.Fill({255, 255, 255});
-  host.HostPicture().SetBitmap(white);
-  host.ContentRect = {0, 0, 50, 40};
-  ASSERT_TRUE(host.CaptionPicture());
-  const Bitmap& b = host.HostPicture().Graphic()->Pixels;
+  host.picture.SetBitmap(white);
+  host.prep.ContentRect = {0, 0, 50, 40};
+  ASSERT_TRUE(host.prep.CaptionPicture());
+  const Bitmap& b = host.picture.Graphic()->Pixels;
   ASSERT_EQ(b.GetSize(), (Size{200, 100}));
-  const Size t = platform::MeasureText(host.CaptionFont, host.CaptionText);
+  const Size t =
+      platform::MeasureText(host.prep.Options.CaptionFont, host.prep.Options.CaptionText);
   ASSERT_GT(t.Width, 0);
   const Point at = CaptionOrigin(kCaptionControlBottom, {}, t, {200, 100}, 40);
   int inside = 0, outside = 0;
@@ -205,25 +210,25 @@ TEST(CaptionPicture, DrawsTheTextIntoAControlSizedPicture) {
 TEST(PadPicture, CoversThePreviousPictureWithAThreePixelMargin) {
   TestHost host(1024, 768, kColor);
   Bitmap first(600, 500);
-  host.HostPicture().SetBitmap(first);
-  host.RememberPicture();  // as LoadFromFile does before padding
-  ASSERT_TRUE(host.PadPicture());
-  EXPECT_EQ(host.HostPicture().Width(), 600) << "the first load pads nothing";
+  host.picture.SetBitmap(first);
+  host.prep.RememberPicture();  // as LoadFromFile does before padding
+  ASSERT_TRUE(host.prep.PadPicture());
+  EXPECT_EQ(host.picture.Width(), 600) << "the first load pads nothing";
 
-  host.HostPicture().SetBitmap(Numbered(400, 300));
-  host.RememberPicture();
-  host.ContentRect = {0, 0, 400, 300};
-  ASSERT_TRUE(host.PadPicture());
-  const Bitmap& b = host.HostPicture().Graphic()->Pixels;
+  host.picture.SetBitmap(Numbered(400, 300));
+  host.prep.RememberPicture();
+  host.prep.ContentRect = {0, 0, 400, 300};
+  ASSERT_TRUE(host.prep.PadPicture());
+  const Bitmap& b = host.picture.Graphic()->Pixels;
   ASSERT_EQ(b.GetSize(), (Size{603, 503}));
-  EXPECT_EQ(host.ContentRect, (Rect{102, 102, 502, 402}));
+  EXPECT_EQ(host.prep.ContentRect, (Rect{102, 102, 502, 402}));
   EXPECT_EQ(b.Pixel(102, 102), NumberedPixel(0, 0));
   EXPECT_EQ(b.Pixel(501, 401), NumberedPixel(399, 299));
   EXPECT_EQ(b.Pixel(101, 102), kColorPixel);
   EXPECT_EQ(b.Pixel(502, 401), kColorPixel);
   // The previous picture is now this one as it was before padding.
-  ASSERT_TRUE(host.PreviousPicture);
-  EXPECT_EQ(host.PreviousPicture->Width(), 400);
+  ASSERT_TRUE(host.prep.PreviousPicture);
+  EXPECT_EQ(host.prep.PreviousPicture->Width(), 400);
 }
 
 TEST(PadPicture, PreviewPadsToTheControlAndOtherBackgroundsNever) {
@@ -242,13 +247,13 @@ TEST(PadPicture, PreviewPadsToTheControlAndOtherBackgroundsNever) {
   };
   for (const Case& c : cases) {
     TestHost host(100, 80, kColor);
-    host.PreviewMode = c.preview;
-    host.BackgroundKind = c.background;
-    host.HostPicture().SetBitmap(Numbered(c.picture.Width, c.picture.Height));
-    ASSERT_TRUE(host.PadPicture());
-    EXPECT_EQ(host.HostPicture().Graphic()->Pixels.GetSize(), c.expected);
+    host.prep.Options.PreviewMode = c.preview;
+    host.prep.Options.BackgroundKind = c.background;
+    host.picture.SetBitmap(Numbered(c.picture.Width, c.picture.Height));
+    ASSERT_TRUE(host.prep.PadPicture());
+    EXPECT_EQ(host.picture.Graphic()->Pixels.GetSize(), c.expected);
     if (c.background == kBackgroundColor) {
-      EXPECT_EQ(host.ContentRect,
+      EXPECT_EQ(host.prep.ContentRect,
                 Rect::FromXYWH(c.contentAt.X, c.contentAt.Y, c.picture.Width, c.picture.Height));
     }
   }
@@ -259,39 +264,35 @@ TEST(LoadFromFile, PadsToCoverThePreviousPictureAcrossLoads) {
   // becomes 603 x 503 with the picture at (102, 102). A background image
   // makes every picture control-sized, so nothing is padded and the
   // previous picture stays the first one remembered.
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("orbel_pad_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string bigFile = (dir / "big.bmp").string();
-  const std::string smallFile = (dir / "small.bmp").string();
-  std::string error;
-  ASSERT_TRUE(WriteBmpFile(bigFile, Numbered(600, 500), error)) << error;
-  ASSERT_TRUE(WriteBmpFile(smallFile, Numbered(400, 300), error)) << error;
+  testing::MemoryFileSystem files;
+  const std::string bigFile = "C:\\Pictures\\big.bmp";
+  const std::string smallFile = "C:\\Pictures\\small.bmp";
+  files.AddFile(bigFile, BmpBytes(Numbered(600, 500)));
+  files.AddFile(smallFile, BmpBytes(Numbered(400, 300)));
 
-  TestHost host(1024, 768, kColor);
-  ASSERT_TRUE(host.LoadFromFile(bigFile));
-  EXPECT_EQ(host.HostPicture().Graphic()->Pixels.GetSize(), (Size{600, 500}));
-  EXPECT_EQ(host.ContentRect, (Rect{0, 0, 600, 500}));
-  ASSERT_TRUE(host.LoadFromFile(smallFile));
-  const Bitmap& b = host.HostPicture().Graphic()->Pixels;
+  TestHost host(1024, 768, kColor, files);
+  ASSERT_TRUE(host.prep.LoadFromFile(bigFile));
+  EXPECT_EQ(host.picture.Graphic()->Pixels.GetSize(), (Size{600, 500}));
+  EXPECT_EQ(host.prep.ContentRect, (Rect{0, 0, 600, 500}));
+  ASSERT_TRUE(host.prep.LoadFromFile(smallFile));
+  const Bitmap& b = host.picture.Graphic()->Pixels;
   ASSERT_EQ(b.GetSize(), (Size{603, 503}));
-  EXPECT_EQ(host.ContentRect, (Rect{102, 102, 502, 402}));
+  EXPECT_EQ(host.prep.ContentRect, (Rect{102, 102, 502, 402}));
   EXPECT_EQ(b.Pixel(102, 102), NumberedPixel(0, 0));
   EXPECT_EQ(b.Pixel(101, 101), kColorPixel);
   EXPECT_EQ(b.Pixel(502, 402), kColorPixel);
-  ASSERT_TRUE(host.PreviousPicture);
-  EXPECT_EQ(host.PreviousPicture->Width(), 400);
+  ASSERT_TRUE(host.prep.PreviousPicture);
+  EXPECT_EQ(host.prep.PreviousPicture->Width(), 400);
 
-  TestHost tiled(1024, 768, kColor);
-  tiled.BackgroundKind = kBackgroundTiled;
-  tiled.BackgroundPicture = std::make_unique<TPicture>();
-  tiled.BackgroundPicture->SetBitmap(Numbered(5, 5));
-  ASSERT_TRUE(tiled.LoadFromFile(bigFile));
-  ASSERT_TRUE(tiled.LoadFromFile(smallFile));
-  EXPECT_EQ(tiled.HostPicture().Graphic()->Pixels.GetSize(), (Size{1024, 768}));
-  EXPECT_EQ(tiled.ContentRect, (Rect{0, 0, 400, 300}));
-  EXPECT_EQ(tiled.PreviousPicture->Width(), 1024);
-  std::filesystem::remove_all(dir);
+  TestHost tiled(1024, 768, kColor, files);
+  tiled.prep.Options.BackgroundKind = kBackgroundTiled;
+  tiled.prep.Options.BackgroundPicture = std::make_unique<TPicture>();
+  tiled.prep.Options.BackgroundPicture->SetBitmap(Numbered(5, 5));
+  ASSERT_TRUE(tiled.prep.LoadFromFile(bigFile));
+  ASSERT_TRUE(tiled.prep.LoadFromFile(smallFile));
+  EXPECT_EQ(tiled.picture.Graphic()->Pixels.GetSize(), (Size{1024, 768}));
+  EXPECT_EQ(tiled.prep.ContentRect, (Rect{0, 0, 400, 300}));
+  EXPECT_EQ(tiled.prep.PreviousPicture->Width(), 1024);
 }
 
 TEST(LoadFromFile, FailuresKeepThePreviousPicture) {
@@ -301,55 +302,58 @@ TEST(LoadFromFile, FailuresKeepThePreviousPicture) {
                          "placeable.wmf", "plain.wmf",        "picture.emf"};
   for (const char* name : names) {
     TestHost host(64, 48, kColor);
-    host.HostPicture().SetBitmap(Numbered(5, 5));
-    const TGraphic* before = host.HostPicture().Graphic();
-    EXPECT_FALSE(host.LoadFromFile(PictureFile(name))) << name;
-    EXPECT_EQ(host.HostPicture().Graphic(), before) << name;
-    EXPECT_FALSE(host.PreviousPicture) << name;
+    host.picture.SetBitmap(Numbered(5, 5));
+    const TGraphic* before = host.picture.Graphic();
+    const Result<void> r = host.prep.LoadFromFile(PictureFile(name));
+    ASSERT_FALSE(r) << name;
+    EXPECT_NE(r.Message().find(name), std::string::npos)
+        << "the reason names the file: " << r.Message();
+    EXPECT_EQ(host.picture.Graphic(), before) << name;
+    EXPECT_FALSE(host.prep.PreviousPicture) << name;
   }
 }
 
 TEST(LoadFromFile, FlattensGifAndIconOntoTheColourButNotBitmaps) {
   TestHost host(64, 48, kColor);
-  host.PreparePicture = false;
-  ASSERT_TRUE(host.LoadFromFile(PictureFile("transparent.gif")));
-  const TGraphic* g = host.HostPicture().Graphic();
+  host.prep.Options.PreparePicture = false;
+  ASSERT_TRUE(host.prep.LoadFromFile(PictureFile("transparent.gif")));
+  const TGraphic* g = host.picture.Graphic();
   EXPECT_FALSE(g->HasTransparency());
   EXPECT_EQ(g->Pixels.Pixel(6, 0), kColorPixel);  // white was the transparent colour
   EXPECT_EQ(g->Pixels.Pixel(0, 0), (Bgr{0, 0, 255}));
 
-  ASSERT_TRUE(host.LoadFromFile(PictureFile("two_sizes.ico")));
-  EXPECT_EQ(host.HostPicture().Graphic()->Pixels.Pixel(0, 0), kColorPixel);
-  EXPECT_EQ(host.HostPicture().Graphic()->Pixels.Pixel(16, 16), (Bgr{0, 0, 255}));
+  ASSERT_TRUE(host.prep.LoadFromFile(PictureFile("two_sizes.ico")));
+  EXPECT_EQ(host.picture.Graphic()->Pixels.Pixel(0, 0), kColorPixel);
+  EXPECT_EQ(host.picture.Graphic()->Pixels.Pixel(16, 16), (Bgr{0, 0, 255}));
 
-  ASSERT_TRUE(host.LoadFromFile(PictureFile("rgb24.bmp")));
-  EXPECT_EQ(host.HostPicture().Graphic()->Pixels.Pixel(6, 0), (Bgr{255, 255, 255}));
+  ASSERT_TRUE(host.prep.LoadFromFile(PictureFile("rgb24.bmp")));
+  EXPECT_EQ(host.picture.Graphic()->Pixels.Pixel(6, 0), (Bgr{255, 255, 255}));
 }
 
 TEST(LoadFromFile, WholePipelineFiresOncePerReplacingStep) {
   TestHost host(80, 48, kColor);
-  host.RandomPosition = true;
-  host.CaptionText = "x";
-  host.CaptionPosition = kCaptionControlTop;
-  ASSERT_TRUE(host.LoadFromFile(PictureFile("photo400.jpg")));
+  host.prep.Options.RandomPosition = true;
+  host.prep.Options.CaptionText = "x";
+  host.prep.Options.CaptionPosition = kCaptionControlTop;
+  ASSERT_TRUE(host.prep.LoadFromFile(PictureFile("photo400.jpg")));
   // load, fit, place, caption; the first load pads nothing.
   EXPECT_EQ(host.changes, 4);
-  EXPECT_EQ(host.HostPicture().Graphic()->Pixels.GetSize(), (Size{80, 48}));
-  EXPECT_EQ(host.ContentRect, (Rect{0, 0, 64, 48}));
+  EXPECT_EQ(host.picture.Graphic()->Pixels.GetSize(), (Size{80, 48}));
+  EXPECT_EQ(host.prep.ContentRect, (Rect{0, 0, 64, 48}));
 }
 
 TEST(LoadFromFile, ReducedScaleDecodeKeepsTheFittedGeometry) {
   // 400 x 300 on 150 x 100: fitted to 133 x 100, which a half-scale decode
   // (200 x 150) still covers. The result must match a full decode fitted.
   TestHost reduced(150, 100, kColor);
-  ASSERT_TRUE(reduced.LoadFromFile(PictureFile("photo400.jpg")));
+  ASSERT_TRUE(reduced.prep.LoadFromFile(PictureFile("photo400.jpg")));
   TestHost full(150, 100, kColor);
-  full.PreparePicture = false;
-  ASSERT_TRUE(full.LoadFromFile(PictureFile("photo400.jpg")));
-  ASSERT_EQ(full.HostPicture().Width(), 400);
-  ASSERT_TRUE(full.FitPicture());
-  const Bitmap& a = reduced.HostPicture().Graphic()->Pixels;
-  const Bitmap& b = full.HostPicture().Graphic()->Pixels;
+  full.prep.Options.PreparePicture = false;
+  ASSERT_TRUE(full.prep.LoadFromFile(PictureFile("photo400.jpg")));
+  ASSERT_EQ(full.picture.Width(), 400);
+  ASSERT_TRUE(full.prep.FitPicture());
+  const Bitmap& a = reduced.picture.Graphic()->Pixels;
+  const Bitmap& b = full.picture.Graphic()->Pixels;
   ASSERT_EQ(a.GetSize(), (Size{133, 100}));
   ASSERT_EQ(b.GetSize(), a.GetSize());
   int worst = 0;
@@ -365,11 +369,39 @@ TEST(LoadFromFile, ExifOrientationShowsThePhotoUpright) {
   // Stored 40 x 20, white at the top; orientation 6 turns it a quarter
   // clockwise, so it is 20 x 40 with white on the right.
   TestHost host(100, 100, kColor);
-  ASSERT_TRUE(host.LoadFromFile(PictureFile("rotated6.jpg")));
-  const Bitmap& b = host.HostPicture().Graphic()->Pixels;
+  ASSERT_TRUE(host.prep.LoadFromFile(PictureFile("rotated6.jpg")));
+  const Bitmap& b = host.picture.Graphic()->Pixels;
   ASSERT_EQ(b.GetSize(), (Size{20, 40}));
   EXPECT_GT(b.Pixel(19, 20).G, 200);
   EXPECT_LT(b.Pixel(0, 20).G, 60);
+}
+
+TEST(ControlPreparation, FollowsTheControlsSizeAndColour) {
+  // The control's preparation reads through the control's file system and
+  // fits to the size and flattens onto the Color the control has at the
+  // time of the load, not the ones it was built with.
+  testing::MemoryFileSystem files;
+  files.AddFile("C:\\p\\big.bmp", BmpBytes(Numbered(400, 300)));
+  files.AddFile("C:\\p\\clear.gif",
+                *platform::SystemFileSystem().ReadFile(PictureFile("transparent.gif")));
+  TOrbelscreen control(files);
+  control.SetAutoSize(false);
+  control.SetBounds(0, 0, 200, 50);
+  control.SetColor(0x00112233);
+  ASSERT_TRUE(control.LoadFromFile("C:\\p\\big.bmp"));
+  EXPECT_EQ(control.Picture().Graphic()->Pixels.GetSize(), (Size{66, 50}));
+  control.Preparation().Options.PreparePicture = false;
+  ASSERT_TRUE(control.LoadFromFile("C:\\p\\clear.gif"));
+  EXPECT_EQ(control.Picture().Graphic()->Pixels.Pixel(6, 0), Bgr::FromColor(0x00112233));
+
+  // AutoSize sizes the control to the picture as it loads: a picture the
+  // control's first size would shrink stays whole, and the control takes
+  // its size.
+  TOrbelscreen sized(files);
+  sized.SetBounds(0, 0, 100, 100);
+  ASSERT_TRUE(sized.LoadFromFile("C:\\p\\big.bmp"));
+  EXPECT_EQ(sized.Picture().Graphic()->Pixels.GetSize(), (Size{400, 300}));
+  EXPECT_EQ(sized.Width(), 400);
 }
 
 }  // namespace

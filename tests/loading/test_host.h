@@ -1,5 +1,7 @@
-// A picture-preparation host without a window: a Picture, a colour and a
-// size, with a count of Picture's change notifications.
+// A picture preparation without a window: a picture of its own (with a
+// count of its change notifications), a size and a colour, reading files
+// through the given file system (the real one by default, for the test
+// data folder).
 #pragma once
 
 #include <string>
@@ -8,23 +10,16 @@
 
 namespace orbel::testing {
 
-class TestHost : public TPicturePreparation {
- public:
-  TestHost(int32_t width, int32_t height, TColor color = 0x00336699)
-      : width_(width), height_(height), color_(color) {
-    picture_.OnChange = [this] { ++changes; };
+struct TestHost {
+  TestHost(int32_t width, int32_t height, TColor color = 0x00336699,
+           platform::FileSystem& files = platform::SystemFileSystem())
+      : prep({}, files, picture, {width, height}, color) {
+    picture.OnChange = [this] { ++changes; };
   }
-  TPicture& HostPicture() override { return picture_; }
-  TColor HostColor() const override { return color_; }
-  int32_t HostWidth() const override { return width_; }
-  int32_t HostHeight() const override { return height_; }
 
+  TPicture picture;
+  TPicturePreparation prep;
   int changes = 0;
-
- private:
-  TPicture picture_;
-  int32_t width_, height_;
-  TColor color_;
 };
 
 inline std::string PictureFile(const std::string& name) {

@@ -35,18 +35,13 @@ namespace {
 
 using namespace orbel;
 
-class Control final : public TPicturePreparation {
- public:
-  Control(Size size, TColor color) : size_(size), color_(color) {}
-  TPicture& HostPicture() override { return picture_; }
-  TColor HostColor() const override { return color_; }
-  int32_t HostWidth() const override { return size_.Width; }
-  int32_t HostHeight() const override { return size_.Height; }
-
- private:
-  TPicture picture_;
-  Size size_;
-  TColor color_;
+// A picture prepared for a control of the given size and colour, read
+// from the real file system.
+struct Control {
+  Control(Size size, TColor color)
+      : preparation({}, platform::SystemFileSystem(), picture, size, color) {}
+  TPicture picture;
+  TPicturePreparation preparation;
 };
 
 std::string BaseName(const std::string& path) {
@@ -65,26 +60,24 @@ int Prepare(int argc, char** argv) {
     // A fresh control each time: every file is a first load.
     Control control({w, h}, color);
     Bitmap marker(3, 2);
-    control.HostPicture().SetBitmap(marker);
-    const TGraphic* before = control.HostPicture().Graphic();
+    control.picture.SetBitmap(marker);
+    const TGraphic* before = control.picture.Graphic();
     const std::string name = BaseName(argv[i]);
-    std::string why;
-    if (!control.LoadFromFile(argv[i], &why)) {
-      std::printf("%s failed: %s\n", name.c_str(), why.c_str());
-      if (control.HostPicture().Graphic() != before) {
+    if (const Result<void> r = control.preparation.LoadFromFile(argv[i]); !r) {
+      std::printf("%s failed: %s\n", name.c_str(), r.Message().c_str());
+      if (control.picture.Graphic() != before) {
         std::printf("%s: the failed load replaced the picture\n", name.c_str());
         ++failures;
       }
       continue;
     }
     std::string error;
-    if (!WriteBmpFile(outDir + "\\" + name + ".bmp", control.HostPicture().Graphic()->Pixels,
-                      error)) {
+    if (!WriteBmpFile(outDir + "\\" + name + ".bmp", control.picture.Graphic()->Pixels, error)) {
       std::printf("%s: %s\n", name.c_str(), error.c_str());
       ++failures;
       continue;
     }
-    const Rect& r = control.ContentRect;
+    const Rect& r = control.preparation.ContentRect;
     std::printf("%s ok %d,%d,%d,%d\n", name.c_str(), r.Left, r.Top, r.Right, r.Bottom);
   }
   return failures == 0 ? 0 : 1;
@@ -123,13 +116,13 @@ int Mangle(int argc, char** argv) {
       std::ofstream(path, std::ios::binary)
           .write(reinterpret_cast<const char*>(d.data()), static_cast<std::streamsize>(d.size()));
       Control control({150, 100}, 0x336699);
-      control.HostPicture().SetBitmap(Bitmap(3, 2));
-      const TGraphic* before = control.HostPicture().Graphic();
-      if (control.LoadFromFile(path)) {
+      control.picture.SetBitmap(Bitmap(3, 2));
+      const TGraphic* before = control.picture.Graphic();
+      if (control.preparation.LoadFromFile(path)) {
         ++loaded;
       } else {
         ++refused;
-        if (control.HostPicture().Graphic() != before) {
+        if (control.picture.Graphic() != before) {
           std::printf("mangle: %s: the failed load replaced the picture\n", path.c_str());
           ++failures;
         }
@@ -154,19 +147,20 @@ int Caption() {
   for (const Style& s : styles) {
     for (const char* face : {"MS Sans Serif", "Arial"}) {
       Control control({240, 80}, 0x00FFFFFF);
-      control.CaptionText = "Caption Wq";
-      control.CaptionPosition = kCaptionControlBottom;
-      control.CaptionFont.Name = face;
-      control.CaptionFont.Size = 12;
-      control.CaptionFont.Color = 0x000000C0;  // dark red
-      control.CaptionFont.Bold = s.bold;
-      control.CaptionFont.Italic = s.italic;
-      control.CaptionFont.Underline = s.underline;
-      control.CaptionFont.StrikeOut = s.strikeOut;
+      TPreparationOptions& o = control.preparation.Options;
+      o.CaptionText = "Caption Wq";
+      o.CaptionPosition = kCaptionControlBottom;
+      o.CaptionFont.Name = face;
+      o.CaptionFont.Size = 12;
+      o.CaptionFont.Color = 0x000000C0;  // dark red
+      o.CaptionFont.Bold = s.bold;
+      o.CaptionFont.Italic = s.italic;
+      o.CaptionFont.Underline = s.underline;
+      o.CaptionFont.StrikeOut = s.strikeOut;
       Bitmap canvas(240, 80);
       canvas.Fill(white);
-      control.DrawCaption(canvas);
-      const Size t = platform::MeasureText(control.CaptionFont, control.CaptionText);
+      control.preparation.DrawCaption(canvas);
+      const Size t = platform::MeasureText(o.CaptionFont, o.CaptionText);
       const Point at = CaptionOrigin(kCaptionControlBottom, {}, t, {240, 80}, 0);
       // Italic glyphs lean past their advance; allow a few pixels there.
       const int slack = s.italic ? t.Height / 3 + 1 : 1;

@@ -63,7 +63,7 @@ Bitmap Pattern(int32_t w, int32_t h, int seed) {
 // A form at the screen's top-left corner with one control filling it.
 struct Stage {
   platform::TFormWindow form;
-  TOrbelscreen ctl;
+  TOrbelscreen ctl{platform::SystemFileSystem()};
   int completions = 0;
 
   Stage(int32_t w, int32_t h, TColor color)
@@ -249,7 +249,7 @@ int RunCheck(const std::string& dir) {
                                  .Color = 0});
     int completed = 0;
     {
-      TOrbelscreen local;
+      TOrbelscreen local{platform::SystemFileSystem()};
       local.SetParent(&other);
       local.SetStep(1);
       local.SetThreaded(true);

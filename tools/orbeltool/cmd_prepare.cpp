@@ -4,32 +4,19 @@
 // L,T,R,B.
 #include <charconv>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "base/random.h"
 #include "base/str_to_int.h"
 #include "command.h"
-#include "pictureshow/loading/picture_preparation.h"
 #include "codecs/bmp_io.h"
+#include "pictureshow/loading/picture_preparation.h"
+#include "platform/file_system.h"
 
 namespace orbeltool {
 namespace {
-
-// A control of a fixed size without a window: what the preparation needs of
-// the show's control.
-class Control final : public orbel::TPicturePreparation {
- public:
-  Control(orbel::Size size, orbel::TColor color) : size_(size), color_(color) {}
-  orbel::TPicture& HostPicture() override { return picture_; }
-  orbel::TColor HostColor() const override { return color_; }
-  int32_t HostWidth() const override { return size_.Width; }
-  int32_t HostHeight() const override { return size_.Height; }
-
- private:
-  orbel::TPicture picture_;
-  orbel::Size size_;
-  orbel::TColor color_;
-};
 
 // Two integers separated by sep ("1920x1080", "10,20"); both at least lo.
 std::optional<std::pair<int32_t, int32_t>> Pair(const std::string& text, char sep, int32_t lo) {
@@ -115,38 +102,41 @@ int RunPrepare(const std::vector<std::string>& args) {
     orbel::ProcessRandom::Seed(*seed);
   else
     orbel::Randomize();
-  Control control(*screen, color);
-  control.SizeMode = s.sizeMode;
-  control.CaptionText = s.caption;
-  control.CaptionPosition = s.captionPos;
-  control.CaptionX = s.captionX;
-  control.CaptionY = s.captionY;
-  control.CaptionFont.Name = s.font;
-  control.CaptionFont.Size = s.fontSize;
-  control.PreviewMode = s.preview;
-  control.BackgroundKind = s.backgroundKind;
+  orbel::TPreparationOptions options;
+  options.SizeMode = s.sizeMode;
+  options.CaptionText = s.caption;
+  options.CaptionPosition = s.captionPos;
+  options.CaptionX = s.captionX;
+  options.CaptionY = s.captionY;
+  options.CaptionFont.Name = s.font;
+  options.CaptionFont.Size = s.fontSize;
+  options.PreviewMode = s.preview;
+  options.BackgroundKind = s.backgroundKind;
+  orbel::TPicture picture;
+  orbel::TPicturePreparation preparation(std::move(options), orbel::platform::SystemFileSystem(),
+                                         picture, *screen, color);
   if (!background.empty()) {
-    control.BackgroundPicture = std::make_unique<orbel::TPicture>();
-    if (auto e = control.LoadPictureFile(*control.BackgroundPicture, background)) {
-      std::cerr << "orbeltool: prepare: cannot load background: " << e->Message << "\n";
+    auto bg = std::make_unique<orbel::TPicture>();
+    if (const orbel::Result<void> r = preparation.LoadPictureFile(*bg, background); !r) {
+      std::cerr << "orbeltool: prepare: cannot load background: " << r.Message() << "\n";
       return kExitFailure;
     }
+    preparation.Options.BackgroundPicture = std::move(bg);
   }
   if (previous) {
-    control.PreviousPicture = std::make_unique<orbel::TPicture>();
-    control.PreviousPicture->SetBitmap(orbel::Bitmap(previous->Width, previous->Height));
+    preparation.PreviousPicture = std::make_unique<orbel::TPicture>();
+    preparation.PreviousPicture->SetBitmap(orbel::Bitmap(previous->Width, previous->Height));
   }
-  std::string why;
-  if (!control.LoadFromFile(files[0], &why)) {
-    std::cerr << "orbeltool: prepare: cannot load " << files[0] << ": " << why << "\n";
+  if (const orbel::Result<void> r = preparation.LoadFromFile(files[0]); !r) {
+    std::cerr << "orbeltool: prepare: cannot load " << files[0] << ": " << r.Message() << "\n";
     return kExitFailure;
   }
   std::string error;
-  if (!orbel::WriteBmpFile(files[1], control.HostPicture().Graphic()->Pixels, error)) {
+  if (!orbel::WriteBmpFile(files[1], picture.Graphic()->Pixels, error)) {
     std::cerr << "orbeltool: prepare: " << error << "\n";
     return kExitFailure;
   }
-  const orbel::Rect& r = control.ContentRect;
+  const orbel::Rect& r = preparation.ContentRect;
   std::cout << r.Left << ',' << r.Top << ',' << r.Right << ',' << r.Bottom << '\n';
   return kExitOk;
 }

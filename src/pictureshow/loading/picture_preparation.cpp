@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "base/random.h"
 #include "raster/resample.h"
@@ -15,47 +16,13 @@
 
 namespace orbel {
 
-// The fitting arithmetic must match the original's x87 extended precision
-// to the last pixel; every target of this engine (x86 and x86-64 with GCC or
-// clang, MinGW included) has a 64-bit-significand long double.
+// The fitting arithmetic runs in x87 extended precision, so that sizes come
+// out the same to the last pixel everywhere; every target of this engine
+// (x86 and x86-64 with GCC or clang, MinGW included) has a
+// 64-bit-significand long double.
 static_assert(LDBL_MANT_DIG == 64, "FitPicture needs 80-bit extended precision (x87 long double)");
 
 namespace {
-
-// Decodes by extension. fullSize receives the picture's own size (the
-// graphic may be smaller when minimumSize allowed a reduced decode).
-std::optional<LoadError> LoadByExtension(TColor color, TPicture& target,
-                                         const std::string& fileName,
-                                         const MinimumSizeFn& minimumSize,
-                                         Size* fullSize) {
-  const std::string ext = UpperExtension(fileName);
-  const std::optional<PictureKind> kind = PictureKindOfExtension(ext);
-  if (!kind) return LoadError{"unknown picture file type '" + ext + "': " + fileName};
-  const Result<std::string> bytes = platform::SystemFileSystem().ReadFile(fileName);
-  if (!bytes) return LoadError{bytes.Message()};
-  Result<DecodedPicture> r = platform::DecodePicture(
-      *kind,
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
-      minimumSize);
-  if (!r) return LoadError{r.Message() + " (" + fileName + ")"};
-  TGraphic& g = r->Graphic;
-  if (g.Pixels.Empty()) return LoadError{"empty picture: " + fileName};
-  if (fullSize) *fullSize = r->FullSize;
-
-  if (*kind == PictureKind::Jpeg || *kind == PictureKind::Bmp) {
-    target.SetGraphic(std::move(g));
-    return std::nullopt;
-  }
-  // Every other type is drawn onto the control's colour, so its transparent
-  // parts show that colour from now on.
-  Bitmap flat(g.Pixels.Width(), g.Pixels.Height());
-  if (flat.Empty()) return LoadError{"picture too large: " + fileName};
-  flat.Fill(Bgr::FromColor(color));
-  target.SetGraphic(std::move(g));
-  target.DrawOnto(flat, 0, 0);
-  target.SetBitmap(std::move(flat));
-  return std::nullopt;
-}
 
 // The picture's pixels on an opaque bitmap (transparent parts in color):
 // the graphic's own pixels when it is opaque, else a flattened copy kept in
@@ -84,15 +51,6 @@ void CopyRows(Bitmap& dst, int32_t dx, int32_t dy, const Bitmap& src, int32_t sx
 
 }  // namespace
 
-std::optional<LoadError> LoadPictureFile(TColor color, TPicture& target,
-                                         const std::string& fileName) {
-  try {
-    return LoadByExtension(color, target, fileName, {}, nullptr);
-  } catch (const std::bad_alloc&) {
-    return LoadError{"out of memory reading " + fileName};
-  }
-}
-
 std::optional<Size> ScaledFitSize(int32_t pw, int32_t ph, int32_t cw, int32_t ch) {
   if (cw <= 0 || ch <= 0 || pw <= 0 || ph <= 0) return std::nullopt;
   const long double dw = static_cast<long double>(pw - cw) / cw;
@@ -119,66 +77,103 @@ bool FitScales(uint8_t sizeMode, int32_t pw, int32_t ph, int32_t cw, int32_t ch)
   return sizeMode == kSizeStretch || (sizeMode == kSizeOptimize && (pw > cw || ph > ch));
 }
 
-TPicturePreparation::TPicturePreparation() = default;
+TPicturePreparation::TPicturePreparation(TPreparationOptions options, platform::FileSystem& files,
+                                         TPicture& target, Size size, TColor color)
+    : Options(std::move(options)), files_(files), target_(target), size_(size), color_(color) {}
+
 TPicturePreparation::~TPicturePreparation() = default;
 
-std::optional<LoadError> TPicturePreparation::LoadPictureFile(TPicture& target,
-                                                              const std::string& fileName) {
-  return orbel::LoadPictureFile(HostColor(), target, fileName);
+Result<void> TPicturePreparation::LoadByExtension(TPicture& target, const std::string& fileName,
+                                                  const MinimumSizeFn& minimumSize,
+                                                  Size* fullSize) {
+  const std::string ext = UpperExtension(fileName);
+  const std::optional<PictureKind> kind = PictureKindOfExtension(ext);
+  if (!kind) return Error{"unknown picture file type '" + ext + "': " + fileName};
+  const Result<std::string> bytes = files_.ReadFile(fileName);
+  if (!bytes) return bytes.Failure();
+  Result<DecodedPicture> r = platform::DecodePicture(
+      *kind,
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
+      minimumSize);
+  if (!r) return Error{r.Message() + " (" + fileName + ")"};
+  TGraphic& g = r->Graphic;
+  if (g.Pixels.Empty()) return Error{"empty picture: " + fileName};
+  if (fullSize) *fullSize = r->FullSize;
+
+  if (*kind == PictureKind::Jpeg || *kind == PictureKind::Bmp) {
+    target.SetGraphic(std::move(g));
+    return Success();
+  }
+  // Every other type is drawn onto the control's colour, so its transparent
+  // parts show that colour from now on.
+  Bitmap flat(g.Pixels.Width(), g.Pixels.Height());
+  if (flat.Empty()) return Error{"picture too large: " + fileName};
+  flat.Fill(Bgr::FromColor(color_));
+  target.SetGraphic(std::move(g));
+  target.DrawOnto(flat, 0, 0);
+  target.SetBitmap(std::move(flat));
+  return Success();
 }
 
-bool TPicturePreparation::LoadFromFile(const std::string& fileName, std::string* why) {
-  const auto failed = [why](std::string reason) {
-    if (why) *why = std::move(reason);
-    return false;
-  };
+Result<void> TPicturePreparation::LoadPictureFile(TPicture& target, const std::string& fileName) {
   try {
-    TPicture& picture = HostPicture();
-    const int32_t cw = HostWidth(), ch = HostHeight();
+    return LoadByExtension(target, fileName, {}, nullptr);
+  } catch (const std::bad_alloc&) {
+    return Error{"out of memory reading " + fileName};
+  } catch (const std::exception& e) {
+    return Error{e.what()};
+  } catch (...) {
+    return Error{"unexpected failure reading " + fileName};
+  }
+}
+
+Result<void> TPicturePreparation::LoadFromFile(const std::string& fileName) {
+  const TPreparationOptions& o = Options;
+  try {
+    TPicture& picture = target_;
+    const Size control = size_;
     // A picture that FitPicture will shrink anyway may be decoded at a
     // reduced scale, as long as the decode stays at least as large as the
     // fitted size (computed from the picture's own size, so the result is
     // the same as from a full decode).
     MinimumSizeFn minimum;
-    if (PreparePicture && (SizeMode == kSizeOptimize || SizeMode == kSizeStretch)) {
-      minimum = [mode = SizeMode, cw, ch](Size full) -> Size {
+    if (o.PreparePicture && (o.SizeMode == kSizeOptimize || o.SizeMode == kSizeStretch)) {
+      minimum = [mode = o.SizeMode, cw = control.Width, ch = control.Height](Size full) -> Size {
         if (!FitScales(mode, full.Width, full.Height, cw, ch)) return full;
         const auto s = ScaledFitSize(full.Width, full.Height, cw, ch);
         return s ? *s : full;
       };
     }
     Size full{0, 0};
-    if (auto e = LoadByExtension(HostColor(), picture, fileName, minimum, &full))
-      return failed(e->Message);
-    if (minimum && (HostWidth() != cw || HostHeight() != ch) &&
+    if (Result<void> r = LoadByExtension(picture, fileName, minimum, &full); !r) return r;
+    if (minimum && size_ != control &&
         (picture.Width() != full.Width || picture.Height() != full.Height)) {
       // The control resized itself to the picture while loading, so the
       // reduced scale was chosen for the wrong size: load it whole.
-      if (auto e = LoadByExtension(HostColor(), picture, fileName, {}, &full))
-        return failed(e->Message);
+      if (Result<void> r = LoadByExtension(picture, fileName, {}, &full); !r) return r;
     }
-    if (!PreparePicture) return true;
+    if (!o.PreparePicture) return Success();
     fitSourceSize_ = full;
-    if (!FitPicture()) return failed("cannot fit the picture to the control");
+    if (!FitPicture()) return Error{"cannot fit the picture to the control"};
     ContentRect = {0, 0, picture.Width(), picture.Height()};
-    if (!PlacePicture()) return failed("cannot place the picture on the control");
-    if (!CaptionPicture()) return failed("cannot draw the caption");
+    if (!PlacePicture()) return Error{"cannot place the picture on the control"};
+    if (!CaptionPicture()) return Error{"cannot draw the caption"};
     RememberPicture();
-    if (!PadPicture()) return failed("cannot pad the picture");
-    return true;
+    if (!PadPicture()) return Error{"cannot pad the picture"};
+    return Success();
   } catch (const std::exception& e) {
     // Out of memory or any other failure: the picture keeps what the last
     // finished step left, and the show goes on.
     fitSourceSize_ = {0, 0};
-    return failed(e.what());
+    return Error{e.what()};
   } catch (...) {
     fitSourceSize_ = {0, 0};
-    return failed("unexpected failure");
+    return Error{"unexpected failure"};
   }
 }
 
 bool TPicturePreparation::FitPicture() {
-  TPicture& picture = HostPicture();
+  TPicture& picture = target_;
   // The size the geometry is computed from: the picture's own size, even if
   // it was decoded smaller.
   Size source = fitSourceSize_;
@@ -186,12 +181,12 @@ bool TPicturePreparation::FitPicture() {
   if (!picture.HasGraphic()) return false;
   if (source.Width <= 0 || source.Height <= 0) source = {picture.Width(), picture.Height()};
   const int32_t pw = source.Width, ph = source.Height;
-  const int32_t cw = HostWidth(), ch = HostHeight();
-  const TColor color = HostColor();
+  const int32_t cw = size_.Width, ch = size_.Height;
+  const TColor color = color_;
   Bitmap scratch;
 
-  if (SizeMode == kSizeOptimize || SizeMode == kSizeStretch) {
-    if (!FitScales(SizeMode, pw, ph, cw, ch)) {
+  if (Options.SizeMode == kSizeOptimize || Options.SizeMode == kSizeStretch) {
+    if (!FitScales(Options.SizeMode, pw, ph, cw, ch)) {
       // Not scaled: but a reduced decode must still come out at full size.
       if (pw == picture.Width() && ph == picture.Height()) return true;
       auto b = Resample(Flattened(picture, color, scratch), pw, ph);
@@ -206,7 +201,7 @@ bool TPicturePreparation::FitPicture() {
     picture.SetBitmap(std::move(*b));
     return true;
   }
-  if (SizeMode == kSizeOriginal) {
+  if (Options.SizeMode == kSizeOriginal) {
     const int32_t w = picture.Width(), h = picture.Height();
     if (!(w > cw || h > ch)) return true;
     auto b = Bitmap::Create(cw, ch);
@@ -224,24 +219,24 @@ bool TPicturePreparation::FitPicture() {
 }
 
 bool TPicturePreparation::PlacePicture() {
-  TPicture& picture = HostPicture();
+  TPicture& picture = target_;
   if (!picture.HasGraphic()) return false;
   const int32_t pw = picture.Width(), ph = picture.Height();
-  const int32_t cw = HostWidth(), ch = HostHeight();
-  const bool random = RandomPosition && (pw < cw || ph < ch);
-  if (!random && BackgroundKind == kBackgroundColor) return true;
+  const int32_t cw = size_.Width, ch = size_.Height;
+  const bool random = Options.RandomPosition && (pw < cw || ph < ch);
+  if (!random && Options.BackgroundKind == kBackgroundColor) return true;
 
   auto b = Bitmap::Create(cw, ch);
   if (!b || b->Empty()) return false;
-  b->Fill(Bgr::FromColor(HostColor()));
-  const TPicture* bg = BackgroundPicture.get();
+  b->Fill(Bgr::FromColor(color_));
+  const TPicture* bg = Options.BackgroundPicture.get();
   Bitmap scratch;
-  if (BackgroundKind != kBackgroundColor && bg && bg->HasGraphic()) {
-    if (BackgroundKind == kBackgroundTiled) {
+  if (Options.BackgroundKind != kBackgroundColor && bg && bg->HasGraphic()) {
+    if (Options.BackgroundKind == kBackgroundTiled) {
       for (int32_t y = 0; y < ch; y += bg->Height())
         for (int32_t x = 0; x < cw; x += bg->Width()) bg->DrawOnto(*b, x, y);
     } else {
-      auto s = Resample(Flattened(*bg, HostColor(), scratch), cw, ch);
+      auto s = Resample(Flattened(*bg, color_, scratch), cw, ch);
       if (!s) return false;
       *b = std::move(*s);
     }
@@ -262,13 +257,13 @@ bool TPicturePreparation::PlacePicture() {
 }
 
 bool TPicturePreparation::CaptionPicture() {
-  if (CaptionText.empty() || CaptionPosition == kCaptionNone) return true;
-  TPicture& picture = HostPicture();
+  if (Options.CaptionText.empty() || Options.CaptionPosition == kCaptionNone) return true;
+  TPicture& picture = target_;
   if (!picture.HasGraphic()) return false;
-  const int32_t cw = HostWidth(), ch = HostHeight();
+  const int32_t cw = size_.Width, ch = size_.Height;
   auto b = Bitmap::Create(cw, ch);
   if (!b || b->Empty()) return false;
-  b->Fill(Bgr::FromColor(HostColor()));
+  b->Fill(Bgr::FromColor(color_));
   picture.DrawOnto(*b, (cw - picture.Width()) / 2, (ch - picture.Height()) / 2);
   DrawCaption(*b);
   picture.SetBitmap(std::move(*b));
@@ -287,45 +282,45 @@ Point CaptionOrigin(uint8_t position, Point xy, Size text, Size control, int32_t
     return {x, y};
   }
   x = (cw - tw) / 2;
-  const int32_t g = th + 10;
+  const int32_t g = th + kCaptionMargin;
   const int32_t y0 = (ch - contentHeight) / 2;  // top of the picture when centred
   switch (position) {
-    case kCaptionBelowPicture: y = y0 + contentHeight + 10; break;
+    case kCaptionBelowPicture: y = y0 + contentHeight + kCaptionMargin; break;
     case kCaptionAbovePicture: y = y0 - g; break;
-    case kCaptionControlTop: y = 10; break;
+    case kCaptionControlTop: y = kCaptionMargin; break;
     default: y = ch - g; break;
   }
-  if (y < 10) y = 10;
+  if (y < kCaptionMargin) y = kCaptionMargin;
   if (y > ch - g) y = ch - g;
   if (x < 0) x = 0;
   return {x, y};
 }
 
 void TPicturePreparation::DrawCaption(Bitmap& canvas) {
-  if (CaptionText.empty() || CaptionPosition == kCaptionNone) return;
-  const Size text = platform::MeasureText(CaptionFont, CaptionText);
-  const Point at = CaptionOrigin(CaptionPosition, {CaptionX, CaptionY}, text,
-                                 {HostWidth(), HostHeight()}, ContentRect.Height());
-  platform::DrawText(canvas, at.X, at.Y, CaptionFont, CaptionText);
+  if (Options.CaptionText.empty() || Options.CaptionPosition == kCaptionNone) return;
+  const Size text = platform::MeasureText(Options.CaptionFont, Options.CaptionText);
+  const Point at = CaptionOrigin(Options.CaptionPosition, {Options.CaptionX, Options.CaptionY},
+                                 text, size_, ContentRect.Height());
+  platform::DrawText(canvas, at.X, at.Y, Options.CaptionFont, Options.CaptionText);
 }
 
 void TPicturePreparation::RememberPicture() {
   if (PreviousPicture) return;
   PreviousPicture = std::make_unique<TPicture>();
-  PreviousPicture->Assign(&HostPicture());
+  PreviousPicture->Assign(&target_);
 }
 
 bool TPicturePreparation::PadPicture() {
-  if (BackgroundKind != kBackgroundColor) return true;
-  TPicture& picture = HostPicture();
+  if (Options.BackgroundKind != kBackgroundColor) return true;
+  TPicture& picture = target_;
   if (!picture.HasGraphic()) return false;
   const int32_t pw = picture.Width(), ph = picture.Height();
   Rect reference{0, 0, 0, 0};
-  if (PreviewMode)
-    reference = {0, 0, HostWidth(), HostHeight()};
+  if (Options.PreviewMode)
+    reference = {0, 0, size_.Width, size_.Height};
   else if (PreviousPicture)
     reference = {0, 0, PreviousPicture->Width(), PreviousPicture->Height()};
-  const bool pad = PreviewMode || reference.Width() > pw || reference.Height() > ph;
+  const bool pad = Options.PreviewMode || reference.Width() > pw || reference.Height() > ph;
 
   std::optional<Bitmap> padded;
   if (pad) {
@@ -337,7 +332,7 @@ bool TPicturePreparation::PadPicture() {
     if (!padded || padded->Empty()) return false;
     const int32_t x = static_cast<int32_t>((qw - pw) / 2 + 1);
     const int32_t y = static_cast<int32_t>((qh - ph) / 2 + 1);
-    padded->Fill(Bgr::FromColor(HostColor()));
+    padded->Fill(Bgr::FromColor(color_));
     picture.DrawOnto(*padded, x, y);
     ContentRect = {x, y, x + pw, y + ph};
   }

@@ -1,8 +1,7 @@
-// Loading a picture file into the picture-show control and preparing it for
-// the screen.
+// Loading a picture file into a picture and preparing it for the screen.
 //
 // Preparation is a fixed pipeline; each step that applies replaces the
-// control's Picture by a new bitmap (so its change notification fires once
+// target picture by a new bitmap (so its change notification fires once
 // per replacing step):
 //
 //   file --LoadPictureFile--> Picture
@@ -11,9 +10,12 @@
 //        --CaptionPicture-->  caption line drawn into it
 //        --PadPicture-->      padded to cover the previously shown picture
 //
-// TPicturePreparation holds the fields and steps; the control derives from
-// it and answers the four questions of TPictureHost (its Picture, its
-// colour and its size), so the steps can be tested without a window.
+// One TPicturePreparation object does it all for one target: it is built
+// from its options (what the show runner writes), the file system the
+// pictures are read through, the target picture, the target's size and its
+// colour. The picture-show control holds one for its Picture and keeps its
+// size and colour current; the tool, the tests, the benchmark and the fuzzer
+// build their own on a plain TPicture, so the steps run without a window.
 #pragma once
 
 #include <cstdint>
@@ -21,29 +23,15 @@
 #include <optional>
 #include <string>
 
-#include "raster/font.h"
+#include "base/result.h"
+#include "codecs/decoded_picture.h"
 #include "components/picture.h"
+#include "platform/file_system.h"
 #include "raster/bitmap.h"
+#include "raster/font.h"
 #include "raster/geometry.h"
 
 namespace orbel {
-
-// What preparation needs from the control it works for.
-class TPictureHost {
- public:
-  // The control's Picture: the one the next transition brings in.
-  virtual TPicture& HostPicture() = 0;
-  // The control's Color as a plain 0x00BBGGRR colour (system colours
-  // resolved by the control).
-  virtual TColor HostColor() const = 0;
-  // The control's width and height (its client area: the control has no
-  // border).
-  virtual int32_t HostWidth() const = 0;
-  virtual int32_t HostHeight() const = 0;
-
- protected:
-  ~TPictureHost() = default;
-};
 
 // Fitting rule of FitPicture (the setting "ImageSize"); other values mean
 // no fitting.
@@ -60,18 +48,9 @@ enum : uint8_t {
   kCaptionAtXY = 5,
 };
 
-// Why a picture file did not load. LoadPictureFile reports it as a value;
-// LoadFromFile drops it.
-struct LoadError {
-  std::string Message;
-};
-
-// Reads FileName into Target by its extension (.JPG/.JPEG, .GIF, then the
-// picture holder's own .BMP, .ICO, .WMF, .EMF) and flattens every type but
-// JPEG and BMP onto a bitmap filled with color, so transparent parts show
-// it. On failure Target is left untouched and the reason is returned.
-[[nodiscard]] std::optional<LoadError> LoadPictureFile(TColor color, TPicture& target,
-                                                       const std::string& fileName);
+// Space in pixels that DrawCaption keeps between the caption and the
+// picture or the control's top and bottom edges.
+constexpr int32_t kCaptionMargin = 10;
 
 // The size FitPicture scales a pw x ph picture to on a cw x ch control
 // under SizeMode 0 or 2 (the caller decides whether scaling applies). The
@@ -89,12 +68,8 @@ bool FitScales(uint8_t sizeMode, int32_t pw, int32_t ph, int32_t cw, int32_t ch)
 // the height of ContentRect.
 Point CaptionOrigin(uint8_t position, Point xy, Size text, Size control, int32_t contentHeight);
 
-class TPicturePreparation : public TPictureHost {
- public:
-  TPicturePreparation();
-  virtual ~TPicturePreparation();
-
-  // --- fields written by the show runner --------------------------------
+// The settings of preparation, written by the show runner between loads.
+struct TPreparationOptions {
   bool PreparePicture = true;
   uint8_t SizeMode = kSizeOptimize;
   bool RandomPosition = false;
@@ -106,23 +81,49 @@ class TPicturePreparation : public TPictureHost {
   int32_t CaptionX = 0;
   int32_t CaptionY = 0;
   bool PreviewMode = false;
+};
+
+class TPicturePreparation {
+ public:
+  // target, and files, must outlive the preparation. size is the target
+  // control's width and height (its client area: the control has no
+  // border), color its Color as a plain 0x00BBGGRR colour (system colours
+  // already resolved).
+  TPicturePreparation(TPreparationOptions options, platform::FileSystem& files, TPicture& target,
+                      Size size, TColor color);
+  TPicturePreparation(const TPicturePreparation&) = delete;
+  TPicturePreparation& operator=(const TPicturePreparation&) = delete;
+  ~TPicturePreparation();
+
+  TPreparationOptions Options;
   // The last prepared picture as it was before padding; none before the
   // first load with preparation.
   std::unique_ptr<TPicture> PreviousPicture;
   // Where the picture's own pixels lie inside the prepared picture.
   Rect ContentRect{0, 0, 0, 0};
 
-  // Loads and prepares FileName into HostPicture(). Never throws and never
-  // reports: on any failure the remaining steps are skipped and the picture
-  // keeps what the last finished step left (the previous picture when the
-  // file itself could not be read). Returns whether the file loaded and
-  // every step finished, for callers that want to tell (the saver ignores
-  // it); why, when given, receives the reason of a failure.
-  bool LoadFromFile(const std::string& fileName, std::string* why = nullptr);
+  TPicture& Target() { return target_; }
+  const TPicture& Target() const { return target_; }
+  platform::FileSystem& Files() const { return files_; }
+  Size TargetSize() const { return size_; }
+  TColor Color() const { return color_; }
+  // For a target that changes its size or colour (the control); every step
+  // reads them afresh.
+  void SetTargetSize(Size size) { size_ = size; }
+  void SetColor(TColor color) { color_ = color; }
 
-  // LoadPictureFile with this control's colour.
-  [[nodiscard]] std::optional<LoadError> LoadPictureFile(TPicture& target,
-                                                         const std::string& fileName);
+  // Loads and prepares fileName into the target. Never throws: on any
+  // failure the remaining steps are skipped, the target keeps what the last
+  // finished step left (the previous picture when the file itself could
+  // not be read) and the reason comes back. The saver ignores it; the tool
+  // prints it.
+  Result<void> LoadFromFile(const std::string& fileName);
+
+  // Reads fileName into target by its extension (.JPG/.JPEG, .GIF, then the
+  // picture holder's own .BMP, .ICO, .WMF, .EMF) and flattens every type
+  // but JPEG and BMP onto a bitmap filled with Color(), so transparent parts
+  // show it. On failure target is left untouched. Never throws.
+  Result<void> LoadPictureFile(TPicture& target, const std::string& fileName);
 
   // --- the steps, public so the tool and tests can run them one by one.
   // Each returns false when it failed (nothing changed; LoadFromFile then
@@ -137,6 +138,16 @@ class TPicturePreparation : public TPictureHost {
   bool PadPicture();
 
  private:
+  // Decodes by extension into target. fullSize receives the picture's own
+  // size (the graphic may be smaller when minimumSize allowed a reduced
+  // decode).
+  Result<void> LoadByExtension(TPicture& target, const std::string& fileName,
+                               const MinimumSizeFn& minimumSize, Size* fullSize);
+
+  platform::FileSystem& files_;
+  TPicture& target_;
+  Size size_;
+  TColor color_;
   // Size of the picture before a reduced-scale decode; FitPicture computes
   // its geometry from it so the result does not depend on the decode scale.
   Size fitSourceSize_{0, 0};
