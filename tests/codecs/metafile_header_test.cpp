@@ -100,7 +100,8 @@ TEST(MetafileHeader, MalformedHeadersFailWithOneLine) {
       {"frame too wide to scale", With(emf, kFrameRight, 0x7FFFFFFF, 4)},
       {"frame from the far left", With(emf, kFrameLeft, 0x80000000, 4)},
       {"smaller than a pixel", With(With(emf, kFrameRight, 10, 4), kFrameBottom, 10, 4)},
-      {"over the bitmap limit", With(With(emf, kFrameRight, 20000000, 4), kFrameBottom, 20000000, 4)},
+      {"over the bitmap limit",
+       With(With(emf, kFrameRight, 20000000, 4), kFrameBottom, 20000000, 4)},
       {"a Windows metafile", plain},
   };
   for (const auto& [name, bytes] : emfCases)
