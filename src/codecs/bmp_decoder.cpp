@@ -6,26 +6,23 @@
 // without the file header, with the height doubled to cover a 1-bit AND mask
 // after the colour rows. Every size, offset and count is checked against the
 // bytes we hold before it is used.
+#include "codecs/bmp_decoder.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
-#include "codecs/bmp_decoder.h"
+#include "codecs/byte_reader.h"
+#include "codecs/decoding_policy.h"
 
 namespace orbel {
 namespace {
 
+constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
-
-uint16_t Le16(std::span<const uint8_t> d, size_t at) {
-  return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
-}
-uint32_t Le32(std::span<const uint8_t> d, size_t at) {
-  return uint32_t{d[at]} | uint32_t{d[at + 1]} << 8 | uint32_t{d[at + 2]} << 16 |
-         uint32_t{d[at + 3]} << 24;
-}
 
 struct DibInfo {
   uint32_t headerSize = 0;
@@ -58,32 +55,35 @@ struct Channel {
   }
 };
 
-DecodeResult Fail(const std::string& why) { return DecodeResult::Fail("bitmap: " + why); }
+Error Fail(const std::string& why) { return Error{"bitmap: " + why}; }
 
 // Parses the info header at the start of dib. False with the reason in
 // error when it is not one we can read.
 bool ParseInfo(std::span<const uint8_t> dib, bool iconMask, DibInfo& info, std::string& error) {
-  if (dib.size() < 12) return error = "too short for an info header", false;
-  info.headerSize = Le32(dib, 0);
+  const ByteReader r(dib);
+  if (!r.Has(0, 12)) return error = "too short for an info header", false;
+  info.headerSize = r.U32(0).value_or(0);
   int64_t height = 0;
   uint16_t planes = 0;
   if (info.headerSize == 12) {
-    info.width = Le16(dib, 4);
-    height = Le16(dib, 6);
-    planes = Le16(dib, 8);
-    info.bits = Le16(dib, 10);
+    // The core header of OS/2 1.x: unsigned 16-bit sizes, no compression.
+    info.width = r.U16(4).value_or(0);
+    height = r.U16(6).value_or(0);
+    planes = r.U16(8).value_or(0);
+    info.bits = r.U16(10).value_or(0);
   } else if (info.headerSize >= 40 && info.headerSize <= 4096) {
-    if (dib.size() < info.headerSize) return error = "truncated info header", false;
-    info.width = static_cast<int32_t>(Le32(dib, 4));
-    height = static_cast<int32_t>(Le32(dib, 8));
-    planes = Le16(dib, 12);
-    info.bits = Le16(dib, 14);
-    info.compression = Le32(dib, 16);
-    info.colorsUsed = Le32(dib, 32);
+    info.width = r.I32(4).value_or(0);
+    height = r.I32(8).value_or(0);
+    planes = r.U16(12).value_or(0);
+    info.bits = r.U16(14).value_or(0);
+    info.compression = r.U32(16).value_or(0);
+    info.colorsUsed = r.U32(32).value_or(0);
   } else {
     return error = "unknown info header size " + std::to_string(info.headerSize), false;
   }
-  if (dib.size() < info.headerSize) return error = "truncated info header", false;
+  // Fields of a header cut short read as zero here and are refused below;
+  // the message says why.
+  if (!r.Has(0, info.headerSize)) return error = "truncated info header", false;
   if (planes != 1) return error = "plane count is not 1", false;
   info.topDown = height < 0;
   if (height < 0) height = -height;
@@ -121,11 +121,11 @@ bool ParseInfo(std::span<const uint8_t> dib, bool iconMask, DibInfo& info, std::
     // followed by them.
     size_t at = 40;
     if (info.headerSize < 40 + 4 * n) {
-      if (dib.size() - info.headerSize < 4 * n) return error = "truncated colour masks", false;
+      if (!r.Has(info.headerSize, 4 * n)) return error = "truncated colour masks", false;
       at = info.headerSize;
       info.afterHeader += 4 * n;
     }
-    for (size_t i = 0; i < n; ++i) info.masks[i] = Le32(dib, at + 4 * i);
+    for (size_t i = 0; i < n; ++i) info.masks[i] = r.U32(at + 4 * i).value_or(0);
     if (n == 3) info.masks[3] = 0;
   }
   return true;
@@ -194,16 +194,14 @@ bool DecodeRows(std::span<const uint8_t> rows, const DibInfo& info,
         break;
       case 16:
         for (int32_t x = 0; x < w; ++x, d += 3) {
-          const uint32_t p = s[2 * x] | s[2 * x + 1] << 8;
+          const uint32_t p = LoadLe16(s + 2 * x);
           d[0] = b.Get(p), d[1] = g.Get(p), d[2] = r.Get(p);
           if (al) al[x] = a.Get(p);
         }
         break;
       default:  // 32
         for (int32_t x = 0; x < w; ++x, d += 3) {
-          const uint8_t* q = s + 4 * x;
-          const uint32_t p = uint32_t{q[0]} | uint32_t{q[1]} << 8 | uint32_t{q[2]} << 16 |
-                             uint32_t{q[3]} << 24;
+          const uint32_t p = LoadLe32(s + 4 * x);
           d[0] = b.Get(p), d[1] = g.Get(p), d[2] = r.Get(p);
           if (al) al[x] = a.Get(p);
         }
@@ -263,8 +261,8 @@ bool DecodeRle(std::span<const uint8_t> data, const DibInfo& info,
 
 // The DIB at dib's start with its pixel rows at pixels (relative to dib).
 // Without a given offset the rows follow the colour table.
-DecodeResult DecodeDibAt(std::span<const uint8_t> dib, std::optional<size_t> pixelsAt,
-                         bool iconMask) {
+Result<DecodedPicture> DecodeDibAt(std::span<const uint8_t> dib,
+                                   std::optional<size_t> pixelsAt, bool iconMask) {
   DibInfo info;
   std::string error;
   if (!ParseInfo(dib, iconMask, info, error)) return Fail(error);
@@ -310,13 +308,14 @@ DecodeResult DecodeDibAt(std::span<const uint8_t> dib, std::optional<size_t> pix
           if (s[x / 8] & (0x80 >> (x % 8))) m[x] = 0;
       }
     }
+    DropOpaqueMask(pic.Graphic);
   }
-  return {std::move(pic), {}};
+  return pic;
 }
 
 }  // namespace
 
-DecodeResult DecodeDib(std::span<const uint8_t> dib, bool iconMask) {
+Result<DecodedPicture> DecodeDib(std::span<const uint8_t> dib, bool iconMask) {
   try {
     return DecodeDibAt(dib, std::nullopt, iconMask);
   } catch (const std::bad_alloc&) {
@@ -324,13 +323,18 @@ DecodeResult DecodeDib(std::span<const uint8_t> dib, bool iconMask) {
   }
 }
 
-DecodeResult DecodeBmpBytes(std::span<const uint8_t> file) {
-  if (file.size() < 14 + 12) return Fail("file too short");
+Result<DecodedPicture> DecodeBmpBytes(std::span<const uint8_t> file) {
+  // The file header: "BM", the file size, two reserved words, where the
+  // pixel rows start.
+  const ByteReader r(file);
+  if (!r.Has(0, kFileHeaderSize + 12)) return Fail("file too short");
   if (file[0] != 'B' || file[1] != 'M') return Fail("no BM signature");
-  const uint32_t pixelOffset = Le32(file, 10);
-  if (pixelOffset < 14 || pixelOffset > file.size()) return Fail("invalid pixel data offset");
+  const uint32_t pixelOffset = r.U32(10).value_or(0);
+  if (pixelOffset < kFileHeaderSize || pixelOffset > file.size())
+    return Fail("invalid pixel data offset");
   try {
-    return DecodeDibAt(file.subspan(14), size_t{pixelOffset} - 14, false);
+    return DecodeDibAt(file.subspan(kFileHeaderSize), size_t{pixelOffset} - kFileHeaderSize,
+                       false);
   } catch (const std::bad_alloc&) {
     return Fail("out of memory");
   }

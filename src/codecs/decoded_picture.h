@@ -1,11 +1,12 @@
 // What a picture decoder gives back: the picture's pixels (and opacity) and
-// its own size, or why it could not read the file.
+// its own size. Every decoder answers Result<DecodedPicture>: the picture,
+// or one line saying why the bytes could not be read. The line names the
+// kind of file ("GIF: ...") but no path: the loader appends the file name.
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <string>
 
+#include "base/result.h"
 #include "raster/geometry.h"
 #include "raster/graphic.h"
 
@@ -16,13 +17,6 @@ struct DecodedPicture {
   // The picture's own size (upright, after any orientation the file asks
   // for). Graphic may be smaller when a reduced-scale decode was allowed.
   Size FullSize;
-};
-
-struct DecodeResult {
-  std::optional<DecodedPicture> Picture;
-  std::string Error;  // set when Picture is empty
-  bool Ok() const { return Picture.has_value(); }
-  static DecodeResult Fail(std::string why) { return {std::nullopt, std::move(why)}; }
 };
 
 // Given the full (upright) size of a picture, the smallest size its user

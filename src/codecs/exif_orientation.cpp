@@ -1,68 +1,65 @@
 #include "codecs/exif_orientation.h"
 
 #include <cstring>
+#include <optional>
+
+#include "codecs/byte_reader.h"
 
 namespace orbel {
 namespace {
 
-struct Reader {
-  const uint8_t* p;
-  size_t n;
-  bool little;
-  bool U16(size_t at, uint32_t& v) const {
-    if (at > n || n - at < 2) return false;
-    v = little ? (p[at] | p[at + 1] << 8) : (p[at] << 8 | p[at + 1]);
-    return true;
-  }
-  bool U32(size_t at, uint32_t& v) const {
-    if (at > n || n - at < 4) return false;
-    v = little ? (uint32_t{p[at]} | uint32_t{p[at + 1]} << 8 | uint32_t{p[at + 2]} << 16 |
-                  uint32_t{p[at + 3]} << 24)
-               : (uint32_t{p[at]} << 24 | uint32_t{p[at + 1]} << 16 | uint32_t{p[at + 2]} << 8 |
-                  uint32_t{p[at + 3]});
-    return true;
-  }
-};
+constexpr uint16_t kOrientationTag = 0x0112;
+constexpr uint16_t kShortType = 3;
 
-// The orientation from a TIFF block (the Exif payload after "Exif\0\0").
-int TiffOrientation(const uint8_t* t, size_t n) {
-  if (n < 8) return 1;
-  Reader r{t, n, false};
-  if (t[0] == 'I' && t[1] == 'I')
-    r.little = true;
-  else if (!(t[0] == 'M' && t[1] == 'M'))
+// The orientation from a TIFF block (the Exif payload after "Exif\0\0"):
+// the byte order, the magic number 42, the first directory's offset, then
+// its entries of 12 bytes (tag, type, count, value).
+int TiffOrientation(std::span<const uint8_t> tiff) {
+  if (tiff.size() < 8) return 1;
+  ByteReader::Order order;
+  if (tiff[0] == 'I' && tiff[1] == 'I')
+    order = ByteReader::Order::LittleEndian;
+  else if (tiff[0] == 'M' && tiff[1] == 'M')
+    order = ByteReader::Order::BigEndian;
+  else
     return 1;
-  uint32_t magic, ifd, count;
-  if (!r.U16(2, magic) || magic != 42 || !r.U32(4, ifd) || !r.U16(ifd, count)) return 1;
-  for (uint32_t i = 0; i < count; ++i) {
-    const size_t e = size_t{ifd} + 2 + size_t{i} * 12;
-    uint32_t tag, type, num, value;
-    if (!r.U16(e, tag) || !r.U16(e + 2, type) || !r.U32(e + 4, num) || !r.U16(e + 8, value))
-      return 1;
-    if (tag == 0x0112) return (type == 3 && num == 1 && value >= 1 && value <= 8) ? int(value) : 1;
+  const ByteReader r(tiff, order);
+  const std::optional<uint32_t> ifd = r.U32(4);
+  if (r.U16(2) != 42 || !ifd) return 1;
+  const std::optional<uint16_t> count = r.U16(*ifd);
+  if (!count) return 1;
+  for (uint32_t i = 0; i < *count; ++i) {
+    const size_t e = size_t{*ifd} + 2 + size_t{i} * 12;
+    const std::optional<uint16_t> tag = r.U16(e), type = r.U16(e + 2), value = r.U16(e + 8);
+    const std::optional<uint32_t> num = r.U32(e + 4);
+    if (!tag || !type || !num || !value) return 1;
+    if (*tag == kOrientationTag)
+      return (*type == kShortType && *num == 1 && *value >= 1 && *value <= 8) ? int{*value} : 1;
   }
   return 1;
 }
 
 }  // namespace
 
-int JpegExifOrientation(const uint8_t* data, size_t size) {
-  if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return 1;
+int JpegExifOrientation(std::span<const uint8_t> file) {
+  const ByteReader r(file, ByteReader::Order::BigEndian);
+  if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) return 1;
   size_t at = 2;
-  while (at + 4 <= size) {
-    if (data[at] != 0xFF) return 1;
-    const uint8_t marker = data[at + 1];
+  while (r.Has(at, 4)) {
+    if (file[at] != 0xFF) return 1;
+    const uint8_t marker = file[at + 1];
     if (marker == 0xFF) {  // fill byte
       ++at;
       continue;
     }
     if (marker == 0xD9 || marker == 0xDA) return 1;  // end of image / start of scan
-    const size_t len = size_t{data[at + 2]} << 8 | data[at + 3];
-    if (len < 2 || at + 2 + len > size) return 1;
-    const uint8_t* seg = data + at + 4;
-    const size_t segLen = len - 2;
-    if (marker == 0xE1 && segLen >= 6 && std::memcmp(seg, "Exif\0\0", 6) == 0)
-      return TiffOrientation(seg + 6, segLen - 6);
+    // A segment: marker, length (counting itself), payload.
+    const size_t len = r.U16(at + 2).value_or(0);
+    if (len < 2) return 1;
+    const std::optional<std::span<const uint8_t>> payload = r.Span(at + 4, len - 2);
+    if (!payload) return 1;
+    if (marker == 0xE1 && payload->size() >= 6 && std::memcmp(payload->data(), "Exif\0\0", 6) == 0)
+      return TiffOrientation(payload->subspan(6));
     at += 2 + len;
   }
   return 1;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
@@ -12,9 +13,8 @@
 namespace orbel {
 
 // The orientation tag (1..8) of a JPEG file's first Exif block; 1 (as
-// stored) when there is none or it cannot be read. Reads only within
-// [data, data + size).
-int JpegExifOrientation(const uint8_t* data, size_t size);
+// stored) when there is none or it cannot be read. Reads only within file.
+int JpegExifOrientation(std::span<const uint8_t> file);
 
 // Orientations 5 to 8 turn the picture by a quarter: width and height swap.
 inline bool OrientationSwapsAxes(int orientation) { return orientation >= 5 && orientation <= 8; }

@@ -2,22 +2,12 @@
 
 #include <cstring>
 
+#include "codecs/byte_reader.h"
+
 namespace orbel {
 namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-uint16_t Le16(std::span<const uint8_t> d, size_t at) {
-  return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
-}
-uint32_t Le32(std::span<const uint8_t> d, size_t at) {
-  return uint32_t{d[at]} | uint32_t{d[at + 1]} << 8 | uint32_t{d[at + 2]} << 16 |
-         uint32_t{d[at + 3]} << 24;
-}
-uint32_t Be32(std::span<const uint8_t> d, size_t at) {
-  return uint32_t{d[at]} << 24 | uint32_t{d[at + 1]} << 16 | uint32_t{d[at + 2]} << 8 |
-         uint32_t{d[at + 3]};
-}
 
 bool IsPng(std::span<const uint8_t> d) {
   return d.size() >= 8 && std::memcmp(d.data(), kPngSignature, 8) == 0;
@@ -28,45 +18,51 @@ bool IsPng(std::span<const uint8_t> d) {
 bool Judge(std::span<const uint8_t> d, uint64_t& area, uint32_t& depth) {
   if (IsPng(d)) {
     // The first chunk of a PNG is IHDR: width, height, bit depth, colour type.
-    if (d.size() < 8 + 8 + 13 || std::memcmp(d.data() + 12, "IHDR", 4) != 0) return false;
-    const uint32_t w = Be32(d, 16), h = Be32(d, 20);
+    const ByteReader png(d, ByteReader::Order::BigEndian);
+    if (!png.Has(0, 8 + 8 + 13) || std::memcmp(d.data() + 12, "IHDR", 4) != 0) return false;
+    const uint32_t w = png.U32(16).value_or(0), h = png.U32(20).value_or(0);
     const uint8_t bitDepth = d[24], colorType = d[25];
     const uint32_t channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
     area = uint64_t{w} * h;
     depth = bitDepth * channels;
     return true;
   }
-  if (d.size() < 16) return false;
-  const uint32_t headerSize = Le32(d, 0);
-  if (headerSize < 40) return false;
-  const int32_t w = static_cast<int32_t>(Le32(d, 4));
-  const int32_t h = static_cast<int32_t>(Le32(d, 8));
-  if (w <= 0 || h == 0) return false;
+  // A bitmap's info header (40 bytes or more): size, width, height, planes,
+  // bits per pixel.
+  const ByteReader dib(d);
+  const std::optional<uint32_t> headerSize = dib.U32(0);
+  const std::optional<int32_t> w = dib.I32(4), h = dib.I32(8);
+  const std::optional<uint16_t> bits = dib.U16(14);
+  if (!headerSize || *headerSize < 40 || !w || !h || !bits) return false;
+  if (*w <= 0 || *h == 0) return false;
   // The stated height counts the colour rows and the mask rows together.
-  area = static_cast<uint64_t>(w) * (static_cast<uint64_t>(h < 0 ? -int64_t{h} : h) / 2);
-  depth = Le16(d, 14);
+  area = static_cast<uint64_t>(*w) * (static_cast<uint64_t>(*h < 0 ? -int64_t{*h} : *h) / 2);
+  depth = *bits;
   return true;
 }
 
 }  // namespace
 
 std::optional<IconEntry> ChooseIconEntry(std::span<const uint8_t> file) {
-  if (file.size() < 6 || Le16(file, 0) != 0 || Le16(file, 2) != 1) return std::nullopt;
-  const size_t count = Le16(file, 4);
-  if (count == 0 || file.size() - 6 < count * 16) return std::nullopt;
+  // The directory: reserved 0, type 1 (icon), the number of entries, then
+  // 16 bytes an entry, of which the image's size and offset are trusted.
+  const ByteReader r(file);
+  const std::optional<uint16_t> count = r.U16(4);
+  if (r.U16(0) != 0 || r.U16(2) != 1 || !count || *count == 0 || !r.Has(6, *count * size_t{16}))
+    return std::nullopt;
   std::optional<IconEntry> best;
   uint64_t bestArea = 0;
   uint32_t bestDepth = 0;
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = 0; i < *count; ++i) {
     const size_t e = 6 + 16 * i;
-    const uint32_t size = Le32(file, e + 8), offset = Le32(file, e + 12);
-    if (offset > file.size() || size > file.size() - offset) continue;
-    const std::span<const uint8_t> data = file.subspan(offset, size);
+    const std::optional<std::span<const uint8_t>> data =
+        r.Span(r.U32(e + 12).value_or(0), r.U32(e + 8).value_or(0));
+    if (!data) continue;
     uint64_t area = 0;
     uint32_t depth = 0;
-    if (!Judge(data, area, depth)) continue;
+    if (!Judge(*data, area, depth)) continue;
     if (!best || area > bestArea || (area == bestArea && depth > bestDepth)) {
-      best = IconEntry{i, data, IsPng(data)};
+      best = IconEntry{i, *data, IsPng(*data)};
       bestArea = area;
       bestDepth = depth;
     }

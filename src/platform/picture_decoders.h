@@ -5,9 +5,11 @@
 //
 // Linux: libjpeg-turbo, giflib, libpng (icon entries) and our own readers;
 // metafiles are refused. Windows: the imaging component, and GDI for
-// metafiles. What both systems decide the same way (the GIF still picture's
-// geometry, the JPEG decode scale, the icon entry, the Exif orientation)
-// lives in codecs/ and is called from both.
+// metafiles. What both systems decide the same way lives in codecs/ and is
+// called from both: the GIF still picture's geometry, the JPEG decode scale
+// and the handling of transparency (codecs/decoding_policy.h), the icon
+// entry, the Exif orientation, and the metafile headers. A failure is one
+// line naming the kind of file, without a path.
 #pragma once
 
 #include <cstdint>

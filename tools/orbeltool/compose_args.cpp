@@ -4,8 +4,10 @@
 #include <sstream>
 
 #include "base/random.h"
-#include "pictureshow/compositor/compose_frame.h"
+#include "codecs/bmp_decoder.h"
 #include "codecs/bmp_io.h"
+#include "pictureshow/compositor/compose_frame.h"
+#include "platform/file_system.h"
 
 namespace orbeltool {
 
@@ -18,6 +20,17 @@ std::optional<uint32_t> Number(const std::string& text, uint32_t lo, uint32_t hi
   const auto [ptr, ec] = std::from_chars(text.data(), end, v);
   if (text.empty() || ec != std::errc() || ptr != end || v < lo || v > hi) return std::nullopt;
   return v;
+}
+
+// A bitmap file's pixels, read through the file system seam and decoded by
+// the show's own bitmap reader; a failure names the file.
+orbel::Result<orbel::Bitmap> ReadBitmapFile(const std::string& path) {
+  const orbel::Result<std::string> bytes = orbel::platform::SystemFileSystem().ReadFile(path);
+  if (!bytes) return bytes.Failure();
+  orbel::Result<orbel::DecodedPicture> picture = orbel::DecodeBmpBytes(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  if (!picture) return orbel::Error{path + ": " + picture.Message()};
+  return std::move(picture->Graphic.Pixels);
 }
 
 }  // namespace
@@ -85,24 +98,24 @@ std::optional<ComposeOptions> ParseComposeOptions(const std::vector<std::string>
 
 std::optional<PicturePair> ReadPicturePair(const std::string& oldPath, const std::string& newPath,
                                            std::string& error) {
-  orbel::BmpReadResult oldPicture = orbel::ReadBmpFile(oldPath);
-  if (!oldPicture.Ok()) {
-    error = oldPicture.Error;
+  orbel::Result<orbel::Bitmap> oldPicture = ReadBitmapFile(oldPath);
+  if (!oldPicture) {
+    error = oldPicture.Message();
     return std::nullopt;
   }
-  orbel::BmpReadResult newPicture = orbel::ReadBmpFile(newPath);
-  if (!newPicture.Ok()) {
-    error = newPicture.Error;
+  orbel::Result<orbel::Bitmap> newPicture = ReadBitmapFile(newPath);
+  if (!newPicture) {
+    error = newPicture.Message();
     return std::nullopt;
   }
-  if (oldPicture.Picture->GetSize() != newPicture.Picture->GetSize()) {
+  if (oldPicture->GetSize() != newPicture->GetSize()) {
     std::ostringstream os;
-    os << "the pictures differ in size (" << oldPicture.Picture->GetSize() << " and "
-       << newPicture.Picture->GetSize() << ")";
+    os << "the pictures differ in size (" << oldPicture->GetSize() << " and "
+       << newPicture->GetSize() << ")";
     error = os.str();
     return std::nullopt;
   }
-  return PicturePair{std::move(*oldPicture.Picture), std::move(*newPicture.Picture)};
+  return PicturePair{std::move(*oldPicture), std::move(*newPicture)};
 }
 
 std::vector<orbel::Rect> ComposeOne(const PicturePair& pictures, orbel::Bitmap& screen,

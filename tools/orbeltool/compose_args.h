@@ -30,7 +30,7 @@ std::optional<ComposeOptions> ParseComposeOptions(const std::vector<std::string>
 struct PicturePair {
   orbel::Bitmap Old, New;
 };
-// Reads OLD and NEW (24- or 32-bit uncompressed bitmap files) and checks
+// Reads OLD and NEW (bitmap files of any layout the show reads) and checks
 // that they have the same size.
 std::optional<PicturePair> ReadPicturePair(const std::string& oldPath, const std::string& newPath,
                                            std::string& error);

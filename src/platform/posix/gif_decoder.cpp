@@ -1,16 +1,18 @@
 // GIF decoding with giflib: the first frame as a still picture.
 //
-// The picture is the file's logical screen (grown to cover the frame if the
-// frame reaches past it). The frame's transparent colour and the screen area
-// the frame does not cover are masked out, so the loader's flattening shows
-// the control's colour there. Only the first frame is read; the rest of an
-// animation is never decoded.
+// The picture's geometry is GifStillGeometry's, as on every system: the
+// file's logical screen, grown to cover the frame if the frame reaches past
+// it. The frame's transparent colour and the screen area the frame does not
+// cover are masked out, so the loader's flattening shows the control's
+// colour there. Only the first frame is read; the rest of an animation is
+// never decoded.
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <new>
 #include <string>
 
+#include "codecs/decoding_policy.h"
 #include "platform/posix/picture_readers.h"
 
 namespace orbel::platform {
@@ -38,13 +40,13 @@ struct GifCloser {
   }
 };
 
-DecodeResult Fail(const std::string& why) { return DecodeResult::Fail("GIF: " + why); }
-DecodeResult Fail(int code) {
+Error Fail(const std::string& why) { return Error{"GIF: " + why}; }
+Error Fail(int code) {
   const char* text = GifErrorString(code);
   return Fail(text ? text : "decoding failed");
 }
 
-DecodeResult ReadFirstFrame(GifFileType* gif) {
+Result<DecodedPicture> ReadFirstFrame(GifFileType* gif) {
   int transparent = NO_TRANSPARENT_COLOR;
   for (;;) {
     GifRecordType type;
@@ -68,21 +70,17 @@ DecodeResult ReadFirstFrame(GifFileType* gif) {
 
     if (DGifGetImageDesc(gif) == GIF_ERROR) return Fail(gif->Error);
     const GifImageDesc& d = gif->Image;
-    if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0)
-      return Fail("invalid frame size");
+    const Result<GifStill> still =
+        GifStillGeometry({gif->SWidth, gif->SHeight}, {d.Left, d.Top}, {d.Width, d.Height});
+    if (!still) return still.Failure();
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
     if (!map || map->ColorCount <= 0 || !map->Colors) return Fail("no colour table");
-    const int64_t sw = std::max<int64_t>(gif->SWidth, int64_t{d.Left} + d.Width);
-    const int64_t sh = std::max<int64_t>(gif->SHeight, int64_t{d.Top} + d.Height);
-    if (sw > INT32_MAX || sh > INT32_MAX ||
-        !Bitmap::SizeAllowed(static_cast<int32_t>(sw), static_cast<int32_t>(sh)))
-      return Fail("picture too large");
-    const int32_t w = static_cast<int32_t>(sw), h = static_cast<int32_t>(sh);
 
     DecodedPicture pic;
-    pic.Graphic.Pixels = Bitmap(w, h);
-    pic.Graphic.Mask.assign(static_cast<size_t>(w) * h, 0);
-    pic.FullSize = {w, h};
+    pic.Graphic = TransparentCanvas(still->Picture);
+    pic.FullSize = still->Picture;
+    const int32_t w = still->Picture.Width;
+    const Point at = still->FrameOrigin;
     std::vector<GifPixelType> line(static_cast<size_t>(d.Width));
     // Interlaced frames store rows in four passes.
     static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
@@ -91,9 +89,9 @@ DecodeResult ReadFirstFrame(GifFileType* gif) {
       const int start = d.Interlace ? kStart[pass] : 0, step = d.Interlace ? kStep[pass] : 1;
       for (int row = start; row < d.Height; row += step) {
         if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) return Fail(gif->Error);
-        const int32_t y = d.Top + row;
-        uint8_t* px = pic.Graphic.Pixels.Row(y) + static_cast<size_t>(d.Left) * 3;
-        uint8_t* m = pic.Graphic.Mask.data() + static_cast<size_t>(y) * w + d.Left;
+        const int32_t y = at.Y + row;
+        uint8_t* px = pic.Graphic.Pixels.Row(y) + static_cast<size_t>(at.X) * 3;
+        uint8_t* m = pic.Graphic.Mask.data() + static_cast<size_t>(y) * w + at.X;
         for (int x = 0; x < d.Width; ++x, px += 3) {
           const int index = line[static_cast<size_t>(x)];
           if (index == transparent) continue;
@@ -105,16 +103,14 @@ DecodeResult ReadFirstFrame(GifFileType* gif) {
         }
       }
     }
-    if (std::all_of(pic.Graphic.Mask.begin(), pic.Graphic.Mask.end(),
-                    [](uint8_t v) { return v != 0; }))
-      pic.Graphic.Mask.clear();
-    return {std::move(pic), {}};
+    DropOpaqueMask(pic.Graphic);
+    return pic;
   }
 }
 
 }  // namespace
 
-DecodeResult DecodeGifBytes(std::span<const uint8_t> file) {
+Result<DecodedPicture> DecodeGifBytes(std::span<const uint8_t> file) {
   MemoryInput input{file, 0};
   int error = 0;
   GifCloser closer{DGifOpen(&input, ReadMemory, &error)};

@@ -17,6 +17,7 @@
 #include <jerror.h>
 // clang-format on
 
+#include "codecs/decoding_policy.h"
 #include "codecs/exif_orientation.h"
 #include "platform/posix/picture_readers.h"
 
@@ -92,24 +93,16 @@ bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Siz
   }
   const Size stored{static_cast<int32_t>(cinfo.image_width),
                     static_cast<int32_t>(cinfo.image_height)};
-  *fullSize = OrientedSize(stored, orientation);
-  Size need = stored;
-  if (minimumSize && *minimumSize) need = OrientedSize((*minimumSize)(*fullSize), orientation);
+  const JpegScale scale = ChooseJpegScale(stored, orientation, *minimumSize);
+  *fullSize = scale.Full;
 
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   cinfo.dct_method = JDCT_ISLOW;
-  // The smallest DCT scale whose output still covers the needed size. Only
-  // 1/8, 1/4 and 1/2 have vector code in libjpeg-turbo; the scales between
-  // them decode fewer pixels but take longer.
+  // The scale every system decodes at (ChooseJpegScale), in eighths.
+  cinfo.scale_num = 8 / static_cast<unsigned>(scale.Denominator);
   cinfo.scale_denom = 8;
-  for (unsigned n = 1; n <= 8; n *= 2) {
-    cinfo.scale_num = n;
-    jpeg_calc_output_dimensions(&cinfo);
-    if (static_cast<int32_t>(cinfo.output_width) >= need.Width &&
-        static_cast<int32_t>(cinfo.output_height) >= need.Height)
-      break;
-  }
+  jpeg_calc_output_dimensions(&cinfo);
   // A picture decoded smaller is shrunk again afterwards, which smooths far
   // more than the fine chroma upsampling would.
   if (cinfo.scale_num < 8) cinfo.do_fancy_upsampling = FALSE;
@@ -164,21 +157,21 @@ bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Siz
 
 }  // namespace
 
-DecodeResult DecodeJpegBytes(std::span<const uint8_t> file, const MinimumSizeFn& minimumSize) {
+Result<DecodedPicture> DecodeJpegBytes(std::span<const uint8_t> file,
+                                       const MinimumSizeFn& minimumSize) {
   auto state = std::make_unique<State>();
   state->file = file;
-  const int orientation = JpegExifOrientation(state->file.data(), state->file.size());
+  const int orientation = JpegExifOrientation(file);
   Size full{0, 0};
-  if (!Decode(state.get(), &minimumSize, orientation, &full))
-    return DecodeResult::Fail(state->error);
+  if (!Decode(state.get(), &minimumSize, orientation, &full)) return Error{state->error};
   DecodedPicture out;
   try {
     out.Graphic.Pixels = ApplyOrientation(std::move(*state->pixels), orientation);
   } catch (const std::bad_alloc&) {
-    return DecodeResult::Fail("JPEG: out of memory");
+    return Error{"JPEG: out of memory"};
   }
   out.FullSize = full;
-  return {std::move(out), {}};
+  return out;
 }
 
 }  // namespace orbel::platform

@@ -4,23 +4,22 @@
 // the previous picture).
 #include "platform/picture_decoders.h"
 
+#include "codecs/bmp_decoder.h"
 #include "platform/posix/picture_readers.h"
 
 namespace orbel::platform {
 
 Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> file,
                                      const MinimumSizeFn& minimumSize) {
-  DecodeResult r;
   switch (kind) {
-    case PictureKind::Jpeg: r = DecodeJpegBytes(file, minimumSize); break;
-    case PictureKind::Gif: r = DecodeGifBytes(file); break;
-    case PictureKind::Bmp: r = DecodeBmpBytes(file); break;
-    case PictureKind::Icon: r = DecodeIcoBytes(file); break;
+    case PictureKind::Jpeg: return DecodeJpegBytes(file, minimumSize);
+    case PictureKind::Gif: return DecodeGifBytes(file);
+    case PictureKind::Bmp: return DecodeBmpBytes(file);
+    case PictureKind::Icon: return DecodeIcoBytes(file);
     case PictureKind::Wmf:
     case PictureKind::Emf: return Error{"metafiles cannot be shown on this platform"};
   }
-  if (!r.Ok()) return Error{r.Error};
-  return std::move(*r.Picture);
+  return Error{"unknown picture kind"};
 }
 
 }  // namespace orbel::platform

@@ -1,6 +1,7 @@
 // The Linux picture decoders, one per kind of file, working on the file's
 // bytes in memory. DecodePicture (platform/picture_decoders.h) picks one;
-// tests and fuzzers call them directly.
+// tests and fuzzers call them directly. Bitmap files go to our own reader,
+// DecodeBmpBytes (codecs/bmp_decoder.h).
 //
 // Every reader trusts nothing in its input: sizes, offsets and counts are
 // checked against the bytes given before they are used, and a picture whose
@@ -11,22 +12,23 @@
 #include <span>
 #include <vector>
 
-#include "codecs/bmp_decoder.h"
 #include "platform/picture_decoders.h"
 
 namespace orbel::platform {
 
 // Icon files: the largest entry, the deepest among equally large ones;
 // bitmap and PNG entries.
-DecodeResult DecodeIcoBytes(std::span<const uint8_t> file);
+Result<DecodedPicture> DecodeIcoBytes(std::span<const uint8_t> file);
 
-// PNG data (icons store large images this way). Alpha becomes the mask.
-DecodeResult DecodePngBytes(std::span<const uint8_t> data);
+// PNG data (icons store large images this way). Alpha becomes the mask,
+// unless every pixel is opaque.
+Result<DecodedPicture> DecodePngBytes(std::span<const uint8_t> data);
 
 // GIF files: the first frame on the logical screen.
-DecodeResult DecodeGifBytes(std::span<const uint8_t> file);
+Result<DecodedPicture> DecodeGifBytes(std::span<const uint8_t> file);
 
-// JPEG files, Exif orientation applied (see DecodeJpeg).
-DecodeResult DecodeJpegBytes(std::span<const uint8_t> file, const MinimumSizeFn& minimumSize = {});
+// JPEG files, Exif orientation applied (see DecodePicture).
+Result<DecodedPicture> DecodeJpegBytes(std::span<const uint8_t> file,
+                                       const MinimumSizeFn& minimumSize = {});
 
 }  // namespace orbel::platform

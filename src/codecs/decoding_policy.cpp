@@ -1,0 +1,88 @@
+#include "codecs/decoding_policy.h"
+
+#include <algorithm>
+
+#include "codecs/exif_orientation.h"
+
+namespace orbel {
+
+Result<GifStill> GifStillGeometry(Size screen, Point frameOffset, Size frameSize) {
+  if (frameSize.Width <= 0 || frameSize.Height <= 0 || frameOffset.X < 0 || frameOffset.Y < 0)
+    return Error{"GIF: invalid frame size"};
+  const int64_t w = std::max<int64_t>(screen.Width, int64_t{frameOffset.X} + frameSize.Width);
+  const int64_t h = std::max<int64_t>(screen.Height, int64_t{frameOffset.Y} + frameSize.Height);
+  if (w > INT32_MAX || h > INT32_MAX ||
+      !Bitmap::SizeAllowed(static_cast<int32_t>(w), static_cast<int32_t>(h)))
+    return Error{"GIF: picture too large"};
+  return GifStill{{static_cast<int32_t>(w), static_cast<int32_t>(h)}, frameOffset};
+}
+
+Size JpegScaledSize(Size stored, int denominator) {
+  const auto up = [denominator](int32_t v) {
+    return static_cast<int32_t>((int64_t{v} + denominator - 1) / denominator);
+  };
+  return {up(stored.Width), up(stored.Height)};
+}
+
+JpegScale ChooseJpegScale(Size stored, int orientation, const MinimumSizeFn& minimumSize) {
+  JpegScale s;
+  s.Full = OrientedSize(stored, orientation);
+  s.Need = minimumSize ? OrientedSize(minimumSize(s.Full), orientation) : stored;
+  // Only 1/8, 1/4 and 1/2 have vector code in libjpeg-turbo; the scales
+  // between them decode fewer pixels but take longer.
+  for (const int denominator : {8, 4, 2, 1}) {
+    s.Denominator = denominator;
+    s.Output = JpegScaledSize(stored, denominator);
+    if (s.Output.Width >= s.Need.Width && s.Output.Height >= s.Need.Height) break;
+  }
+  return s;
+}
+
+TGraphic TransparentCanvas(Size size) {
+  TGraphic g;
+  g.Pixels = Bitmap(size.Width, size.Height);
+  g.Mask.assign(static_cast<size_t>(size.Width) * static_cast<size_t>(size.Height), 0);
+  return g;
+}
+
+void DropOpaqueMask(TGraphic& g) {
+  if (std::all_of(g.Mask.begin(), g.Mask.end(), [](uint8_t v) { return v == 255; })) g.Mask.clear();
+}
+
+void CopyBgraPixels(const uint8_t* bgra, int32_t count, uint8_t* bgr, uint8_t* mask) {
+  for (int32_t x = 0; x < count; ++x, bgra += 4, bgr += 3) {
+    bgr[0] = bgra[0], bgr[1] = bgra[1], bgr[2] = bgra[2];
+    if (mask) mask[x] = bgra[3];
+  }
+}
+
+TGraphic GraphicFromRenders(Size size, const uint8_t* onBlack, const uint8_t* onWhite,
+                            size_t stride) {
+  const int32_t w = size.Width, h = size.Height;
+  TGraphic g;
+  g.Pixels = Bitmap(w, h);
+  g.Mask.assign(static_cast<size_t>(w) * h, 255);
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* b = onBlack + stride * static_cast<size_t>(y);
+    const uint8_t* wh = onWhite + stride * static_cast<size_t>(y);
+    uint8_t* d = g.Pixels.Row(y);
+    uint8_t* m = g.Mask.data() + static_cast<size_t>(y) * w;
+    for (int32_t x = 0; x < w; ++x, b += 3, wh += 3, d += 3) {
+      if (b[0] == wh[0] && b[1] == wh[1] && b[2] == wh[2]) {
+        d[0] = b[0], d[1] = b[1], d[2] = b[2];
+        continue;
+      }
+      // Over black a pixel of colour c and opacity a shows c * a; over
+      // white, c * a + 255 - a: the difference is what shows through.
+      const int through = ((wh[0] - b[0]) + (wh[1] - b[1]) + (wh[2] - b[2])) / 3;
+      const int a = std::clamp(255 - through, 0, 255);
+      m[x] = static_cast<uint8_t>(a);
+      for (int c = 0; c < 3; ++c)
+        d[c] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255, (b[c] * 255 + a / 2) / a));
+    }
+  }
+  DropOpaqueMask(g);
+  return g;
+}
+
+}  // namespace orbel
