@@ -14,9 +14,9 @@
 
 #include <chrono>
 
+#include "components/application.h"
 #include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/orbelscreen.h"
-#include "components/application.h"
 #include "platform/headless/headless_pump.h"
 #include "platform/headless/hosts/headless_window.h"
 
@@ -34,8 +34,9 @@ Bitmap Pattern(int32_t w, int32_t h, uint8_t seed) {
   Bitmap b(w, h);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x)
-      b.SetPixel(x, y, {static_cast<uint8_t>(x + seed), static_cast<uint8_t>(y * 3),
-                        static_cast<uint8_t>((x ^ y) + seed)});
+      b.SetPixel(x, y,
+                 {static_cast<uint8_t>(x + seed), static_cast<uint8_t>(y * 3),
+                  static_cast<uint8_t>((x ^ y) + seed)});
   return b;
 }
 

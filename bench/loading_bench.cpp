@@ -19,16 +19,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "pictureshow/loading/picture_preparation.h"
 #include "codecs/bmp_io.h"
+#include "pictureshow/loading/picture_preparation.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -186,8 +186,7 @@ double MedianSeconds(const std::function<void()>& work, int rounds) {
 }
 
 void Report(benchmark::State& state, double baseline, double total) {
-  state.counters["x_baseline"] =
-      total / static_cast<double>(state.iterations()) / baseline;
+  state.counters["x_baseline"] = total / static_cast<double>(state.iterations()) / baseline;
 }
 
 void BM_jpeg_load_prepare(benchmark::State& state) {
@@ -205,7 +204,8 @@ void BM_jpeg_load_prepare(benchmark::State& state) {
 
 void LoadOnly(benchmark::State& state, const std::string& path) {
   const double baseline = MedianSeconds(
-      [&] { benchmark::DoNotOptimize(orbel::platform::SystemFileSystem().ReadFile(path)->data()); }, 21);
+      [&] { benchmark::DoNotOptimize(orbel::platform::SystemFileSystem().ReadFile(path)->data()); },
+      21);
   double total = 0;
   for (auto _ : state) {
     const double start = CpuSeconds();

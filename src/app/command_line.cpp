@@ -35,9 +35,7 @@ void ParseCommandLine(const std::vector<std::string>& args, StartupState& state,
         ReadWindowHandle(args[1], state);
       }
       break;
-    case 'C':
-      state.SaverMode = TSaverMode::smSettings;
-      break;
+    case 'C': state.SaverMode = TSaverMode::smSettings; break;
     case 'P':
       if (args.size() >= 2) {
         state.SaverMode = TSaverMode::smPreview;
@@ -63,7 +61,7 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
     while (i < n && static_cast<unsigned char>(line[i]) <= ' ') ++i;
     if (i >= n) break;
     std::string arg;
-    while (i < n && static_cast<unsigned char>(line[i]) > ' ') {
+    while (i<n&& static_cast<unsigned char>(line[i])> ' ') {
       if (line[i] == '"') {
         ++i;
         while (i < n && line[i] != '"') arg += line[i++];

@@ -16,7 +16,8 @@ constexpr int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   // Work on magnitudes so the rounding is symmetric about zero.
   const bool negative = (p < 0) != (c < 0);
   const uint64_t up = p < 0 ? static_cast<uint64_t>(-(p + 1)) + 1 : static_cast<uint64_t>(p);
-  const uint64_t uc = c < 0 ? static_cast<uint64_t>(-(static_cast<int64_t>(c))) : static_cast<uint64_t>(c);
+  const uint64_t uc =
+      c < 0 ? static_cast<uint64_t>(-(static_cast<int64_t>(c))) : static_cast<uint64_t>(c);
   const uint64_t q = (up + uc / 2) / uc;
   if (q > (negative ? uint64_t{0x80000000} : uint64_t{0x7FFFFFFF})) return -1;
   return negative ? static_cast<int32_t>(-static_cast<int64_t>(q)) : static_cast<int32_t>(q);

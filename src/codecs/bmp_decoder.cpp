@@ -93,18 +93,22 @@ bool ParseInfo(std::span<const uint8_t> dib, bool iconMask, DibInfo& info, std::
            false;
   info.height = static_cast<int32_t>(height);
   if (!Bitmap::SizeAllowed(info.width, info.height))
-    return error = "too large (" + std::to_string(info.width) + "x" + std::to_string(info.height) +
-                   ")",
+    return error =
+               "too large (" + std::to_string(info.width) + "x" + std::to_string(info.height) + ")",
            false;
   switch (info.bits) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return error = "unsupported depth of " + std::to_string(info.bits) + " bits", false;
   }
   const uint32_t c = info.compression;
-  const bool ok = c == kBiRgb || (c == kBiRle8 && info.bits == 8) ||
-                  (c == kBiRle4 && info.bits == 4) ||
-                  ((c == kBiBitfields || c == kBiAlphaBitfields) &&
-                   (info.bits == 16 || info.bits == 32));
+  const bool ok =
+      c == kBiRgb || (c == kBiRle8 && info.bits == 8) || (c == kBiRle4 && info.bits == 4) ||
+      ((c == kBiBitfields || c == kBiAlphaBitfields) && (info.bits == 16 || info.bits == 32));
   if (!ok)
     return error = "unsupported compression " + std::to_string(c) + " at " +
                    std::to_string(info.bits) + " bits",
@@ -165,9 +169,8 @@ uint64_t RowStride(int32_t width, int bits) {
 
 // Uncompressed rows. alpha, when given, receives byte 4 of 32-bit pixels
 // (or the alpha mask's channel).
-bool DecodeRows(std::span<const uint8_t> rows, const DibInfo& info,
-                const std::vector<Bgr>& palette, Bitmap& out, std::vector<uint8_t>* alpha,
-                std::string& error) {
+bool DecodeRows(std::span<const uint8_t> rows, const DibInfo& info, const std::vector<Bgr>& palette,
+                Bitmap& out, std::vector<uint8_t>* alpha, std::string& error) {
   const uint64_t stride = RowStride(info.width, info.bits);
   if (stride * static_cast<uint64_t>(info.height) > rows.size())
     return error = "truncated pixel data", false;
@@ -180,7 +183,9 @@ bool DecodeRows(std::span<const uint8_t> rows, const DibInfo& info,
     uint8_t* d = out.Row(y);
     uint8_t* al = alpha ? alpha->data() + static_cast<size_t>(y) * w : nullptr;
     switch (info.bits) {
-      case 1: case 4: case 8: {
+      case 1:
+      case 4:
+      case 8: {
         const int bits = info.bits, perByte = 8 / bits, mask = (1 << bits) - 1;
         for (int32_t x = 0; x < w; ++x, d += 3) {
           const int shift = 8 - bits * (x % perByte + 1);
@@ -189,9 +194,7 @@ bool DecodeRows(std::span<const uint8_t> rows, const DibInfo& info,
         }
         break;
       }
-      case 24:
-        std::memcpy(d, s, static_cast<size_t>(w) * 3);
-        break;
+      case 24: std::memcpy(d, s, static_cast<size_t>(w) * 3); break;
       case 16:
         for (int32_t x = 0; x < w; ++x, d += 3) {
           const uint32_t p = LoadLe16(s + 2 * x);
@@ -213,8 +216,8 @@ bool DecodeRows(std::span<const uint8_t> rows, const DibInfo& info,
 
 // Run-length encoded rows (RLE8 and RLE4), always bottom-up. Pixels the
 // runs skip stay black; runs past the right edge are dropped.
-bool DecodeRle(std::span<const uint8_t> data, const DibInfo& info,
-               const std::vector<Bgr>& palette, Bitmap& out, std::string& error) {
+bool DecodeRle(std::span<const uint8_t> data, const DibInfo& info, const std::vector<Bgr>& palette,
+               Bitmap& out, std::string& error) {
   const bool four = info.compression == kBiRle4;
   int64_t x = 0, row = 0;  // row counts from the bottom
   size_t at = 0;
@@ -261,8 +264,8 @@ bool DecodeRle(std::span<const uint8_t> data, const DibInfo& info,
 
 // The DIB at dib's start with its pixel rows at pixels (relative to dib).
 // Without a given offset the rows follow the colour table.
-Result<DecodedPicture> DecodeDibAt(std::span<const uint8_t> dib,
-                                   std::optional<size_t> pixelsAt, bool iconMask) {
+Result<DecodedPicture> DecodeDibAt(std::span<const uint8_t> dib, std::optional<size_t> pixelsAt,
+                                   bool iconMask) {
   DibInfo info;
   std::string error;
   if (!ParseInfo(dib, iconMask, info, error)) return Fail(error);
@@ -289,8 +292,8 @@ Result<DecodedPicture> DecodeDibAt(std::span<const uint8_t> dib,
   if (!ok) return Fail(error);
 
   if (iconMask) {
-    const bool hasAlpha = wantAlpha && std::any_of(alpha.begin(), alpha.end(),
-                                                   [](uint8_t v) { return v != 0; });
+    const bool hasAlpha =
+        wantAlpha && std::any_of(alpha.begin(), alpha.end(), [](uint8_t v) { return v != 0; });
     if (hasAlpha) {
       pic.Graphic.Mask = std::move(alpha);
     } else {
@@ -333,8 +336,7 @@ Result<DecodedPicture> DecodeBmpBytes(std::span<const uint8_t> file) {
   if (pixelOffset < kFileHeaderSize || pixelOffset > file.size())
     return Fail("invalid pixel data offset");
   try {
-    return DecodeDibAt(file.subspan(kFileHeaderSize), size_t{pixelOffset} - kFileHeaderSize,
-                       false);
+    return DecodeDibAt(file.subspan(kFileHeaderSize), size_t{pixelOffset} - kFileHeaderSize, false);
   } catch (const std::bad_alloc&) {
     return Fail("out of memory");
   }

@@ -21,7 +21,8 @@ constexpr size_t kFileHeaderSize = 14;
 }  // namespace
 
 std::vector<uint8_t> EncodeBmp24(const Bitmap& picture) {
-  const uint32_t w = static_cast<uint32_t>(picture.Width()), h = static_cast<uint32_t>(picture.Height());
+  const uint32_t w = static_cast<uint32_t>(picture.Width()),
+                 h = static_cast<uint32_t>(picture.Height());
   const size_t stride = Bitmap::StrideFor(picture.Width());
   const size_t pixelBytes = stride * h;
   std::vector<uint8_t> out(kFileHeaderSize + 40 + pixelBytes, 0);
@@ -58,8 +59,9 @@ bool WriteBmpFile(const std::string& path, const Bitmap& picture, std::string& e
   temp += ".part";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
+    if (out)
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
     if (out) out.close();
     if (!out) {
       std::error_code ignored;

@@ -35,10 +35,10 @@ Result<GifStill> GifStillGeometry(Size screen, Point frameOffset, Size frameSize
 
 // The scale a JPEG file is decoded at.
 struct JpegScale {
-  Size Full;             // the picture's own size, upright (Exif orientation applied)
-  Size Need;             // the least its user needs, as stored (before orientation)
-  int Denominator = 1;   // decode at 1/Denominator: 8, 4, 2 or 1
-  Size Output;           // the stored pixels at that scale
+  Size Full;            // the picture's own size, upright (Exif orientation applied)
+  Size Need;            // the least its user needs, as stored (before orientation)
+  int Denominator = 1;  // decode at 1/Denominator: 8, 4, 2 or 1
+  Size Output;          // the stored pixels at that scale
 };
 
 // The size of the stored pixels decoded at 1/denominator, rounded up as

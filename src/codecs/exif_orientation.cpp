@@ -76,13 +76,34 @@ Bitmap ApplyOrientation(Bitmap src, int orientation) {
     for (int32_t x = 0; x < ow; ++x, d += 3) {
       int32_t sx, sy;
       switch (orientation) {
-        case 2: sx = w - 1 - x; sy = y; break;          // mirrored
-        case 3: sx = w - 1 - x; sy = h - 1 - y; break;  // half turn
-        case 4: sx = x; sy = h - 1 - y; break;          // flipped
-        case 5: sx = y; sy = x; break;                  // transposed
-        case 6: sx = y; sy = h - 1 - x; break;          // quarter turn clockwise
-        case 7: sx = w - 1 - y; sy = h - 1 - x; break;  // transversed
-        default: sx = w - 1 - y; sy = x; break;         // 8: quarter turn anticlockwise
+        case 2:
+          sx = w - 1 - x;
+          sy = y;
+          break;  // mirrored
+        case 3:
+          sx = w - 1 - x;
+          sy = h - 1 - y;
+          break;  // half turn
+        case 4:
+          sx = x;
+          sy = h - 1 - y;
+          break;  // flipped
+        case 5:
+          sx = y;
+          sy = x;
+          break;  // transposed
+        case 6:
+          sx = y;
+          sy = h - 1 - x;
+          break;  // quarter turn clockwise
+        case 7:
+          sx = w - 1 - y;
+          sy = h - 1 - x;
+          break;  // transversed
+        default:
+          sx = w - 1 - y;
+          sy = x;
+          break;  // 8: quarter turn anticlockwise
       }
       const uint8_t* s = src.Row(sy) + static_cast<size_t>(sx) * 3;
       d[0] = s[0];

@@ -4,8 +4,8 @@
 namespace orbel {
 
 void TPicture::Assign(const TPicture* other) {
-  graphic_ = (other && other->graphic_ && !other->graphic_->Pixels.Empty()) ? other->graphic_
-                                                                             : nullptr;
+  graphic_ =
+      (other && other->graphic_ && !other->graphic_->Pixels.Empty()) ? other->graphic_ : nullptr;
   Changed();
 }
 

@@ -1,9 +1,9 @@
 // The worker thread object on top of std::thread (MinGW's posix-thread
 // variant provides it on Windows too); priorities and the marshalled call are
 // the per-system pieces (platform/thread_priority.h, the application's pump).
-#include <thread>
-
 #include "components/thread.h"
+
+#include <thread>
 
 #include "platform/thread_priority.h"
 

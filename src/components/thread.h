@@ -18,7 +18,13 @@
 namespace orbel {
 
 enum TThreadPriority : uint8_t {
-  tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical
+  tpIdle,
+  tpLowest,
+  tpLower,
+  tpNormal,
+  tpHigher,
+  tpHighest,
+  tpTimeCritical
 };
 
 // The operating system's priority for a thread priority: -15, -2, -1, 0, 1,

@@ -33,7 +33,8 @@ void TTimer::Restart() {
   platform::MessagePump& pump = Application().Pump();
   if (timerId_) pump.StopTimer(timerId_);
   timerId_ = 0;
-  if (enabled_ && interval_ > 0 && onTimer_) timerId_ = pump.StartTimer(interval_, [this] { Fire(); });
+  if (enabled_ && interval_ > 0 && onTimer_)
+    timerId_ = pump.StartTimer(interval_, [this] { Fire(); });
 }
 
 }  // namespace orbel

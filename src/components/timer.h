@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdint>
 #include <functional>
 
 namespace orbel {
@@ -28,7 +27,6 @@ class TTimer {
   void Fire() {
     if (onTimer_) onTimer_(this);
   }
-
 
  private:
   // Stops the system timer and, when the timer should run, starts it again.

@@ -149,26 +149,21 @@ void TCustomOrbelscreen::Paint() {
     b.FillRect(area, Bgr::FromColor(ColorToRGB(Color())));
     if (bg) {
       switch (bgMode_) {
-        case bmTiled:
-          TileDraw(b, client, bg);
-          break;
-        case bmStretched:
-          StretchDrawGraphic(b, client, *bg);
-          break;
+        case bmTiled: TileDraw(b, client, bg); break;
+        case bmStretched: StretchDrawGraphic(b, client, *bg); break;
         case bmCentered:
           DrawGraphic(b, (client.Width() - bg->Pixels.Width()) / 2,
                       (client.Height() - bg->Pixels.Height()) / 2, *bg);
           break;
-        case bmNone:
-          break;
+        case bmNone: break;
       }
     }
     const TBitmap& screen = *screenBitmap_;
     if (!screen.Empty()) {
       const Bitmap& s = screen.Pixels();
       if (!stretch_) {
-        const Rect placed = Rect::FromXYWH(pictureRect_.Left, pictureRect_.Top, s.Width(),
-                                           s.Height());
+        const Rect placed =
+            Rect::FromXYWH(pictureRect_.Left, pictureRect_.Top, s.Width(), s.Height());
         const Rect part = placed.Intersected(area);
         CopyRect(b, part, s, part.Offsetted(-placed.Left, -placed.Top));
       } else {

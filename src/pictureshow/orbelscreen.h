@@ -32,21 +32,20 @@
 #include <vector>
 
 #include "base/result.h"
-#include "pictureshow/compositor/compose_frame.h"
-#include "pictureshow/control_drawing.h"
-#include "pictureshow/loading/picture_preparation.h"
-#include "components/picture.h"
 #include "components/application.h"
 #include "components/control.h"
 #include "components/graphics.h"
+#include "components/picture.h"
 #include "components/thread.h"
+#include "pictureshow/compositor/compose_frame.h"
+#include "pictureshow/control_drawing.h"
+#include "pictureshow/loading/picture_preparation.h"
 #include "platform/file_system.h"
 #include "platform/tick_source.h"
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
 
 namespace orbel {
-
 
 enum TBackgroundMode : uint8_t { bmNone, bmTiled, bmStretched, bmCentered };
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "raster/font.h"
 #include "raster/bitmap.h"
+#include "raster/font.h"
 #include "raster/geometry.h"
 
 namespace orbel::platform {

@@ -88,9 +88,7 @@ Result<void> Bitmap::Resize(int32_t width, int32_t height, Bgr fill) {
   return Success();
 }
 
-void Bitmap::Fill(Bgr c) {
-  FillRect(Bounds(), c);
-}
+void Bitmap::Fill(Bgr c) { FillRect(Bounds(), c); }
 
 void Bitmap::FillRect(Rect r, Bgr c) {
   r.Intersect(Bounds());

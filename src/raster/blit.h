@@ -47,7 +47,7 @@ void CopyRect(Bitmap& dst, const Rect& dest, const Bitmap& src, const Rect& sour
 // and the stretching copy runs with the resulting negative extent. So a
 // mirrored destination (l, r) of width f becomes origin r+1, extent -(f+2),
 // and covers [l, r+2): two pixels more than the rectangle, on its far side.
-void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourceRect,
-                       bool mirrorX, bool mirrorY);
+void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourceRect, bool mirrorX,
+                       bool mirrorY);
 
 }  // namespace orbel

@@ -1,10 +1,10 @@
 #include "raster/pixel_ops.h"
 
-#include "base/sse2.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "base/sse2.h"
 
 namespace orbel {
 
@@ -61,9 +61,7 @@ void BlendRow(uint8_t* t, const uint8_t* s, size_t n, uint32_t keep, uint32_t ta
 }
 
 // Nearest integer, ties to even, of an extended-precision value.
-inline int64_t NearestEven(long double v) {
-  return static_cast<int64_t>(std::nearbyint(v));
-}
+inline int64_t NearestEven(long double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 
 // The exact per-pixel mapping, in extended precision.
 inline void MapExact(int32_t x, int32_t y, int32_t cx, int32_t cy, long double c, long double s,
@@ -142,9 +140,7 @@ constexpr uint32_t kTieMargin = uint32_t{1} << 12;  // 2^-20 of a pixel
 // the fixed-point form with room to spare.
 constexpr double kFixedRange = double(1 << 29);
 
-inline int64_t ToFixed(long double v) {
-  return static_cast<int64_t>(std::nearbyint(v * kOne));
-}
+inline int64_t ToFixed(long double v) { return static_cast<int64_t>(std::nearbyint(v * kOne)); }
 
 // Columns [lo, hi) of a row where a + b x may lie within [low, high]. Two
 // pixels of slack on each side cover every rounding of the computation; the

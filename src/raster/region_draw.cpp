@@ -100,7 +100,8 @@ void DrawThroughRegion(Bitmap& dst, const Bitmap& src, const Region& clip) {
     mask.assign(run, 0);
     for (const ByteSpan& sp : spans)
       std::memset(mask.data() + (sp.From - from), 0xFF, sp.To - sp.From);
-    for (int32_t y = y0; y < y1; ++y) SelectRow(dst.Row(y) + from, src.Row(y) + from, mask.data(), run);
+    for (int32_t y = y0; y < y1; ++y)
+      SelectRow(dst.Row(y) + from, src.Row(y) + from, mask.data(), run);
   }
 }
 

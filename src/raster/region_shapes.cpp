@@ -88,8 +88,8 @@ void AppendRoundRectRects(const Rect& r, int32_t ellipseWidth, int32_t ellipseHe
     const int64_t v = Y < cyTop ? cyTop - Y : (Y > cyBottom ? Y - cyBottom : 0);
     if (v > 0) {
       const int64_t t = MaxReach(a, c - static_cast<uint64_t>(v * v), c);
-      left = std::max(L, CeilDiv(cxLeft - t - 1, 2));             // 2x + 1 >= cxLeft - t
-      right = std::min(R, FloorDiv(cxRight + t - 1, 2) + 1);       // 2x + 1 <= cxRight + t
+      left = std::max(L, CeilDiv(cxLeft - t - 1, 2));         // 2x + 1 >= cxLeft - t
+      right = std::min(R, FloorDiv(cxRight + t - 1, 2) + 1);  // 2x + 1 <= cxRight + t
     }
     EmitRowSpan(std::max(left, xFrom), std::min(right, xTo), y, out);
   }
@@ -116,7 +116,8 @@ void AppendPolygonRects(std::span<const Point> points, const Rect& clip, std::ve
     else
       edges.push_back({qx, qy, px, py, -1});
   }
-  const int64_t yFrom = std::max<int64_t>(yMin, clip.Top), yTo = std::min<int64_t>(yMax, clip.Bottom);
+  const int64_t yFrom = std::max<int64_t>(yMin, clip.Top),
+                yTo = std::min<int64_t>(yMax, clip.Bottom);
   if (edges.empty() || yFrom >= yTo || clip.Left >= clip.Right) return;
 
   std::vector<std::pair<int64_t, int>> crossings;

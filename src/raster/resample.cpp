@@ -1,11 +1,11 @@
 #include "raster/resample.h"
 
-#include "base/sse2.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "base/sse2.h"
 
 namespace orbel {
 namespace {
@@ -129,18 +129,10 @@ void HorizontalFixed(const uint8_t* line, uint8_t* d, int32_t from, int32_t to,
 void HorizontalFixedScalar(const uint8_t* line, uint8_t* d, int32_t from, int32_t to,
                            const FixedWeights& f, int32_t taps) {
   switch (taps) {
-    case 1:
-      HorizontalFixed<1>(line, d, from, to, f);
-      break;
-    case 2:
-      HorizontalFixed<2>(line, d, from, to, f);
-      break;
-    case 3:
-      HorizontalFixed<3>(line, d, from, to, f);
-      break;
-    default:
-      HorizontalFixed<4>(line, d, from, to, f);
-      break;
+    case 1: HorizontalFixed<1>(line, d, from, to, f); break;
+    case 2: HorizontalFixed<2>(line, d, from, to, f); break;
+    case 3: HorizontalFixed<3>(line, d, from, to, f); break;
+    default: HorizontalFixed<4>(line, d, from, to, f); break;
   }
 }
 

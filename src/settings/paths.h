@@ -16,13 +16,9 @@ inline constexpr bool kSlashIsSeparator = true;
 #endif
 
 // "\" (and "/" where it is a separator).
-constexpr bool IsPathSeparator(char c) {
-  return c == '\\' || (kSlashIsSeparator && c == '/');
-}
+constexpr bool IsPathSeparator(char c) { return c == '\\' || (kSlashIsSeparator && c == '/'); }
 // A separator or ":", the characters that end the folder part of a path.
-constexpr bool IsPathDelimiter(char c) {
-  return IsPathSeparator(c) || c == ':';
-}
+constexpr bool IsPathDelimiter(char c) { return IsPathSeparator(c) || c == ':'; }
 
 // The folder part of path: everything up to and including its last
 // delimiter; empty when it has none.

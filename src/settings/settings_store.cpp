@@ -50,50 +50,34 @@ void Report(const SkipObserver& skipped, ItemListKind list, std::string item, Sk
 
 std::string_view ItemListSection(ItemListKind kind) {
   switch (kind) {
-    case ItemListKind::kPictures:
-      return "Pictures";
-    case ItemListKind::kMusic:
-      return "Music";
-    case ItemListKind::kFlash:
-      return "Flash";
-    case ItemListKind::kVideo:
-      return "Video";
-    case ItemListKind::kWeb:
-      return "Web";
+    case ItemListKind::kPictures: return "Pictures";
+    case ItemListKind::kMusic: return "Music";
+    case ItemListKind::kFlash: return "Flash";
+    case ItemListKind::kVideo: return "Video";
+    case ItemListKind::kWeb: return "Web";
   }
   return "";
 }
 
 TItemList& ItemList(TSaverSetting& setting, ItemListKind kind) {
   switch (kind) {
-    case ItemListKind::kPictures:
-      return setting.Pictures;
-    case ItemListKind::kMusic:
-      return setting.Music;
-    case ItemListKind::kFlash:
-      return setting.Flash;
-    case ItemListKind::kVideo:
-      return setting.Video;
-    case ItemListKind::kWeb:
-      break;
+    case ItemListKind::kPictures: return setting.Pictures;
+    case ItemListKind::kMusic: return setting.Music;
+    case ItemListKind::kFlash: return setting.Flash;
+    case ItemListKind::kVideo: return setting.Video;
+    case ItemListKind::kWeb: break;
   }
   return setting.Web;
 }
 
 std::string_view SkipReasonText(SkipReason reason) {
   switch (reason) {
-    case SkipReason::kNotFound:
-      return "not found";
-    case SkipReason::kFolderMissing:
-      return "folder missing";
-    case SkipReason::kDisabled:
-      return "disabled";
-    case SkipReason::kResourceInWeb:
-      return "resource item, never listed in [Web]";
-    case SkipReason::kNoUrl:
-      return "no URL";
-    case SkipReason::kAlreadyListed:
-      return "already listed";
+    case SkipReason::kNotFound: return "not found";
+    case SkipReason::kFolderMissing: return "folder missing";
+    case SkipReason::kDisabled: return "disabled";
+    case SkipReason::kResourceInWeb: return "resource item, never listed in [Web]";
+    case SkipReason::kNoUrl: return "no URL";
+    case SkipReason::kAlreadyListed: return "already listed";
   }
   return "";
 }
@@ -331,8 +315,6 @@ TSettingsStore& SettingsStore() {
   return store;
 }
 
-void LoadSettings(const std::string& exePath) {
-  SettingsStore().LoadSettings(exePath);
-}
+void LoadSettings(const std::string& exePath) { SettingsStore().LoadSettings(exePath); }
 
 }  // namespace orbel

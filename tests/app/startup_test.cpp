@@ -1,10 +1,11 @@
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/startup.h"
 
 namespace orbel {
 namespace {

@@ -7,11 +7,21 @@ namespace orbel {
 namespace {
 
 TEST(MulDiv, RoundsHalvesAwayFromZeroAndHandlesZeroDivisor) {
-  struct Case { int32_t a, b, c, want; };
+  struct Case {
+    int32_t a, b, c, want;
+  };
   const Case cases[] = {
-      {1920, 25, 100, 480}, {5, 1, 2, 3},    {-5, 1, 2, -3},  {5, -1, 2, -3},
-      {-5, -1, -2, -3},     {7, 1, 3, 2},    {8, 1, 3, 3},    {1, 1, 0, -1},
-      {0, 5, 7, 0},         {1079, 1, 2, 540}, {2147483647, 2, 2, 2147483647},
+      {1920, 25, 100, 480},
+      {5, 1, 2, 3},
+      {-5, 1, 2, -3},
+      {5, -1, 2, -3},
+      {-5, -1, -2, -3},
+      {7, 1, 3, 2},
+      {8, 1, 3, 3},
+      {1, 1, 0, -1},
+      {0, 5, 7, 0},
+      {1079, 1, 2, 540},
+      {2147483647, 2, 2, 2147483647},
       {2147483647, 2, 1, -1},  // quotient outside 32 bits
   };
   for (const Case& c : cases)

@@ -41,8 +41,8 @@ TEST(BmpDecoder, EveryLayoutBuiltByHand) {
   };
   // RLE4, bottom-up: a run, an end of line, a run of index 0 after a move
   // right, and a literal run; pixels the move skips stay black.
-  const std::vector<uint8_t> rle4 = {4, 0x12, 0, 0,  0, 2, 2, 0, 2, 0x00, 0, 0,
-                                     0, 4, 0x12, 0x01, 0, 1};
+  const std::vector<uint8_t> rle4 = {4,    0x12, 0, 0, 0, 2,    2,    0, 2,
+                                     0x00, 0,    0, 0, 4, 0x12, 0x01, 0, 1};
   std::vector<uint8_t> rle4Palette = Palette({kRed, kGreen, kBlue});
   rle4Palette.resize(16 * 4, 0);
   const std::vector<uint8_t> rows32{1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0};
@@ -66,9 +66,13 @@ TEST(BmpDecoder, EveryLayoutBuiltByHand) {
        {1, 1},
        {Bgr{0x11, 0x22, 0x33}}},
       // 32 bits without masks: blue, green, red and a byte that is not alpha.
-      {"top-down 32-bit", File(2, -2, 32, 0, rows32), {2, 2},
+      {"top-down 32-bit",
+       File(2, -2, 32, 0, rows32),
+       {2, 2},
        {Bgr{1, 2, 3}, Bgr{4, 5, 6}, Bgr{7, 8, 9}, Bgr{10, 11, 12}}},
-      {"bottom-up 32-bit", File(2, 2, 32, 0, rows32), {2, 2},
+      {"bottom-up 32-bit",
+       File(2, 2, 32, 0, rows32),
+       {2, 2},
        {Bgr{7, 8, 9}, Bgr{10, 11, 12}, Bgr{1, 2, 3}, Bgr{4, 5, 6}}},
       // A colour table shorter than the depth allows: the rest is black.
       {"8 bits without a colour table", File(2, 1, 8, 0, {0, 1, 0, 0}), {2, 1}, {kBlack, kBlack}},
@@ -94,8 +98,8 @@ TEST(BmpDecoder, IconBitmapsTakeTheirMaskOrTheirAlpha) {
   EXPECT_EQ(g.Mask, (std::vector<uint8_t>{255, 0, 255, 255}));
 
   // 32 bits with alpha: the alpha, not the AND mask.
-  const std::vector<uint8_t> argb = {1, 2, 3, 0x80, 4, 5, 6, 0xFF,  // colour row
-                                     0x80, 0, 0, 0};                  // AND row
+  const std::vector<uint8_t> argb = {1,    2, 3, 0x80, 4, 5, 6, 0xFF,  // colour row
+                                     0x80, 0, 0, 0};                   // AND row
   const Result<DecodedPicture> alpha = DecodeDib(Dib(40, 2, 2, 32, 0, {}, argb), true);
   ASSERT_TRUE(alpha) << alpha.Message();
   EXPECT_EQ(alpha->Graphic.Mask, (std::vector<uint8_t>{0x80, 0xFF}));

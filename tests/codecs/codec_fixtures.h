@@ -102,8 +102,7 @@ inline std::vector<uint8_t> MaskedIconDib() {
   std::vector<uint8_t> palette = Palette({kRed, kGreen});
   palette.resize(16 * 4, 0);
   // Colour rows bottom-up (4 bytes each), then AND rows bottom-up.
-  const std::vector<uint8_t> rows = {0x11, 0, 0, 0, 0x00, 0, 0, 0,
-                                     0x00, 0, 0, 0, 0x40, 0, 0, 0};
+  const std::vector<uint8_t> rows = {0x11, 0, 0, 0, 0x00, 0, 0, 0, 0x00, 0, 0, 0, 0x40, 0, 0, 0};
   return Dib(40, 2, 4, 4, 0, palette, rows);
 }
 

@@ -53,16 +53,14 @@ TEST(MetafileHeader, SizesFollowThePictureHolder) {
   EXPECT_EQ(coarse->Pixels, (Size{96, 48}));
   // A plain metafile whose extent runs the other way is as large.
   const std::vector<uint8_t> plain = PictureBytes("plain.wmf");
-  const Result<WmfPlacement> flipped =
-      ReadWmfHeader(With(With(plain, kExtY, static_cast<uint16_t>(-24), 2), kExtX,
-                         static_cast<uint16_t>(-48), 2));
+  const Result<WmfPlacement> flipped = ReadWmfHeader(With(
+      With(plain, kExtY, static_cast<uint16_t>(-24), 2), kExtX, static_cast<uint16_t>(-48), 2));
   ASSERT_TRUE(flipped) << flipped.Message();
   EXPECT_EQ(flipped->Pixels, (Size{48, 24}));
   EXPECT_EQ(flipped->WindowExt, (Size{-48, -24}));
   // A frame of 2540 hundredths of a millimetre is an inch: 96 pixels.
-  const Result<Size> inch =
-      ReadEmfHeader(With(With(PictureBytes("picture.emf"), kFrameRight, 2540, 4), kFrameBottom,
-                         2540, 4));
+  const Result<Size> inch = ReadEmfHeader(
+      With(With(PictureBytes("picture.emf"), kFrameRight, 2540, 4), kFrameBottom, 2540, 4));
   ASSERT_TRUE(inch) << inch.Message();
   EXPECT_EQ(*inch, (Size{96, 96}));
 }
@@ -78,8 +76,8 @@ TEST(MetafileHeader, MalformedHeadersFailWithOneLine) {
       {"right of the bounds left of their left", With(placeable, kRight, 0xFFF0, 2)},
       {"bottom on the top", With(placeable, kBottom, 0, 2)},
       {"smaller than a pixel", With(With(placeable, kRight, 1, 2), kBottom, 1, 2)},
-      {"over the bitmap limit", With(With(With(placeable, kInch, 1, 2), kRight, 0x7FFF, 2),
-                                     kBottom, 0x7FFF, 2)},
+      {"over the bitmap limit",
+       With(With(With(placeable, kInch, 1, 2), kRight, 0x7FFF, 2), kBottom, 0x7FFF, 2)},
       {"plain, header size not 9 words", With(plain, 2, 10, 2)},
       {"plain, cut before its extent", Cut(plain, kExtRecord + 4)},
       {"plain, record of two words", With(plain, 18, 2, 4)},

@@ -33,7 +33,7 @@ inline Bitmap CodedPicture(int32_t W, int32_t H, uint8_t tag) {
 
 // The picture sizes of the exactness tables: tiny, odd, landscape, portrait.
 inline const std::vector<Size>& OddSizes() {
-  static const std::vector<Size> sizes = {{1, 1}, {2, 3}, {3, 2},    {7, 5},
+  static const std::vector<Size> sizes = {{1, 1}, {2, 3},    {3, 2},    {7, 5},
                                           {5, 7}, {101, 37}, {37, 101}, {64, 64}};
   return sizes;
 }
@@ -70,7 +70,8 @@ struct FrameRig {
       rec.Events.push_back("invalidate");
       rec.Invalidated.push_back(r);
     };
-    const ComposedFrame frame = ComposeFrame(FrameInput{Old, New, Screen, Progress, Step, style}, ev);
+    const ComposedFrame frame =
+        ComposeFrame(FrameInput{Old, New, Screen, Progress, Step, style}, ev);
     rec.Drawn = frame.Drawn;
     rec.Progress = frame.Progress;
     return rec;
@@ -90,8 +91,7 @@ inline std::string FirstDifference(const Bitmap& got, const Bitmap& want) {
       if (!(g == w)) {
         std::ostringstream os;
         os << "pixel (" << x << "," << y << ") is (" << int(g.B) << "," << int(g.G) << ","
-           << int(g.R) << ") instead of (" << int(w.B) << "," << int(w.G) << "," << int(w.R)
-           << ")";
+           << int(g.R) << ") instead of (" << int(w.B) << "," << int(w.G) << "," << int(w.R) << ")";
         return os.str();
       }
     }

@@ -21,12 +21,10 @@ TEST(FrameQuantities, ScaleTheLongerSideFirst) {
     uint16_t step;
     int32_t dx, dy, N;
   } cases[] = {
-      {1024, 768, 1, 4, 10, 8, 46},    // dy 7.5 rounds half away from zero
+      {1024, 768, 1, 4, 10, 8, 46},     // dy 7.5 rounds half away from zero
       {600, 800, 33, 4, 198, 264, 36},  // portrait: dy first, then dx
-      {101, 37, 51, 4, 52, 19, 4},
-      {800, 600, 0, 100, 0, 0, 889},
-      {800, 600, 100, 1, 800, 600, 9},
-      {1, 1, 50, 4, 1, 1, 0},  // 0.5 rounds up
+      {101, 37, 51, 4, 52, 19, 4},     {800, 600, 0, 100, 0, 0, 889},
+      {800, 600, 100, 1, 800, 600, 9}, {1, 1, 50, 4, 1, 1, 0},  // 0.5 rounds up
       {3, 7, 50, 30, 2, 4, 2},
   };
   for (const auto& c : cases) {
@@ -67,8 +65,7 @@ TEST(InstantStyle, HandlerDrawsOnTheOldPicture) {
     });
     EXPECT_TRUE(sawOld);
     EXPECT_EQ(rec.Progress, progress) << "a handler keeps the position";
-    EXPECT_EQ(rec.Events,
-              (std::vector<std::string>{"before", "custom", "invalidate", "after"}));
+    EXPECT_EQ(rec.Events, (std::vector<std::string>{"before", "custom", "invalidate", "after"}));
     EXPECT_EQ(rec.Invalidated, (std::vector<Rect>{{0, 0, 7, 5}}));
     // The handler's frame stands, except at the end, where the final step
     // draws the whole new picture over it.
@@ -149,10 +146,9 @@ TEST(Invalidation, EarlierPiecesFirstThenTheLast) {
   const FrameRecord rec = rig.Run(57);
   EXPECT_EQ(rec.Events, (std::vector<std::string>{"before", "invalidate", "invalidate",
                                                   "invalidate", "invalidate", "after"}));
-  EXPECT_EQ(rec.Invalidated, (std::vector<Rect>{{-25, 0, 26, 19},
-                                                {49, -9, 101, 10},
-                                                {76, 17, 126, 37},
-                                                {0, 28, 51, 46}}));
+  EXPECT_EQ(
+      rec.Invalidated,
+      (std::vector<Rect>{{-25, 0, 26, 19}, {49, -9, 101, 10}, {76, 17, 126, 37}, {0, 28, 51, 46}}));
 }
 
 // Frames of bitmaps without pixels, or of a frame smaller than the
@@ -163,8 +159,7 @@ TEST(DegenerateBitmaps, EveryStyleStaysInside) {
     for (const uint8_t progress : {0, 1, 50, 99, 100}) {
       Bitmap none;
       const auto s = static_cast<TShowStyle>(style);
-      EXPECT_EQ(ComposeFrame(FrameInput{none, none, none, progress, 4, s}, {}).Drawn,
-                style <= 127);
+      EXPECT_EQ(ComposeFrame(FrameInput{none, none, none, progress, 4, s}, {}).Drawn, style <= 127);
 
       FrameRig rig(9, 4);
       Bitmap small(3, 2);

@@ -1,5 +1,7 @@
 // The direct styles through the compositor: the cross-fade's byte rule and
 // the four rotations' pivots and angle, against plain per-pixel references.
+#include "pictureshow/compositor/pixel_styles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "base/random.h"
 #include "dispatch_fixture.h"
-#include "pictureshow/compositor/pixel_styles.h"
 
 namespace orbel::test {
 namespace {
@@ -16,8 +17,9 @@ Bitmap NoisePicture(int32_t W, int32_t H) {
   Bitmap b(W, H);
   for (int32_t y = 0; y < H; ++y)
     for (int32_t x = 0; x < W; ++x)
-      b.SetPixel(x, y, Bgr{static_cast<uint8_t>(Random(256)), static_cast<uint8_t>(Random(256)),
-                           static_cast<uint8_t>(Random(256))});
+      b.SetPixel(x, y,
+                 Bgr{static_cast<uint8_t>(Random(256)), static_cast<uint8_t>(Random(256)),
+                     static_cast<uint8_t>(Random(256))});
   return b;
 }
 
@@ -29,8 +31,8 @@ TEST(CrossFade, EachShareTruncatedOnItsOwn) {
       {200, 10, 0, 200}, {200, 10, 100, 10},  {99, 99, 33, 98},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << int(c.oldByte) << " to " << int(c.newByte) << " at "
-                                      << int(c.progress));
+    SCOPED_TRACE(::testing::Message()
+                 << int(c.oldByte) << " to " << int(c.newByte) << " at " << int(c.progress));
     FrameRig rig(1, 1);
     rig.Old.SetPixel(0, 0, {c.oldByte, c.oldByte, c.oldByte});
     rig.New.SetPixel(0, 0, {c.newByte, c.newByte, c.newByte});
@@ -96,13 +98,12 @@ TEST(Rotation, TurnsAboutAPointOutsideEachCorner) {
     for (const auto& pv : pivots) {
       FrameRig rig(W, H);
       for (int progress = 0; progress <= 100; progress += (W * H <= 64 ? 1 : 7)) {
-        SCOPED_TRACE(::testing::Message() << "style " << int(pv.style) << ", " << size << " at "
-                                          << progress);
+        SCOPED_TRACE(::testing::Message()
+                     << "style " << int(pv.style) << ", " << size << " at " << progress);
         rig.Progress = static_cast<uint8_t>(progress);
         const FrameRecord rec = rig.Run(pv.style);
-        const Bitmap want = progress == 100
-                                ? rig.New
-                                : ReferenceRotation(rig.Old, rig.New, pv.cx, pv.cy, progress);
+        const Bitmap want =
+            progress == 100 ? rig.New : ReferenceRotation(rig.Old, rig.New, pv.cx, pv.cy, progress);
         ASSERT_EQ(FirstDifference(rig.Screen, want), "");
         ASSERT_EQ(rec.Invalidated, (std::vector<Rect>{{0, 0, W, H}}));
       }

@@ -4,6 +4,8 @@
 // nearest-pixel rule of the stretching copy, and compared with the engine's
 // frame on tiny and odd sizes at many positions. The invalidated rectangles
 // must be the pieces' destinations, in the rules' order.
+#include "pictureshow/compositor/rect_styles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 
 #include "dispatch_fixture.h"
 #include "pictureshow/compositor/frame_quantities.h"
-#include "pictureshow/compositor/rect_styles.h"
 
 namespace orbel::test {
 namespace {
@@ -201,8 +202,8 @@ std::vector<int> PositionsFor(Size s) {
     for (int p = 0; p <= 100; ++p) all.push_back(p);
     return all;
   }
-  return {0, 1, 2, 3, 5, 9, 10, 11, 19, 20, 21, 25, 33, 40, 49, 50, 51,
-          60, 66, 75, 79, 80, 81, 89, 90, 95, 97, 98, 99, 100};
+  return {0,  1,  2,  3,  5,  9,  10, 11, 19, 20, 21, 25, 33, 40, 49,
+          50, 51, 60, 66, 75, 79, 80, 81, 89, 90, 95, 97, 98, 99, 100};
 }
 
 class CopyStyleTest : public ::testing::TestWithParam<int> {};
@@ -212,8 +213,8 @@ TEST_P(CopyStyleTest, MatchesTheRulesPixelForPixel) {
   for (const Size size : OddSizes()) {
     FrameRig rig(size.Width, size.Height);
     for (const int progress : PositionsFor(size)) {
-      SCOPED_TRACE(::testing::Message() << "style " << style << ", " << size << ", Progress "
-                                        << progress);
+      SCOPED_TRACE(::testing::Message()
+                   << "style " << style << ", " << size << ", Progress " << progress);
       const Extents e = RevealedExtents(size.Width, size.Height, progress);
       const auto pieces = RulePieces(style, size.Width, size.Height, e.dx, e.dy);
       ASSERT_FALSE(pieces.empty());
@@ -221,8 +222,7 @@ TEST_P(CopyStyleTest, MatchesTheRulesPixelForPixel) {
       const FrameRecord rec = rig.Run(static_cast<TShowStyle>(style));
 
       ASSERT_TRUE(rec.Drawn);
-      ASSERT_EQ(FirstDifference(rig.Screen,
-                                ReferenceFrame(pieces, rig.Old, rig.New, progress)),
+      ASSERT_EQ(FirstDifference(rig.Screen, ReferenceFrame(pieces, rig.Old, rig.New, progress)),
                 "");
       // Every piece is invalidated once, in order, the last one after the
       // final step; the fold's piece by its rectangle, not its mirrored run.
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(AllCopyStyles, CopyStyleTest, ::testing::Range(1, 58),
 TEST(FoldWidth, FollowsTheRevealedExtent) {
   const struct {
     int32_t d, width;
-  } cases[] = {{0, 0}, {100, 50}, {199, 99}, {200, 100}, {500, 100},
+  } cases[] = {{0, 0},     {100, 50}, {199, 99}, {200, 100}, {500, 100},
                {800, 100}, {801, 99}, {900, 50}, {1000, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "revealed " << c.d);

@@ -136,15 +136,11 @@ inline void PaintStripes(Mask& m, int64_t xLen, int64_t yLen, int64_t snap, int 
     if (len + snap > size) len = size;
     switch (mode) {
       case 1:
-      case 5:
-        return first && along >= size - len;
+      case 5: return first && along >= size - len;
       case 2:
-      case 4:
-        return first && along < len;
-      case 3:
-        return first ? along >= size - len : along < len;
-      default:
-        return false;
+      case 4: return first && along < len;
+      case 3: return first ? along >= size - len : along < len;
+      default: return false;
     }
   };
   for (int64_t y = 0; y < H; ++y)
@@ -164,30 +160,14 @@ inline Mask ReferenceDeterministic(int style, const FrameQuantities& q) {
   const int64_t W = q.W, H = q.H, dx = q.dx, dy = q.dy, N = q.N, W2 = q.W2, H2 = q.H2;
   Mask m(q.W, q.H);
   switch (style) {
-    case 58:
-      m.PaintRoundRect(-2 * W, -5, 2 * dx, H + 5, 2 * W, 2 * W);
-      break;
-    case 59:
-      m.PaintRoundRect(W - 2 * dx, -5, 3 * W, H + 5, 2 * W, 2 * W);
-      break;
-    case 69:
-      m.PaintRoundRect(-5, -2 * H, W + 5, 2 * dy, 2 * H, 2 * H);
-      break;
-    case 70:
-      m.PaintRoundRect(-5, H - 2 * dy, W + 5, 3 * H, 2 * H, 2 * H);
-      break;
-    case 80:
-      m.PaintRoundRect(-2 * W, -2 * H, 2 * dx, 2 * dy, 2 * W, 2 * H);
-      break;
-    case 81:
-      m.PaintRoundRect(W - 2 * dx, -2 * H, 3 * W, 2 * dy, 2 * W, 2 * H);
-      break;
-    case 82:
-      m.PaintRoundRect(-2 * W, H - 2 * dy, 2 * dx, 3 * H, 2 * W, 2 * H);
-      break;
-    case 83:
-      m.PaintRoundRect(W - 2 * dx, H - 2 * dy, 3 * W, 3 * H, 2 * H, 2 * H);
-      break;
+    case 58: m.PaintRoundRect(-2 * W, -5, 2 * dx, H + 5, 2 * W, 2 * W); break;
+    case 59: m.PaintRoundRect(W - 2 * dx, -5, 3 * W, H + 5, 2 * W, 2 * W); break;
+    case 69: m.PaintRoundRect(-5, -2 * H, W + 5, 2 * dy, 2 * H, 2 * H); break;
+    case 70: m.PaintRoundRect(-5, H - 2 * dy, W + 5, 3 * H, 2 * H, 2 * H); break;
+    case 80: m.PaintRoundRect(-2 * W, -2 * H, 2 * dx, 2 * dy, 2 * W, 2 * H); break;
+    case 81: m.PaintRoundRect(W - 2 * dx, -2 * H, 3 * W, 2 * dy, 2 * W, 2 * H); break;
+    case 82: m.PaintRoundRect(-2 * W, H - 2 * dy, 2 * dx, 3 * H, 2 * W, 2 * H); break;
+    case 83: m.PaintRoundRect(W - 2 * dx, H - 2 * dy, 3 * W, 3 * H, 2 * H, 2 * H); break;
     case 84:
       m.PaintRoundRect(W2 - dx, H2 - dy, W2 + dx, H2 + dy, (9 * dx) / 5, (9 * dy) / 5);
       break;
@@ -198,75 +178,29 @@ inline Mask ReferenceDeterministic(int style, const FrameQuantities& q) {
       for (size_t i = 0; i < m.Px.size(); ++i) m.Px[i] = box.Px[i] ^ 1;  // frame xor box
       break;
     }
-    case 60:
-      PaintStripes(m, 2 * dx, 0, N, 1, 0);
-      break;
-    case 61:
-      PaintStripes(m, 2 * dx, 0, N, 2, 0);
-      break;
-    case 62:
-      PaintStripes(m, 2 * dx, 0, N, 4, 0);
-      break;
-    case 63:
-      PaintStripes(m, 2 * dx, 0, N, 5, 0);
-      break;
-    case 64:
-      PaintStripes(m, dx, 0, 0, 3, 0);
-      break;
-    case 71:
-      PaintStripes(m, 0, 2 * dy, N, 0, 1);
-      break;
-    case 72:
-      PaintStripes(m, 0, 2 * dy, N, 0, 2);
-      break;
-    case 73:
-      PaintStripes(m, 0, 2 * dy, N, 0, 4);
-      break;
-    case 74:
-      PaintStripes(m, 0, 2 * dy, N, 0, 5);
-      break;
-    case 75:
-      PaintStripes(m, 0, dy, 0, 0, 3);
-      break;
-    case 86:
-      PaintStripes(m, 2 * dx, 2 * dy, N, 1, 1);
-      break;
-    case 87:
-      PaintStripes(m, 2 * dx, 2 * dy, N, 1, 2);
-      break;
-    case 88:
-      PaintStripes(m, 2 * dx, 2 * dy, N, 2, 1);
-      break;
-    case 89:
-      PaintStripes(m, 2 * dx, 2 * dy, N, 2, 2);
-      break;
-    case 90:
-      PaintStripes(m, 2 * dx, 2 * dy, N, 4, 4);
-      break;
-    case 91:
-      PaintStripes(m, 2 * dx, 2 * dy, N, 4, 5);
-      break;
-    case 92:
-      PaintStripes(m, 2 * dx, 2 * dy, N, 5, 4);
-      break;
-    case 93:
-      PaintStripes(m, 2 * dx, 2 * dy, N, 5, 5);
-      break;
-    case 94:
-      PaintStripes(m, dx, dy, N, 1, 3);
-      break;
-    case 95:
-      PaintStripes(m, dx, dy, N, 2, 3);
-      break;
-    case 96:
-      PaintStripes(m, dx, dy, N, 3, 1);
-      break;
-    case 97:
-      PaintStripes(m, dx, dy, N, 3, 2);
-      break;
-    case 98:
-      PaintStripes(m, dx, dy, 0, 3, 3);
-      break;
+    case 60: PaintStripes(m, 2 * dx, 0, N, 1, 0); break;
+    case 61: PaintStripes(m, 2 * dx, 0, N, 2, 0); break;
+    case 62: PaintStripes(m, 2 * dx, 0, N, 4, 0); break;
+    case 63: PaintStripes(m, 2 * dx, 0, N, 5, 0); break;
+    case 64: PaintStripes(m, dx, 0, 0, 3, 0); break;
+    case 71: PaintStripes(m, 0, 2 * dy, N, 0, 1); break;
+    case 72: PaintStripes(m, 0, 2 * dy, N, 0, 2); break;
+    case 73: PaintStripes(m, 0, 2 * dy, N, 0, 4); break;
+    case 74: PaintStripes(m, 0, 2 * dy, N, 0, 5); break;
+    case 75: PaintStripes(m, 0, dy, 0, 0, 3); break;
+    case 86: PaintStripes(m, 2 * dx, 2 * dy, N, 1, 1); break;
+    case 87: PaintStripes(m, 2 * dx, 2 * dy, N, 1, 2); break;
+    case 88: PaintStripes(m, 2 * dx, 2 * dy, N, 2, 1); break;
+    case 89: PaintStripes(m, 2 * dx, 2 * dy, N, 2, 2); break;
+    case 90: PaintStripes(m, 2 * dx, 2 * dy, N, 4, 4); break;
+    case 91: PaintStripes(m, 2 * dx, 2 * dy, N, 4, 5); break;
+    case 92: PaintStripes(m, 2 * dx, 2 * dy, N, 5, 4); break;
+    case 93: PaintStripes(m, 2 * dx, 2 * dy, N, 5, 5); break;
+    case 94: PaintStripes(m, dx, dy, N, 1, 3); break;
+    case 95: PaintStripes(m, dx, dy, N, 2, 3); break;
+    case 96: PaintStripes(m, dx, dy, N, 3, 1); break;
+    case 97: PaintStripes(m, dx, dy, N, 3, 2); break;
+    case 98: PaintStripes(m, dx, dy, 0, 3, 3); break;
     case 99: {
       Mask other(q.W, q.H);
       PaintStripes(m, 2 * dx, 2 * dy, N, 1, 1);
@@ -274,18 +208,10 @@ inline Mask ReferenceDeterministic(int style, const FrameQuantities& q) {
       for (size_t i = 0; i < m.Px.size(); ++i) m.Px[i] &= other.Px[i];
       break;
     }
-    case 110:
-      m.PaintTriangle(0, 0, 2 * dx, 0, 0, 2 * dy);
-      break;
-    case 111:
-      m.PaintTriangle(W, 0, W - 2 * dx, 0, W, 2 * dy);
-      break;
-    case 112:
-      m.PaintTriangle(0, H, 2 * dx, H, 0, H - 2 * dy);
-      break;
-    case 113:
-      m.PaintTriangle(W, H, W - 2 * dx, H, W, H - 2 * dy);
-      break;
+    case 110: m.PaintTriangle(0, 0, 2 * dx, 0, 0, 2 * dy); break;
+    case 111: m.PaintTriangle(W, 0, W - 2 * dx, 0, W, 2 * dy); break;
+    case 112: m.PaintTriangle(0, H, 2 * dx, H, 0, H - 2 * dy); break;
+    case 113: m.PaintTriangle(W, H, W - 2 * dx, H, W, H - 2 * dy); break;
     case 114:
       m.PaintTriangle(0, H, 0, 0, dx, H);
       m.PaintTriangle(W, H, W, 0, W - dx, 0);
@@ -309,8 +235,7 @@ inline Mask ReferenceDeterministic(int style, const FrameQuantities& q) {
         }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return m;
 }
@@ -439,18 +364,12 @@ inline std::vector<RefRect> ReplayRandomStyle(int style, const FrameQuantities& 
       return ReplayRaggedBands(r.Rows ? q.dx : 0, r.Cols ? q.dy : 0, q.W, q.H, r.RowMode,
                                r.ColMode);
   switch (style) {
-    case 123:
-      return ReplayErodedEdge(q.dx, q.dy, q.W, q.H, 1, 0);
-    case 124:
-      return ReplayErodedEdge(q.dx, q.dy, q.W, q.H, 2, 0);
-    case 125:
-      return ReplayErodedEdge(q.dx, q.dy, q.W, q.H, 0, 1);
-    case 126:
-      return ReplayErodedEdge(q.dx, q.dy, q.W, q.H, 0, 2);
-    case 127:
-      return ReplayDissolve(q.W, q.H, progress);
-    default:
-      return {};
+    case 123: return ReplayErodedEdge(q.dx, q.dy, q.W, q.H, 1, 0);
+    case 124: return ReplayErodedEdge(q.dx, q.dy, q.W, q.H, 2, 0);
+    case 125: return ReplayErodedEdge(q.dx, q.dy, q.W, q.H, 0, 1);
+    case 126: return ReplayErodedEdge(q.dx, q.dy, q.W, q.H, 0, 2);
+    case 127: return ReplayDissolve(q.W, q.H, progress);
+    default: return {};
   }
 }
 

@@ -19,8 +19,8 @@ namespace {
 
 using test::Mask;
 
-const Size kSizes[] = {{1, 1}, {2, 3}, {3, 2}, {7, 5}, {5, 7}, {10, 10}, {101, 37}, {37, 101},
-                       {0, 4}, {6, 0}};
+const Size kSizes[] = {{1, 1},   {2, 3},    {3, 2},    {7, 5}, {5, 7},
+                       {10, 10}, {101, 37}, {37, 101}, {0, 4}, {6, 0}};
 // The step only sets the stripes' snap distance; cycling it with the
 // position covers no snap, small snaps and snaps wider than the frame.
 const uint16_t kSteps[] = {1, 2, 5, 13, 40, 100};
@@ -136,8 +136,8 @@ TEST(RegionStyles, RandomStylesCoverMoreAsTheTransitionAdvances) {
             ComputeFrameQuantities(size.Width, size.Height, static_cast<uint8_t>(p), 4));
         const int64_t area = r ? r->Area() : 0;
         const bool full = area == int64_t{size.Width} * size.Height;
-        EXPECT_TRUE(area > previous || full) << Where(style, size, p, 4) << ": " << area
-                                             << " pixels after " << previous;
+        EXPECT_TRUE(area > previous || full)
+            << Where(style, size, p, 4) << ": " << area << " pixels after " << previous;
         previous = area;
       }
     }

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "pictureshow/orbelscreen.h"
 #include "components/application.h"
+#include "pictureshow/orbelscreen.h"
 #include "platform/headless/hosts/headless_window.h"
 
 namespace orbel::testing {
@@ -23,7 +23,8 @@ namespace orbel::testing {
 // from the worker and the user-interface thread at once.
 class FakeTicks final : public platform::TickSource {
  public:
-  explicit FakeTicks(uint32_t start = 1000, uint32_t perRead = 1) : now_(start), perRead_(perRead) {}
+  explicit FakeTicks(uint32_t start = 1000, uint32_t perRead = 1)
+      : now_(start), perRead_(perRead) {}
 
   uint32_t GetTickCount() override { return now_.fetch_add(perRead_); }
   void Sleep(uint32_t ms) override {

@@ -101,7 +101,7 @@ TEST(FitRect, LargestCentredRectangleOfTheSourceShape) {
       {{0, 0, 10, 10}, {0, 0, 30, 20}, {5, 0, 25, 20}},         // enlarges
       {{5, 5, 9, 7}, {10, 20, 16, 29}, {10, 23, 16, 26}},       // offsets of bounds count
       {{-3, -1, 12, 4}, {0, 0, 640, 480}, {0, 133, 640, 346}},  // source position ignored
-      {{0, 0, 3, 3}, {0, 0, 8, 5}, {1, 0, 6, 5}},               // odd leftover: more on the far side
+      {{0, 0, 3, 3}, {0, 0, 8, 5}, {1, 0, 6, 5}},  // odd leftover: more on the far side
   };
   for (const Case& c : cases) EXPECT_EQ(FitRect(c.src, c.bounds), c.expected) << c.src;
 }
@@ -202,10 +202,9 @@ TEST(ControlPaint, PlacementOfTheShownPicture) {
     for (int32_t y = 0; y < 4; ++y)
       for (int32_t x = 0; x < 8; ++x) {
         const Rect& e = c.expected;
-        const Bgr want =
-            e.Contains({x, y})
-                ? pic.Pixel((x - e.Left) * 4 / e.Width(), (y - e.Top) * 2 / e.Height())
-                : Bgr::FromColor(gray);
+        const Bgr want = e.Contains({x, y})
+                             ? pic.Pixel((x - e.Left) * 4 / e.Width(), (y - e.Top) * 2 / e.Height())
+                             : Bgr::FromColor(gray);
         EXPECT_EQ(w.Surface().Pixel(x, y), want) << c.name << " at " << x << "," << y;
       }
   }

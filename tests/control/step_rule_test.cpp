@@ -20,7 +20,7 @@ TEST(StepRule, SequencesForwardAndReverse) {
       {100, true, {100, 0}},
       {50, false, {0, 50, 100}},
       {60, true, {100, 40, 0}},
-      {0, false, {}},    // clamped to 1: 101 positions, checked below
+      {0, false, {}},          // clamped to 1: 101 positions, checked below
       {250, false, {0, 100}},  // clamped to 100
   };
   for (const Case& c : cases) {

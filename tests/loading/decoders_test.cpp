@@ -38,10 +38,10 @@ TEST(Decoders, RealFilesMatchTheirReference) {
     int tolerance;
   };
   const Case cases[] = {
-      {"rgb24.bmp", "reference.png", 0},    {"pal4.bmp", "reference.png", 0},
-      {"pal8.bmp", "gradient.png", 0},      {"rle8.bmp", "reference.png", 0},
-      {"mono1.bmp", "mono1.png", 0},        {"argb32.bmp", "reference.png", 0},
-      {"rgb555.bmp", "reference.png", 8},   {"rgb565.bmp", "reference.png", 8},
+      {"rgb24.bmp", "reference.png", 0},      {"pal4.bmp", "reference.png", 0},
+      {"pal8.bmp", "gradient.png", 0},        {"rle8.bmp", "reference.png", 0},
+      {"mono1.bmp", "mono1.png", 0},          {"argb32.bmp", "reference.png", 0},
+      {"rgb555.bmp", "reference.png", 8},     {"rgb565.bmp", "reference.png", 8},
       {"interlaced.gif", "reference.png", 0}, {"gradient.jpg", "gradient.png", 3},
   };
   for (const Case& c : cases) {

@@ -32,8 +32,9 @@ inline Bitmap Numbered(int32_t w, int32_t h) {
   Bitmap b(w, h);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x)
-      b.SetPixel(x, y, Bgr{static_cast<uint8_t>(x), static_cast<uint8_t>(y),
-                           static_cast<uint8_t>((x >> 8) | ((y >> 8) << 4) | 0x80)});
+      b.SetPixel(x, y,
+                 Bgr{static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                     static_cast<uint8_t>((x >> 8) | ((y >> 8) << 4) | 0x80)});
   return b;
 }
 

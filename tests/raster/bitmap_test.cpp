@@ -1,10 +1,11 @@
 // Bitmap sizes, resizing and the padding of rows. (Bitmap files are tested
 // with the codecs, tests/codecs/bmp_test.cpp.)
+#include "raster/bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "raster/bitmap.h"
 #include "raster_fixtures.h"
 
 namespace orbel {

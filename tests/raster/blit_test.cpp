@@ -83,12 +83,12 @@ TEST(StretchCopy, KnownShapes) {
 TEST(CopyRect, EmptyInvertedAndFarRectanglesCopyNothing) {
   const Bitmap src = NoisePicture(6, 6, 2);
   const Bitmap old = NoisePicture(6, 6, 3);
-  for (const auto& [dest, source] : std::vector<std::pair<Rect, Rect>>{
-           {{4, 0, 1, 6}, {0, 0, 6, 6}},
-           {{0, 0, 6, 6}, {0, 5, 6, 2}},
-           {{0, 0, 0, 6}, {0, 0, 6, 6}},
-           {{INT32_MIN, 0, INT32_MAX, 6}, {0, 0, 6, 6}},
-           {{7, 7, 12, 12}, {0, 0, 6, 6}}}) {
+  for (const auto& [dest, source] :
+       std::vector<std::pair<Rect, Rect>>{{{4, 0, 1, 6}, {0, 0, 6, 6}},
+                                          {{0, 0, 6, 6}, {0, 5, 6, 2}},
+                                          {{0, 0, 0, 6}, {0, 0, 6, 6}},
+                                          {{INT32_MIN, 0, INT32_MAX, 6}, {0, 0, 6, 6}},
+                                          {{7, 7, 12, 12}, {0, 0, 6, 6}}}) {
     Bitmap b = old;
     CopyRect(b, dest, src, source);
     EXPECT_EQ(b, old) << dest << " <- " << source;

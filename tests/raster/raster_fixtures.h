@@ -22,8 +22,9 @@ inline Bitmap NoisePicture(int32_t w, int32_t h, uint32_t seed) {
   std::mt19937 rng(seed);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x)
-      b.SetPixel(x, y, {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
-                        static_cast<uint8_t>(rng())});
+      b.SetPixel(
+          x, y,
+          {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())});
   return b;
 }
 

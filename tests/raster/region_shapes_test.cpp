@@ -47,9 +47,9 @@ TEST(RoundRectRegion, MatchesCentreRule) {
     const Rect r{Uniform(rng, -6, 20), Uniform(rng, -6, 20), Uniform(rng, -6, 38),
                  Uniform(rng, -6, 38)};
     const int32_t ew = Uniform(rng, -2, 50), eh = Uniform(rng, -2, 50);
-    ExpectRegionIs(RoundRectRegion(r, ew, eh, kWindow),
-                   [&](int32_t x, int32_t y) { return InRoundRect(r, ew, eh, x, y); }, kWindow,
-                   "round rect");
+    ExpectRegionIs(
+        RoundRectRegion(r, ew, eh, kWindow),
+        [&](int32_t x, int32_t y) { return InRoundRect(r, ew, eh, x, y); }, kWindow, "round rect");
     if (HasFatalFailure()) return;
   }
 }
@@ -93,7 +93,8 @@ bool InPolygon(const std::vector<Point>& p, int32_t x, int32_t y) {
     if (!(a.Y <= y && y < b.Y)) continue;
     const int64_t dy = b.Y - a.Y;
     // crossing x <= x + 0.5, doubled and multiplied by dy > 0
-    if (2 * int64_t{a.X} * dy + (2 * int64_t{y} + 1 - 2 * a.Y) * (b.X - a.X) <= (2 * int64_t{x} + 1) * dy)
+    if (2 * int64_t{a.X} * dy + (2 * int64_t{y} + 1 - 2 * a.Y) * (b.X - a.X) <=
+        (2 * int64_t{x} + 1) * dy)
       winding += dir;
   }
   return winding != 0;
@@ -105,8 +106,9 @@ TEST(PolygonRegion, MatchesWindingRule) {
     std::mt19937 rng(seed);
     std::vector<Point> pts(static_cast<size_t>(Uniform(rng, 3, 8)));
     for (Point& p : pts) p = {Uniform(rng, -5, 35), Uniform(rng, -5, 35)};
-    ExpectRegionIs(PolygonRegion(pts, kWindow),
-                   [&](int32_t x, int32_t y) { return InPolygon(pts, x, y); }, kWindow, "polygon");
+    ExpectRegionIs(
+        PolygonRegion(pts, kWindow), [&](int32_t x, int32_t y) { return InPolygon(pts, x, y); },
+        kWindow, "polygon");
     if (HasFatalFailure()) return;
   }
 }
@@ -128,7 +130,9 @@ TEST(PolygonRegion, EdgesAndDegenerateShapes) {
   EXPECT_TRUE(PolygonRegion(two, kWindow).IsEmpty());
   EXPECT_TRUE(PolygonRegion(line, kWindow).IsEmpty());
   // Coordinates far outside are clamped, not overflowed.
-  const std::vector<Point> wide{{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {INT32_MAX, INT32_MAX},
+  const std::vector<Point> wide{{INT32_MIN, INT32_MIN},
+                                {INT32_MAX, INT32_MIN},
+                                {INT32_MAX, INT32_MAX},
                                 {INT32_MIN, INT32_MAX}};
   EXPECT_EQ(PolygonRegion(wide, {0, 0, 9, 9}), Region::FromRect({0, 0, 9, 9}));
 }

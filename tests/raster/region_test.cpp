@@ -163,7 +163,8 @@ TEST(Region, ManyCellsBuildExactly) {
   const Region r = Region::FromRects(cells);
   EXPECT_TRUE(r.SelfCheck());
   EXPECT_EQ(r.Area(), area);
-  for (const Rect& c : cells) EXPECT_TRUE(r.Contains({c.Left, c.Top}) && r.Contains({c.Right - 1, c.Bottom - 1}));
+  for (const Rect& c : cells)
+    EXPECT_TRUE(r.Contains({c.Left, c.Top}) && r.Contains({c.Right - 1, c.Bottom - 1}));
 }
 
 }  // namespace

@@ -84,8 +84,10 @@ TEST(IniCorpus, ResultsAndWrittenFilesMatchExpected) {
     const fs::path writtenPath = fs::path(base).concat(".written");
     if (update) {
       WriteBytes(outPath, out);
-      if (written != before) WriteBytes(writtenPath, written.value_or(""));
-      else fs::remove(writtenPath);
+      if (written != before)
+        WriteBytes(writtenPath, written.value_or(""));
+      else
+        fs::remove(writtenPath);
       continue;
     }
     EXPECT_EQ(out, ReadBytes(outPath).value_or("<missing .out>")) << name;

@@ -1,9 +1,9 @@
 // Reading and writing INI text by the profile-file rules.
+#include "settings/ini/ini_document.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "settings/ini/ini_document.h"
 
 namespace orbel {
 namespace {
@@ -68,8 +68,8 @@ TEST(IniDocumentRead, LongValuesAreCutAfterQuotesAreRemoved) {
 TEST(IniDocumentRead, DefaultsLoseTrailingSpacesAndEnclosingQuotes) {
   const IniDocument doc = IniDocument::Parse("[s]\nflag\nflag=1\n");
   const std::pair<const char*, const char*> cases[] = {
-      {"  def  ", "  def"}, {"   ", " "},       {"\"q\"", "q"},      {"\tdef\t", "\tdef\t"},
-      {"'x' ", "x"},        {"\"", "\""},       {"", ""},
+      {"  def  ", "  def"}, {"   ", " "}, {"\"q\"", "q"}, {"\tdef\t", "\tdef\t"},
+      {"'x' ", "x"},        {"\"", "\""}, {"", ""},
   };
   for (const auto& [def, want] : cases) EXPECT_EQ(doc.ReadString("s", "none", def), want) << def;
   // The first key of a name decides: a line without "=" reads as absent.
@@ -151,7 +151,8 @@ TEST(IniDocumentWrite, ChangesOnlyTheTouchedLine) {
 
 TEST(IniDocumentWrite, ParseSerializeKeepsEveryByte) {
   using namespace std::string_literals;
-  const std::string text = "\xEF\xBB\xBF; head\r\n\r\n[A]\n  x = \"1\" \r\n;c\r\r\n[]\nn\0v\n\r\nlast"s;
+  const std::string text =
+      "\xEF\xBB\xBF; head\r\n\r\n[A]\n  x = \"1\" \r\n;c\r\r\n[]\nn\0v\n\r\nlast"s;
   EXPECT_EQ(IniDocument::Parse(text).Serialize(), text);
 }
 

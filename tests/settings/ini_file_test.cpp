@@ -1,12 +1,12 @@
 // The INI file layer over a file system: missing, unreadable and
 // unwritable files.
+#include "settings/ini/ini_file.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
-
-#include "settings/ini/ini_file.h"
 
 namespace orbel {
 namespace {

@@ -522,16 +522,11 @@ TEST(SettingKeys, RulesMatchTheirFieldTypes) {
     const bool integer = std::holds_alternative<int32_t TSaverSetting::*>(k.Member) ||
                          std::holds_alternative<uint8_t TSaverSetting::*>(k.Member);
     switch (k.Rule) {
-      case KeyRule::kPlain:
-        break;
+      case KeyRule::kPlain: break;
       case KeyRule::kLow8Bits:
-      case KeyRule::kCaptionPosition:
-        EXPECT_TRUE(integer) << k.Key;
-        break;
+      case KeyRule::kCaptionPosition: EXPECT_TRUE(integer) << k.Key; break;
       case KeyRule::kBackgroundFolder:
-      case KeyRule::kUnderSupportFolder:
-        EXPECT_TRUE(text) << k.Key;
-        break;
+      case KeyRule::kUnderSupportFolder: EXPECT_TRUE(text) << k.Key; break;
     }
   }
 }

@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-#include "pictureshow/loading/picture_preparation.h"
-#include "platform/text_renderer.h"
 #include "codecs/bmp_io.h"
+#include "pictureshow/loading/picture_preparation.h"
+#include "platform/file_system.h"
+#include "platform/text_renderer.h"
 
 namespace {
 

@@ -27,12 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "codecs/bmp_io.h"
+#include "components/application.h"
 #include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/orbelscreen.h"
-#include "components/application.h"
 #include "platform/win32/hosts/form_window.h"
 #include "platform/win32/message_pump.h"
-#include "codecs/bmp_io.h"
 
 namespace orbel {
 namespace {
@@ -54,9 +54,10 @@ Bitmap Pattern(int32_t w, int32_t h, int seed) {
   Bitmap b(w, h);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x)
-      b.SetPixel(x, y, {static_cast<uint8_t>(40 + (x * 3 + seed) % 200),
-                        static_cast<uint8_t>(30 + (y * 5 + seed * 2) % 210),
-                        static_cast<uint8_t>(20 + ((x ^ y) + seed * 3) % 220)});
+      b.SetPixel(x, y,
+                 {static_cast<uint8_t>(40 + (x * 3 + seed) % 200),
+                  static_cast<uint8_t>(30 + (y * 5 + seed * 2) % 210),
+                  static_cast<uint8_t>(20 + ((x ^ y) + seed * 3) % 220)});
   return b;
 }
 
@@ -102,13 +103,13 @@ struct Stage {
 };
 
 // The client area showing picture centred over the control's colour.
-Bitmap Scene(int32_t w, int32_t h, TColor color, const Bitmap& picture, int32_t left,
-             int32_t top) {
+Bitmap Scene(int32_t w, int32_t h, TColor color, const Bitmap& picture, int32_t left, int32_t top) {
   Bitmap s(w, h);
   s.Fill(Bgr::FromColor(color));
   for (int32_t y = 0; y < picture.Height(); ++y)
     for (int32_t x = 0; x < picture.Width(); ++x)
-      if (s.Bounds().Contains({left + x, top + y})) s.SetPixel(left + x, top + y, picture.Pixel(x, y));
+      if (s.Bounds().Contains({left + x, top + y}))
+        s.SetPixel(left + x, top + y, picture.Pixel(x, y));
   return s;
 }
 
@@ -172,8 +173,7 @@ int RunCheck(const std::string& dir) {
   int shown = 0;
   for (const Case& c : cases) {
     const int next = 1 - shown;
-    const std::string name =
-        "style" + std::to_string(c.style) + (c.threaded ? "-worker" : "-loop");
+    const std::string name = "style" + std::to_string(c.style) + (c.threaded ? "-worker" : "-loop");
     bool paused = false;
     std::exception_ptr failure;
     ctl.OnProgress = [&](TCustomOrbelscreen* s) {
@@ -181,8 +181,7 @@ int RunCheck(const std::string& dir) {
       paused = true;
       try {
         const Rect r = s->PictureRect();
-        hand.Pause(name + "-mid",
-                   Scene(kW, kH, kColor, s->ScreenBitmap().Pixels(), r.Left, r.Top),
+        hand.Pause(name + "-mid", Scene(kW, kH, kColor, s->ScreenBitmap().Pixels(), r.Left, r.Top),
                    {scenes[shown], scenes[next]});
       } catch (...) {
         failure = std::current_exception();
@@ -316,9 +315,10 @@ int RunPace() {
       least = std::min(least, took);
       most = std::max(most, took);
     }
-    std::printf("pace %s: Step 4, Delay 30, 25 steps: mean %.1f ms (x%.3f of 720 ms), min %.1f, max %.1f, %d runs\n",
-                threaded ? "worker" : "loop", total / kRuns, total / kRuns / 720.0, least, most,
-                kRuns);
+    std::printf(
+        "pace %s: Step 4, Delay 30, 25 steps: mean %.1f ms (x%.3f of 720 ms), min %.1f, max %.1f, "
+        "%d runs\n",
+        threaded ? "worker" : "loop", total / kRuns, total / kRuns / 720.0, least, most, kRuns);
   }
 
   // One forward frame through the control (compose, invalidate, paint the

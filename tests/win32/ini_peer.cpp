@@ -2,10 +2,9 @@
 // platform's own profile-file calls on INI-FILE and prints the results, for
 // comparison with our INI engine. INI-FILE is changed by the script's writes
 // and need not exist.
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <fstream>
@@ -31,8 +30,7 @@ class ProfileCalls : public ini_script::Backend {
   }
   std::vector<std::string> KeyNames(const std::string& section) override {
     std::vector<char> block(kNameBlock, '\0');
-    GetPrivateProfileStringA(section.c_str(), nullptr, "", block.data(), kNameBlock,
-                             path_.c_str());
+    GetPrivateProfileStringA(section.c_str(), nullptr, "", block.data(), kNameBlock, path_.c_str());
     return ini_script::SplitNameBlock(block.data(), block.size());
   }
   std::string Read(const std::string& section, const std::string& key,
@@ -44,8 +42,8 @@ class ProfileCalls : public ini_script::Backend {
   }
   bool Write(const std::string& section, const std::string& key,
              const std::string& value) override {
-    return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
-                                      path_.c_str()) != FALSE;
+    return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str()) !=
+           FALSE;
   }
 
  private:

@@ -79,8 +79,7 @@ inline std::string Unescape(const std::string& s) {
       out += '\r';
     } else if (e == 'n') {
       out += '\n';
-    } else if (e == 'x' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 &&
-               HexDigit(s[i + 2]) >= 0) {
+    } else if (e == 'x' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
       out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
       i += 2;
     } else if (e == 'R') {

@@ -43,8 +43,7 @@ void FileChecks(const std::string& dir) {
 
   SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_READONLY);
   Check(!fs.ReplaceFile(p, "new"), "a read-only file is not replaced");
-  Check(fs.ReadFile(p) == std::string("a\0b", 3),
-        "a read-only file keeps its bytes");
+  Check(fs.ReadFile(p) == std::string("a\0b", 3), "a read-only file keeps its bytes");
   SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_NORMAL);
   Check(!fs.ReplaceFile(dir + "\\none\\x.002", "x"), "no file in a missing folder");
 

@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "base/random.h"
+#include "codecs/bmp_io.h"
 #include "command.h"
 #include "compose_args.h"
-#include "codecs/bmp_io.h"
 
 namespace orbeltool {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "base/random.h"
 #include "base/str_to_int.h"
-#include "command.h"
 #include "codecs/bmp_io.h"
+#include "command.h"
 #include "pictureshow/loading/picture_preparation.h"
 #include "platform/file_system.h"
 
@@ -67,8 +67,9 @@ int RunPrepare(const std::vector<std::string>& args) {
     } else if (a == "--size-mode" || a == "--caption-pos" || a == "--background-kind") {
       const auto n = Int(v, 0, 255);
       if (!n) return bad();
-      (a == "--size-mode" ? s.sizeMode : a == "--caption-pos" ? s.captionPos : s.backgroundKind) =
-          static_cast<uint8_t>(*n);
+      (a == "--size-mode"     ? s.sizeMode
+       : a == "--caption-pos" ? s.captionPos
+                              : s.backgroundKind) = static_cast<uint8_t>(*n);
     } else if (a == "--color") {
       const auto n = Int(v, 0, 0xFFFFFF);
       if (!n) return bad();

@@ -104,9 +104,8 @@ int RunCheck(const std::vector<std::string>& args) {
     std::cerr << "orbeltool: check: note: " << store.SettingsFileName()
               << " does not exist; the saver runs on defaults with empty lists\n";
   else if (!doc)
-    std::cerr << "orbeltool: check: note: " << store.SettingsFileName()
-              << " cannot be read (" << doc.Message()
-              << "); the saver runs on defaults with empty lists\n";
+    std::cerr << "orbeltool: check: note: " << store.SettingsFileName() << " cannot be read ("
+              << doc.Message() << "); the saver runs on defaults with empty lists\n";
   std::cerr << "orbeltool: check: " << count << (count == 1 ? " item" : " items") << " skipped\n";
   return std::cout.good() ? kExitOk : kExitFailure;
 }

@@ -6,10 +6,10 @@
 #include <iostream>
 
 #include "base/random.h"
+#include "codecs/bmp_io.h"
 #include "command.h"
 #include "compose_args.h"
 #include "pictureshow/driver/step_rule.h"
-#include "codecs/bmp_io.h"
 
 namespace orbeltool {
 namespace {

@@ -15,7 +15,7 @@ constexpr int kExitUsage = 2;    // bad arguments or unusable input files
 
 struct Command {
   const char* name;
-  const char* usage;  // one line, shown by 'orbeltool help'
+  const char* usage;                                 // one line, shown by 'orbeltool help'
   int (*run)(const std::vector<std::string>& args);  // args after the command name
 };
 

@@ -36,8 +36,7 @@ orbel::Result<orbel::Bitmap> ReadBitmapFile(const std::string& path) {
 }  // namespace
 
 std::optional<ComposeOptions> ParseComposeOptions(const std::vector<std::string>& args,
-                                                  bool progress, size_t files,
-                                                  std::string& error) {
+                                                  bool progress, size_t files, std::string& error) {
   ComposeOptions o;
   bool haveStyle = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -123,8 +122,8 @@ std::vector<orbel::Rect> ComposeOne(const PicturePair& pictures, orbel::Bitmap& 
   std::vector<orbel::Rect> invalidated;
   orbel::FrameEvents events;
   events.InvalidatePictureRect = [&](const orbel::Rect& r) { invalidated.push_back(r); };
-  const orbel::FrameInput in{pictures.Old, pictures.New, screen, progress, options.Step,
-                             options.Style};
+  const orbel::FrameInput in{pictures.Old, pictures.New, screen,
+                             progress,     options.Step, options.Style};
   progress = orbel::ComposeFrame(in, events).Progress;
   return invalidated;
 }

@@ -24,8 +24,7 @@ struct ComposeOptions {
 // Parses the options; 'progress' says whether --progress is required (frame)
 // or refused (transition). On failure returns nullopt with a one-line error.
 std::optional<ComposeOptions> ParseComposeOptions(const std::vector<std::string>& args,
-                                                  bool progress, size_t files,
-                                                  std::string& error);
+                                                  bool progress, size_t files, std::string& error);
 
 struct PicturePair {
   orbel::Bitmap Old, New;

@@ -5,8 +5,6 @@
 
 namespace orbel {
 
-void LoadSaverSettings(const std::string& exe_path) {
-  LoadSettings(exe_path);
-}
+void LoadSaverSettings(const std::string& exe_path) { LoadSettings(exe_path); }
 
 }  // namespace orbel

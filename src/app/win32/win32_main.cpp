@@ -15,9 +15,7 @@ namespace orbel {
 namespace {
 
 HWND ToHwnd(WindowHandle h) { return reinterpret_cast<HWND>(static_cast<intptr_t>(h)); }
-WindowHandle FromHwnd(HWND h) {
-  return static_cast<WindowHandle>(reinterpret_cast<intptr_t>(h));
-}
+WindowHandle FromHwnd(HWND h) { return static_cast<WindowHandle>(reinterpret_cast<intptr_t>(h)); }
 
 std::string ModulePath() {
   std::string path(MAX_PATH, '\0');

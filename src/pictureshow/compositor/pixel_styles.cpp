@@ -17,8 +17,8 @@ constexpr TShowStyle kRotateBottomRight = 122;
 }  // namespace
 
 double RotationAngle(uint8_t progress) {
-  const long double theta =
-      static_cast<long double>(100 - static_cast<int>(progress)) * std::numbers::pi_v<long double> / 200;
+  const long double theta = static_cast<long double>(100 - static_cast<int>(progress)) *
+                            std::numbers::pi_v<long double> / 200;
   return static_cast<double>(theta);
 }
 

@@ -11,8 +11,8 @@
 namespace orbel {
 
 struct CopyPiece {
-  Rect Dest;    // in the frame
-  Rect Source;  // in the new picture
+  Rect Dest;                              // in the frame
+  Rect Source;                            // in the new picture
   bool MirrorX = false, MirrorY = false;  // only the folds' first piece mirrors
 };
 

@@ -33,25 +33,16 @@ std::optional<Region> RoundRect(const FrameQuantities& q, int64_t l, int64_t t, 
 std::optional<Region> CurvedWipe(TShowStyle style, const FrameQuantities& q) {
   const int64_t W = q.W, H = q.H, dx = q.dx, dy = q.dy, W2 = q.W2, H2 = q.H2;
   switch (style) {
-    case 58:
-      return RoundRect(q, -2 * W, -5, 2 * dx, H + 5, 2 * W, 2 * W);
-    case 59:
-      return RoundRect(q, W - 2 * dx, -5, 3 * W, H + 5, 2 * W, 2 * W);
-    case 69:
-      return RoundRect(q, -5, -2 * H, W + 5, 2 * dy, 2 * H, 2 * H);
-    case 70:
-      return RoundRect(q, -5, H - 2 * dy, W + 5, 3 * H, 2 * H, 2 * H);
-    case 80:
-      return RoundRect(q, -2 * W, -2 * H, 2 * dx, 2 * dy, 2 * W, 2 * H);
-    case 81:
-      return RoundRect(q, W - 2 * dx, -2 * H, 3 * W, 2 * dy, 2 * W, 2 * H);
-    case 82:
-      return RoundRect(q, -2 * W, H - 2 * dy, 2 * dx, 3 * H, 2 * W, 2 * H);
+    case 58: return RoundRect(q, -2 * W, -5, 2 * dx, H + 5, 2 * W, 2 * W);
+    case 59: return RoundRect(q, W - 2 * dx, -5, 3 * W, H + 5, 2 * W, 2 * W);
+    case 69: return RoundRect(q, -5, -2 * H, W + 5, 2 * dy, 2 * H, 2 * H);
+    case 70: return RoundRect(q, -5, H - 2 * dy, W + 5, 3 * H, 2 * H, 2 * H);
+    case 80: return RoundRect(q, -2 * W, -2 * H, 2 * dx, 2 * dy, 2 * W, 2 * H);
+    case 81: return RoundRect(q, W - 2 * dx, -2 * H, 3 * W, 2 * dy, 2 * W, 2 * H);
+    case 82: return RoundRect(q, -2 * W, H - 2 * dy, 2 * dx, 3 * H, 2 * W, 2 * H);
     // The bottom-right corner uses a circle of 2H, not a 2W x 2H ellipse.
-    case 83:
-      return RoundRect(q, W - 2 * dx, H - 2 * dy, 3 * W, 3 * H, 2 * H, 2 * H);
-    case 84:
-      return RoundRect(q, W2 - dx, H2 - dy, W2 + dx, H2 + dy, (9 * dx) / 5, (9 * dy) / 5);
+    case 83: return RoundRect(q, W - 2 * dx, H - 2 * dy, 3 * W, 3 * H, 2 * H, 2 * H);
+    case 84: return RoundRect(q, W2 - dx, H2 - dy, W2 + dx, H2 + dy, (9 * dx) / 5, (9 * dy) / 5);
     case 85: {
       // The old picture's shrinking box is cut out of the whole frame.
       const std::optional<Region> box =
@@ -60,8 +51,7 @@ std::optional<Region> CurvedWipe(TShowStyle style, const FrameQuantities& q) {
       const Region frame = Region::FromRect(Rect{0, 0, q.W, q.H});
       return box ? NonEmpty(frame.Xored(*box)) : NonEmpty(frame);
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -75,52 +65,29 @@ std::optional<Region> Stripes(TShowStyle style, const FrameQuantities& q) {
   const int32_t x2 = twice(q.dx), y2 = twice(q.dy);
   const int32_t x1 = q.dx, y1 = q.dy;
   switch (style) {
-    case 60:
-      return StripeRegion(x2, 0, W, H, N, 1, 0);
-    case 61:
-      return StripeRegion(x2, 0, W, H, N, 2, 0);
-    case 62:
-      return StripeRegion(x2, 0, W, H, N, 4, 0);
-    case 63:
-      return StripeRegion(x2, 0, W, H, N, 5, 0);
-    case 64:
-      return StripeRegion(x1, 0, W, H, 0, 3, 0);
-    case 71:
-      return StripeRegion(0, y2, W, H, N, 0, 1);
-    case 72:
-      return StripeRegion(0, y2, W, H, N, 0, 2);
-    case 73:
-      return StripeRegion(0, y2, W, H, N, 0, 4);
-    case 74:
-      return StripeRegion(0, y2, W, H, N, 0, 5);
-    case 75:
-      return StripeRegion(0, y1, W, H, 0, 0, 3);
-    case 86:
-      return StripeRegion(x2, y2, W, H, N, 1, 1);
-    case 87:
-      return StripeRegion(x2, y2, W, H, N, 1, 2);
-    case 88:
-      return StripeRegion(x2, y2, W, H, N, 2, 1);
-    case 89:
-      return StripeRegion(x2, y2, W, H, N, 2, 2);
-    case 90:
-      return StripeRegion(x2, y2, W, H, N, 4, 4);
-    case 91:
-      return StripeRegion(x2, y2, W, H, N, 4, 5);
-    case 92:
-      return StripeRegion(x2, y2, W, H, N, 5, 4);
-    case 93:
-      return StripeRegion(x2, y2, W, H, N, 5, 5);
-    case 94:
-      return StripeRegion(x1, y1, W, H, N, 1, 3);
-    case 95:
-      return StripeRegion(x1, y1, W, H, N, 2, 3);
-    case 96:
-      return StripeRegion(x1, y1, W, H, N, 3, 1);
-    case 97:
-      return StripeRegion(x1, y1, W, H, N, 3, 2);
-    case 98:
-      return StripeRegion(x1, y1, W, H, 0, 3, 3);
+    case 60: return StripeRegion(x2, 0, W, H, N, 1, 0);
+    case 61: return StripeRegion(x2, 0, W, H, N, 2, 0);
+    case 62: return StripeRegion(x2, 0, W, H, N, 4, 0);
+    case 63: return StripeRegion(x2, 0, W, H, N, 5, 0);
+    case 64: return StripeRegion(x1, 0, W, H, 0, 3, 0);
+    case 71: return StripeRegion(0, y2, W, H, N, 0, 1);
+    case 72: return StripeRegion(0, y2, W, H, N, 0, 2);
+    case 73: return StripeRegion(0, y2, W, H, N, 0, 4);
+    case 74: return StripeRegion(0, y2, W, H, N, 0, 5);
+    case 75: return StripeRegion(0, y1, W, H, 0, 0, 3);
+    case 86: return StripeRegion(x2, y2, W, H, N, 1, 1);
+    case 87: return StripeRegion(x2, y2, W, H, N, 1, 2);
+    case 88: return StripeRegion(x2, y2, W, H, N, 2, 1);
+    case 89: return StripeRegion(x2, y2, W, H, N, 2, 2);
+    case 90: return StripeRegion(x2, y2, W, H, N, 4, 4);
+    case 91: return StripeRegion(x2, y2, W, H, N, 4, 5);
+    case 92: return StripeRegion(x2, y2, W, H, N, 5, 4);
+    case 93: return StripeRegion(x2, y2, W, H, N, 5, 5);
+    case 94: return StripeRegion(x1, y1, W, H, N, 1, 3);
+    case 95: return StripeRegion(x1, y1, W, H, N, 2, 3);
+    case 96: return StripeRegion(x1, y1, W, H, N, 3, 1);
+    case 97: return StripeRegion(x1, y1, W, H, N, 3, 2);
+    case 98: return StripeRegion(x1, y1, W, H, 0, 3, 3);
     case 99: {
       // Only where both weaves cover.
       const std::optional<Region> first = StripeRegion(x2, y2, W, H, N, 1, 1);
@@ -128,8 +95,7 @@ std::optional<Region> Stripes(TShowStyle style, const FrameQuantities& q) {
       if (!first || !second) return std::nullopt;
       return NonEmpty(first->Intersected(*second));
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -159,18 +125,10 @@ std::optional<Region> Triangles(TShowStyle style, const FrameQuantities& q) {
   const int64_t w = W, h = H, W2 = q.W2, H2 = q.H2, dx = q.dx, dy = q.dy;
   RegionPieces pieces(W, H);
   switch (style) {
-    case 110:
-      pieces.AddTriangle(0, 0, 2 * dx, 0, 0, 2 * dy);
-      break;
-    case 111:
-      pieces.AddTriangle(w, 0, w - 2 * dx, 0, w, 2 * dy);
-      break;
-    case 112:
-      pieces.AddTriangle(0, h, 2 * dx, h, 0, h - 2 * dy);
-      break;
-    case 113:
-      pieces.AddTriangle(w, h, w - 2 * dx, h, w, h - 2 * dy);
-      break;
+    case 110: pieces.AddTriangle(0, 0, 2 * dx, 0, 0, 2 * dy); break;
+    case 111: pieces.AddTriangle(w, 0, w - 2 * dx, 0, w, 2 * dy); break;
+    case 112: pieces.AddTriangle(0, h, 2 * dx, h, 0, h - 2 * dy); break;
+    case 113: pieces.AddTriangle(w, h, w - 2 * dx, h, w, h - 2 * dy); break;
     case 114:
       pieces.AddTriangle(0, h, 0, 0, dx, h);
       pieces.AddTriangle(w, h, w, 0, w - dx, 0);
@@ -210,8 +168,7 @@ std::optional<Region> Triangles(TShowStyle style, const FrameQuantities& q) {
       }
       break;
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
   return pieces.Build();
 }
@@ -231,18 +188,12 @@ std::optional<Region> BuildRegionStyle(TShowStyle style, const FrameQuantities& 
     return RaggedBands(style, q);
   if (style >= 110 && style <= 117) return Triangles(style, q);
   switch (style) {
-    case 123:
-      return ErodedEdgeRegion(q.dx, q.dy, q.W, q.H, 1, 0);
-    case 124:
-      return ErodedEdgeRegion(q.dx, q.dy, q.W, q.H, 2, 0);
-    case 125:
-      return ErodedEdgeRegion(q.dx, q.dy, q.W, q.H, 0, 1);
-    case 126:
-      return ErodedEdgeRegion(q.dx, q.dy, q.W, q.H, 0, 2);
-    case 127:
-      return DissolveRegion(q.W, q.H, q.Progress);
-    default:
-      return std::nullopt;
+    case 123: return ErodedEdgeRegion(q.dx, q.dy, q.W, q.H, 1, 0);
+    case 124: return ErodedEdgeRegion(q.dx, q.dy, q.W, q.H, 2, 0);
+    case 125: return ErodedEdgeRegion(q.dx, q.dy, q.W, q.H, 0, 1);
+    case 126: return ErodedEdgeRegion(q.dx, q.dy, q.W, q.H, 0, 2);
+    case 127: return DissolveRegion(q.W, q.H, q.Progress);
+    default: return std::nullopt;
   }
 }
 

@@ -119,9 +119,7 @@ void TCustomOrbelscreen::StepFrame() {
   SetProgress(NextProgress(progress_.load(), step_.load(), reverse_.load()));
 }
 
-bool TCustomOrbelscreen::AtEnd() const {
-  return ProgressAtEnd(progress_.load(), reverse_.load());
-}
+bool TCustomOrbelscreen::AtEnd() const { return ProgressAtEnd(progress_.load(), reverse_.load()); }
 
 void TCustomOrbelscreen::Animate() {
   if (threaded_) {

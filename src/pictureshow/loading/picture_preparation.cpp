@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "base/random.h"
-#include "raster/resample.h"
 #include "platform/file_system.h"
 #include "platform/picture_decoders.h"
 #include "platform/text_renderer.h"
+#include "raster/resample.h"
 
 namespace orbel {
 

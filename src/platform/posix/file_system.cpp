@@ -5,8 +5,6 @@
 // read-only attribute on Windows: it is never replaced.
 #include "platform/file_system.h"
 
-#include "base/wildcard.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+
+#include "base/wildcard.h"
 
 namespace orbel::platform {
 namespace {

@@ -58,8 +58,7 @@ Result<DecodedPicture> ReadFirstFrame(GifFileType* gif) {
       if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) return Fail(gif->Error);
       if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) {
         GraphicsControlBlock gcb;
-        if (DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK)
-          transparent = gcb.TransparentColor;
+        if (DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
       }
       while (ext) {
         if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) return Fail(gif->Error);

@@ -252,11 +252,12 @@ void DrawText(Bitmap& dst, int32_t x, int32_t y, const TFont& font, const std::s
   if (!font.Underline && !font.StrikeOut) return;
   const int32_t width = Advance(*f, points);
   const FT_Fixed scale = f->face->size->metrics.y_scale;
-  int32_t thickness = static_cast<int32_t>(
-      (FT_MulFix(f->face->underline_thickness, scale) + 32) >> 6);
+  int32_t thickness =
+      static_cast<int32_t>((FT_MulFix(f->face->underline_thickness, scale) + 32) >> 6);
   if (thickness <= 0) thickness = std::max(1, (m.ascent + m.descent) / 14);
   if (font.Underline) {
-    int32_t below = static_cast<int32_t>((-FT_MulFix(f->face->underline_position, scale) + 32) >> 6);
+    int32_t below =
+        static_cast<int32_t>((-FT_MulFix(f->face->underline_position, scale) + 32) >> 6);
     if (below <= 0) below = std::max(1, m.descent / 2);
     Line(dst, x, static_cast<int32_t>(baseline) + below - thickness / 2, width, thickness, color);
   }

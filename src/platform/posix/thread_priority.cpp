@@ -1,11 +1,11 @@
 // Thread priorities on Linux: a thread's nice value. Lowering it is always
 // allowed; raising it needs privileges the saver does not ask for, so a
 // refused raise leaves the thread at normal priority.
+#include "platform/thread_priority.h"
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-#include "platform/thread_priority.h"
 
 namespace orbel::platform {
 

@@ -5,6 +5,8 @@
 
 namespace orbel::platform {
 
-TColor SystemColor(uint32_t index) { return static_cast<TColor>(GetSysColor(static_cast<int>(index))); }
+TColor SystemColor(uint32_t index) {
+  return static_cast<TColor>(GetSysColor(static_cast<int>(index)));
+}
 
 }  // namespace orbel::platform

@@ -51,11 +51,10 @@ struct MainThread {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = kClassName;
     RegisterClassA(&wc);
-    window = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                             wc.hInstance, nullptr);
+    window = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+                             nullptr);
   }
 };
-
 
 class EventSignal final : public EndSignal {
  public:
@@ -68,7 +67,6 @@ class EventSignal final : public EndSignal {
  private:
   HANDLE event_;
 };
-
 
 // Running timers by system id; user-interface thread only.
 std::map<UINT_PTR, std::function<void()>>& RunningTimers() {

@@ -428,12 +428,9 @@ Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> 
                                      const MinimumSizeFn& minimumSize) {
   try {
     switch (kind) {
-      case PictureKind::Jpeg:
-        return DecodeJpegFile(bytes, minimumSize);
-      case PictureKind::Gif:
-        return DecodeGifFile(bytes);
-      case PictureKind::Bmp:
-        return DecodeStill(bytes, GUID_ContainerFormatBmp, "bitmap", 0, false);
+      case PictureKind::Jpeg: return DecodeJpegFile(bytes, minimumSize);
+      case PictureKind::Gif: return DecodeGifFile(bytes);
+      case PictureKind::Bmp: return DecodeStill(bytes, GUID_ContainerFormatBmp, "bitmap", 0, false);
       case PictureKind::Icon: {
         // The same image as on every system: the largest, deepest entry.
         const auto entry = ChooseIconEntry(bytes);
@@ -441,10 +438,8 @@ Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> 
         return DecodeStill(bytes, GUID_ContainerFormatIco, "icon", static_cast<UINT>(entry->Index),
                            true);
       }
-      case PictureKind::Wmf:
-        return DecodeWmf(bytes);
-      case PictureKind::Emf:
-        return DecodeEmf(bytes);
+      case PictureKind::Wmf: return DecodeWmf(bytes);
+      case PictureKind::Emf: return DecodeEmf(bytes);
     }
   } catch (const std::bad_alloc&) {
     return Error{"out of memory"};

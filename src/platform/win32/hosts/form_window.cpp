@@ -144,15 +144,9 @@ LRESULT CALLBACK TFormWindow::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT TFormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_ERASEBKGND:
-      EraseBackground(reinterpret_cast<HDC>(wp));
-      return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_SIZE:
-      AlignControls();
-      return 0;
+    case WM_ERASEBKGND: EraseBackground(reinterpret_cast<HDC>(wp)); return 1;
+    case WM_PAINT: Paint(); return 0;
+    case WM_SIZE: AlignControls(); return 0;
     case WM_MOUSEMOVE:
       MouseMovedTo({static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))});
       return 0;
@@ -171,8 +165,7 @@ LRESULT TFormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       hover_ = nullptr;
       return r;
     }
-    default:
-      return DefWindowProcA(hwnd_, msg, wp, lp);
+    default: return DefWindowProcA(hwnd_, msg, wp, lp);
   }
 }
 
