@@ -9,12 +9,20 @@ namespace orbel {
 Result<GifStill> GifStillGeometry(Size screen, Point frameOffset, Size frameSize) {
   if (frameSize.Width <= 0 || frameSize.Height <= 0 || frameOffset.X < 0 || frameOffset.Y < 0)
     return Error{"GIF: invalid frame size"};
-  const int64_t w = std::max<int64_t>(screen.Width, int64_t{frameOffset.X} + frameSize.Width);
-  const int64_t h = std::max<int64_t>(screen.Height, int64_t{frameOffset.Y} + frameSize.Height);
-  if (w > INT32_MAX || h > INT32_MAX ||
-      !Bitmap::SizeAllowed(static_cast<int32_t>(w), static_cast<int32_t>(h)))
-    return Error{"GIF: picture too large"};
-  return GifStill{{static_cast<int32_t>(w), static_cast<int32_t>(h)}, frameOffset};
+  const bool screenHoldsFrame =
+      screen.Width >= frameSize.Width && screen.Height >= frameSize.Height;
+  const Size picture = screenHoldsFrame ? screen : frameSize;
+  const Point origin = screenHoldsFrame ? frameOffset : Point{0, 0};
+  if (!Bitmap::SizeAllowed(picture.Width, picture.Height)) return Error{"GIF: picture too large"};
+  // Offsets may reach far past the picture: clip in 64 bits.
+  const auto shown = [](int32_t pictureSide, int32_t at, int32_t frameSide) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{pictureSide} - at, 0, int64_t{frameSide}));
+  };
+  const int32_t w = shown(picture.Width, origin.X, frameSize.Width);
+  const int32_t h = shown(picture.Height, origin.Y, frameSize.Height);
+  const Rect visible = w > 0 && h > 0 ? Rect{0, 0, w, h} : Rect{0, 0, 0, 0};
+  return GifStill{picture, origin, visible};
 }
 
 Size JpegScaledSize(Size stored, int denominator) {

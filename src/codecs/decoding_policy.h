@@ -22,13 +22,21 @@ namespace orbel {
 struct GifStill {
   Size Picture;       // the still picture's size
   Point FrameOrigin;  // the frame's top-left corner in it
+  // The frame's pixels the picture shows, in the frame's own coordinates
+  // (always from its top-left corner); empty when the frame lies wholly
+  // outside the picture.
+  Rect Visible;
 };
 
 // The still picture of a GIF file shown by its first frame: the logical
-// screen, grown to cover the frame wherever the frame reaches past it, with
-// the frame at its offset on the screen. Fails for a frame of no area or at
-// a negative offset ("GIF: invalid frame size") and for a picture over the
-// bitmap limit ("GIF: picture too large").
+// screen, with the frame at its offset on it and clipped to it. Only a
+// screen that cannot hold the frame itself (one of its sides shorter than
+// the frame's, a screen of 0 x 0 included) gives way to the frame's own
+// size, with the frame at its origin. An offset never grows the picture, so
+// a file of a few bytes cannot ask for more pixels than the sizes it
+// declares. Fails for a frame of no area or at a negative offset ("GIF:
+// invalid frame size") and for a picture over the bitmap limit ("GIF:
+// picture too large").
 Result<GifStill> GifStillGeometry(Size screen, Point frameOffset, Size frameSize);
 
 // ---- JPEG --------------------------------------------------------------------

@@ -9,25 +9,35 @@
 namespace orbel {
 namespace {
 
-TEST(GifStillGeometry, TheScreenGrownToCoverTheFrame) {
+TEST(GifStillGeometry, TheScreenWithTheFrameClippedToIt) {
   struct Case {
     Size screen;
     Point offset;
     Size frame;
     Size picture;
+    Point origin;
+    Rect visible;  // in the frame's coordinates
   };
   const Case cases[] = {
-      {{10, 8}, {3, 2}, {4, 3}, {10, 8}},   // inside the screen
-      {{10, 8}, {0, 0}, {10, 8}, {10, 8}},  // the whole screen
-      {{10, 8}, {8, 6}, {4, 3}, {12, 9}},   // reaching past its corner
-      {{0, 0}, {2, 1}, {4, 3}, {6, 4}},     // no screen size at all
-      {{20, 2}, {0, 0}, {4, 3}, {20, 3}},   // taller than the screen only
+      {{10, 8}, {3, 2}, {4, 3}, {10, 8}, {3, 2}, {0, 0, 4, 3}},    // inside the screen
+      {{10, 8}, {0, 0}, {10, 8}, {10, 8}, {0, 0}, {0, 0, 10, 8}},  // the whole screen
+      {{10, 8}, {8, 6}, {4, 3}, {10, 8}, {8, 6}, {0, 0, 2, 2}},    // past its corner: clipped
+      {{10, 8}, {10, 0}, {4, 3}, {10, 8}, {10, 0}, {0, 0, 0, 0}},  // just right of it
+      // Offsets far outside never grow the picture.
+      {{97, 4104}, {16131, 2050}, {4, 3}, {97, 4104}, {16131, 2050}, {0, 0, 0, 0}},
+      {{100, 80}, {0, 60000}, {4, 3}, {100, 80}, {0, 60000}, {0, 0, 0, 0}},
+      {{65535, 1}, {65535, 0}, {1, 1}, {65535, 1}, {65535, 0}, {0, 0, 0, 0}},
+      // A screen that cannot hold the frame gives way to the frame's size.
+      {{0, 0}, {2, 1}, {4, 3}, {4, 3}, {0, 0}, {0, 0, 4, 3}},
+      {{20, 2}, {5, 0}, {4, 3}, {4, 3}, {0, 0}, {0, 0, 4, 3}},
+      {{3, 30}, {0, 9}, {4, 3}, {4, 3}, {0, 0}, {0, 0, 4, 3}},
   };
   for (const Case& c : cases) {
     const Result<GifStill> g = GifStillGeometry(c.screen, c.offset, c.frame);
     ASSERT_TRUE(g) << g.Message();
     EXPECT_EQ(g->Picture, c.picture) << c.screen << " " << c.offset << " " << c.frame;
-    EXPECT_EQ(g->FrameOrigin, c.offset);
+    EXPECT_EQ(g->FrameOrigin, c.origin) << c.screen << " " << c.offset << " " << c.frame;
+    EXPECT_EQ(g->Visible, c.visible) << c.screen << " " << c.offset << " " << c.frame;
   }
 }
 
@@ -38,6 +48,7 @@ TEST(GifStillGeometry, RefusesEmptyFramesAndHugePictures) {
   EXPECT_EQ(GifStillGeometry({65535, 65535}, {0, 0}, {1, 1}).Message(), "GIF: picture too large");
   EXPECT_EQ(GifStillGeometry({1, 1}, {INT32_MAX, 0}, {INT32_MAX, 1}).Message(),
             "GIF: picture too large");
+  EXPECT_EQ(GifStillGeometry({0, 0}, {0, 0}, {65535, 65535}).Message(), "GIF: picture too large");
 }
 
 TEST(JpegScale, TheSmallestScaleThatCoversTheNeed) {

@@ -113,7 +113,9 @@ TEST(MetafileHeader, CutFilesStayInsideTheirBytes) {
     const std::vector<uint8_t> bytes = PictureBytes(name);
     for (size_t keep = 0; keep <= bytes.size(); ++keep) {
       const Result<WmfPlacement> r = ReadWmfHeader(Cut(bytes, keep));
-      if (r) EXPECT_EQ(r->Pixels, (Size{48, 24})) << name << " cut to " << keep;
+      if (r) {
+        EXPECT_EQ(r->Pixels, (Size{48, 24})) << name << " cut to " << keep;
+      }
     }
   }
   const std::vector<uint8_t> emf = PictureBytes("picture.emf");

@@ -3,6 +3,7 @@
 // (Our bitmap reader's own tests are in tests/codecs/bmp_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -77,6 +78,36 @@ TEST(Decoders, GifTransparencyFrameOffsetAndFirstFrame) {
   const Result<DecodedPicture> a = DecodeFile("animated.gif");
   ASSERT_TRUE(a) << a.Message();
   EXPECT_EQ(a->Graphic.Pixels.Pixel(2, 2), (Bgr{255, 0, 0}));  // the blue first frame
+}
+
+// Frames far outside their logical screen (made by
+// tests/data/pictures/make_offset_gifs.py): the picture is the screen, the
+// frame clipped away, so a file of a few dozen bytes never costs more than
+// the screen it declares; a screen over the bitmap limit is refused.
+TEST(Decoders, GifFramesOutsideTheScreenLoadSmallOrFail) {
+  const struct {
+    const char* file;
+    Size picture;  // {0, 0}: refused
+  } cases[] = {
+      {"far_right.gif", {97, 4104}},
+      {"far_below.gif", {100, 80}},
+      {"huge_screen.gif", {0, 0}},
+  };
+  for (const auto& c : cases) {
+    const Result<DecodedPicture> r = DecodeFile(c.file);
+    if (c.picture == Size{0, 0}) {
+      EXPECT_FALSE(r) << c.file;
+      continue;
+    }
+    ASSERT_TRUE(r) << c.file << ": " << r.Message();
+    EXPECT_EQ(r->Graphic.Pixels.GetSize(), c.picture) << c.file;
+    EXPECT_EQ(r->FullSize, c.picture) << c.file;
+    // Nothing of the frame shows: every pixel is transparent.
+    ASSERT_EQ(r->Graphic.Mask.size(), static_cast<size_t>(c.picture.Width) * c.picture.Height);
+    EXPECT_TRUE(std::all_of(r->Graphic.Mask.begin(), r->Graphic.Mask.end(),
+                            [](uint8_t m) { return m == 0; }))
+        << c.file;
+  }
 }
 
 TEST(Decoders, IconsShowTheLargestEntryWithItsTransparency) {

@@ -56,6 +56,23 @@ expect 1 prepare --screen 150x100 --background "$work/missing.bmp" --background-
   "$pics/rgb24.bmp" "$work/p.bmp"
 expect 1 prepare --screen 150x100 "$pics/rgb24.bmp" "$work/no/such/folder/p.bmp"
 
+# GIF frames far outside their logical screen: shown at the screen's size
+# (the frame clipped away), within an address space of 160 MB where an
+# offset once grew the picture to about 450 MB; a screen over the bitmap
+# limit is refused. Sanitizer builds reserve far more address space for
+# themselves, so there the limit is left out.
+limit=163840
+ldd "$tool" 2>/dev/null | grep -q 'libasan\|libtsan' && limit=unlimited
+for case in "far_right 0,0,14,600" "far_below 0,0,100,80"; do
+  set -- $case
+  ( ulimit -v "$limit"; "$tool" prepare --screen 800x600 "$pics/$1.gif" "$work/g.bmp" ) \
+    >"$work/out" 2>"$work/err" || fail "$1.gif: $(cat "$work/err")"
+  [ "$(cat "$work/out")" = "$2" ] || fail "$1.gif: ContentRect $(cat "$work/out"), wanted $2"
+done
+( ulimit -v "$limit"; "$tool" prepare --screen 800x600 "$pics/huge_screen.gif" "$work/g.bmp" ) \
+  >"$work/out" 2>"$work/err"
+[ $? -eq 1 ] || fail "huge_screen.gif: not refused with exit 1 :: $(cat "$work/err")"
+
 # Bad arguments: exit code 2.
 expect 2 prepare "$pics/rgb24.bmp" "$work/p.bmp"
 expect 2 prepare --screen 0x100 "$pics/rgb24.bmp" "$work/p.bmp"

@@ -24,6 +24,7 @@ declare -A TOLERANCE=(
   [rgb24.bmp]=0 [rle8.bmp]=0 [pal4.bmp]=0 [pal8.bmp]=0 [mono1.bmp]=0
   [argb32.bmp]=0 [rgb565.bmp]=0 [rgb555.bmp]=0
   [transparent.gif]=0 [interlaced.gif]=0 [offset_frame.gif]=0 [animated.gif]=0
+  [far_right.gif]=0 [far_below.gif]=0
   [two_sizes.ico]=0 [png_entry.ico]=0
   [gradient.jpg]=12 [photo400.jpg]=12 [rotated6.jpg]=12
 )
@@ -62,7 +63,7 @@ run_arch() {
   : >"$work/empty.bmp"
   cp "$pics/reference.png" "$work/png_named.gif"
   head -c 40 "$pics/two_sizes.ico" >"$work/cut.ico"
-  local bad="cut.jpg empty.bmp png_named.gif cut.ico reference_as.png missing.bmp"
+  local bad="cut.jpg empty.bmp png_named.gif cut.ico reference_as.png missing.bmp huge_screen.gif"
 
   local files name failures=0
   files=$(printf '%s ' "${!TOLERANCE[@]}" $METAFILES $bad)

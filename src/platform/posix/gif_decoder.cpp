@@ -1,8 +1,7 @@
 // GIF decoding with giflib: the first frame as a still picture.
 //
 // The picture's geometry is GifStillGeometry's, as on every system: the
-// file's logical screen, grown to cover the frame if the frame reaches past
-// it. The frame's transparent colour and the screen area the frame does not
+// file's logical screen with the frame clipped to it. The frame's transparent colour and the screen area the frame does not
 // cover are masked out, so the loader's flattening shows the control's
 // colour there. Only the first frame is read; the rest of an animation is
 // never decoded.
@@ -80,6 +79,7 @@ Result<DecodedPicture> ReadFirstFrame(GifFileType* gif) {
     pic.FullSize = still->Picture;
     const int32_t w = still->Picture.Width;
     const Point at = still->FrameOrigin;
+    const Rect shown = still->Visible;
     std::vector<GifPixelType> line(static_cast<size_t>(d.Width));
     // Interlaced frames store rows in four passes.
     static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
@@ -87,11 +87,14 @@ Result<DecodedPicture> ReadFirstFrame(GifFileType* gif) {
     for (int pass = 0; pass < passes; ++pass) {
       const int start = d.Interlace ? kStart[pass] : 0, step = d.Interlace ? kStep[pass] : 1;
       for (int row = start; row < d.Height; row += step) {
+        // Every row is decoded, so a broken frame fails whether or not it
+        // shows; only the rows inside the picture are kept.
         if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) return Fail(gif->Error);
+        if (row >= shown.Bottom) continue;
         const int32_t y = at.Y + row;
         uint8_t* px = pic.Graphic.Pixels.Row(y) + static_cast<size_t>(at.X) * 3;
         uint8_t* m = pic.Graphic.Mask.data() + static_cast<size_t>(y) * w + at.X;
-        for (int x = 0; x < d.Width; ++x, px += 3) {
+        for (int x = 0; x < shown.Right; ++x, px += 3) {
           const int index = line[static_cast<size_t>(x)];
           if (index == transparent) continue;
           if (index < map->ColorCount) {

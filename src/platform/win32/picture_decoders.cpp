@@ -137,22 +137,23 @@ struct WicFile {
 
 constexpr int32_t kBandRows = 64;
 
-// Copies src into pixels at (left, top), converted to format: 24-bit BGR
-// straight into the rows, or 32-bit BGRA through a band buffer, with the
-// alpha going to mask when one is given (its row length is pixels' width).
-HRESULT CopyConverted(IWICBitmapSource* src, const GUID& format, Size size, Bitmap& pixels,
+// Copies the source rectangle of src into pixels at (left, top), converted
+// to format: 24-bit BGR straight into the rows, or 32-bit BGRA through a
+// band buffer, with the alpha going to mask when one is given (its row
+// length is pixels' width).
+HRESULT CopyConverted(IWICBitmapSource* src, const GUID& format, Rect source, Bitmap& pixels,
                       int32_t left, int32_t top, std::vector<uint8_t>* mask) {
   Com<IWICBitmapSource> converted;
   HRESULT hr = WICConvertBitmapSource(format, src, converted.Out());
   if (FAILED(hr)) return hr;
   const bool direct = IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
-  const int32_t w = size.Width;
+  const int32_t w = source.Width();
   const size_t bandStride = static_cast<size_t>(w) * 4;
   std::vector<uint8_t> band;
   if (!direct) band.resize(bandStride * kBandRows);
-  for (int32_t y = 0; y < size.Height && SUCCEEDED(hr); y += kBandRows) {
-    const int32_t n = std::min(kBandRows, size.Height - y);
-    const WICRect rect{0, y, w, n};
+  for (int32_t y = 0; y < source.Height() && SUCCEEDED(hr); y += kBandRows) {
+    const int32_t n = std::min(kBandRows, source.Height() - y);
+    const WICRect rect{source.Left, source.Top + y, w, n};
     if (direct) {
       // Our rows are laid out as a 24-bit DIB's: straight in. The buffer
       // ends with the band's last pixel, which may be the bitmap's last.
@@ -174,16 +175,18 @@ HRESULT CopyConverted(IWICBitmapSource* src, const GUID& format, Size size, Bitm
   return hr;
 }
 
-// Copies src into pixels at (left, top); with mask, its alpha too. Some
-// of the platform's converters reach only the 32-bit format (grey JPEG
-// files under some versions), so an opaque copy falls back to it.
-Result<void> CopySource(IWICBitmapSource* src, Size size, Bitmap& pixels, Point at,
+// Copies the source rectangle of src into pixels at (left, top); with mask,
+// its alpha too; an empty rectangle copies nothing. Some of the platform's
+// converters reach only the 32-bit format (grey JPEG files under some
+// versions), so an opaque copy falls back to it.
+Result<void> CopySource(IWICBitmapSource* src, Rect source, Bitmap& pixels, Point at,
                         std::vector<uint8_t>* mask, const char* kind) {
+  if (source.IsEmpty()) return Success();
   HRESULT hr = E_FAIL;
   if (!mask)
-    hr = CopyConverted(src, GUID_WICPixelFormat24bppBGR, size, pixels, at.X, at.Y, nullptr);
+    hr = CopyConverted(src, GUID_WICPixelFormat24bppBGR, source, pixels, at.X, at.Y, nullptr);
   if (FAILED(hr))
-    hr = CopyConverted(src, GUID_WICPixelFormat32bppBGRA, size, pixels, at.X, at.Y, mask);
+    hr = CopyConverted(src, GUID_WICPixelFormat32bppBGRA, source, pixels, at.X, at.Y, mask);
   if (FAILED(hr)) return Error{std::string(kind) + ": broken picture data (" + HexResult(hr) + ")"};
   return Success();
 }
@@ -347,8 +350,9 @@ Result<DecodedPicture> DecodeStill(std::span<const uint8_t> bytes, const GUID& c
     pic.Graphic = TransparentCanvas(*size);
   else
     pic.Graphic.Pixels = Bitmap(size->Width, size->Height);
-  const Result<void> copied = CopySource(frame.Get(), *size, pic.Graphic.Pixels, {0, 0},
-                                         alpha ? &pic.Graphic.Mask : nullptr, kind);
+  const Result<void> copied =
+      CopySource(frame.Get(), Rect{0, 0, size->Width, size->Height}, pic.Graphic.Pixels, {0, 0},
+                 alpha ? &pic.Graphic.Mask : nullptr, kind);
   if (!copied) return copied.Failure();
   DropOpaqueMask(pic.Graphic);
   pic.FullSize = *size;
@@ -394,7 +398,8 @@ Result<DecodedPicture> DecodeGifFile(std::span<const uint8_t> bytes) {
   if (!still) return still.Failure();
   DecodedPicture pic;
   pic.Graphic = TransparentCanvas(still->Picture);
-  const Result<void> copied = CopySource(frame.Get(), *frameSize, pic.Graphic.Pixels,
+  // Only the part of the frame the picture shows is copied.
+  const Result<void> copied = CopySource(frame.Get(), still->Visible, pic.Graphic.Pixels,
                                          still->FrameOrigin, &pic.Graphic.Mask, "GIF");
   if (!copied) return copied.Failure();
   DropOpaqueMask(pic.Graphic);
@@ -413,7 +418,8 @@ Result<DecodedPicture> DecodeJpegFile(std::span<const uint8_t> bytes,
   Bitmap pixels;
   if (!DecodeJpegScaled(frame.Get(), *stored, scale, pixels)) {
     pixels = Bitmap(stored->Width, stored->Height);
-    const Result<void> copied = CopySource(frame.Get(), *stored, pixels, {0, 0}, nullptr, "JPEG");
+    const Result<void> copied = CopySource(frame.Get(), Rect{0, 0, stored->Width, stored->Height}, pixels,
+                                           {0, 0}, nullptr, "JPEG");
     if (!copied) return copied.Failure();
   }
   DecodedPicture pic;
