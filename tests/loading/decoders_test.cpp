@@ -104,9 +104,9 @@ TEST(Decoders, GifFramesOutsideTheScreenLoadSmallOrFail) {
     EXPECT_EQ(r->FullSize, c.picture) << c.file;
     // Nothing of the frame shows: every pixel is transparent.
     ASSERT_EQ(r->Graphic.Mask.size(), static_cast<size_t>(c.picture.Width) * c.picture.Height);
-    EXPECT_TRUE(std::all_of(r->Graphic.Mask.begin(), r->Graphic.Mask.end(),
-                            [](uint8_t m) { return m == 0; }))
-        << c.file;
+    EXPECT_TRUE(std::all_of(r->Graphic.Mask.begin(), r->Graphic.Mask.end(), [](uint8_t m) {
+      return m == 0;
+    })) << c.file;
   }
 }
 

@@ -1,8 +1,8 @@
 // GIF decoding with giflib: the first frame as a still picture.
 //
 // The picture's geometry is GifStillGeometry's, as on every system: the
-// file's logical screen with the frame clipped to it. The frame's transparent colour and the screen area the frame does not
-// cover are masked out, so the loader's flattening shows the control's
+// file's logical screen with the frame clipped to it. The frame's transparent colour and the screen
+// area the frame does not cover are masked out, so the loader's flattening shows the control's
 // colour there. Only the first frame is read; the rest of an animation is
 // never decoded.
 #include <gif_lib.h>

@@ -418,8 +418,8 @@ Result<DecodedPicture> DecodeJpegFile(std::span<const uint8_t> bytes,
   Bitmap pixels;
   if (!DecodeJpegScaled(frame.Get(), *stored, scale, pixels)) {
     pixels = Bitmap(stored->Width, stored->Height);
-    const Result<void> copied = CopySource(frame.Get(), Rect{0, 0, stored->Width, stored->Height}, pixels,
-                                           {0, 0}, nullptr, "JPEG");
+    const Result<void> copied = CopySource(frame.Get(), Rect{0, 0, stored->Width, stored->Height},
+                                           pixels, {0, 0}, nullptr, "JPEG");
     if (!copied) return copied.Failure();
   }
   DecodedPicture pic;
