@@ -24,7 +24,6 @@ class TApplication {
   // user-interface thread, before any thread, timer or control is made; it
   // must outlive them all.
   void SetPump(platform::MessagePump* pump) { pump_ = pump; }
-  bool HasPump() const { return pump_ != nullptr; }
   // The installed pump; calling without one is a programming error.
   platform::MessagePump& Pump() const;
 

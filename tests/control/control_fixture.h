@@ -15,38 +15,12 @@
 #include "components/application.h"
 #include "pictureshow/orbelscreen.h"
 #include "platform/headless/hosts/headless_window.h"
+#include "platform/headless/virtual_ticks.h"
 
 namespace orbel::testing {
 
-// A tick counter that moves only when read (by PerRead ms, so a loop that
-// polls it always gets out) and when slept on (by the time slept). Safe
-// from the worker and the user-interface thread at once.
-class FakeTicks final : public platform::TickSource {
- public:
-  explicit FakeTicks(uint32_t start = 1000, uint32_t perRead = 1)
-      : now_(start), perRead_(perRead) {}
-
-  uint32_t GetTickCount() override { return now_.fetch_add(perRead_); }
-  void Sleep(uint32_t ms) override {
-    {
-      std::lock_guard<std::mutex> lk(m_);
-      sleeps_.push_back(ms);
-    }
-    now_.fetch_add(ms);
-  }
-  // The time now, without moving it.
-  uint32_t Now() const { return now_.load(); }
-  std::vector<uint32_t> Sleeps() const {
-    std::lock_guard<std::mutex> lk(m_);
-    return sleeps_;
-  }
-
- private:
-  std::atomic<uint32_t> now_;
-  const uint32_t perRead_;
-  mutable std::mutex m_;
-  std::vector<uint32_t> sleeps_;
-};
+// The headless clock: moves only when read or slept on.
+using FakeTicks = platform::VirtualTicks;
 
 // Processes messages until done() holds; false after ten real seconds.
 inline bool PumpUntil(const std::function<bool()>& done) {

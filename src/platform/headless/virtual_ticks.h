@@ -1,0 +1,46 @@
+// A clock for running without a screen: its time moves only when it is read
+// (by PerRead ms, so a loop that polls it always gets out) and when it is
+// slept on (by the time slept, at once). A transition driven by it runs
+// every frame at the pace its Delay asks for, without waiting in real time,
+// which is what tests and offline rendering want. Safe from the worker and
+// the user-interface thread at once.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/tick_source.h"
+
+namespace orbel::platform {
+
+class VirtualTicks final : public TickSource {
+ public:
+  explicit VirtualTicks(uint32_t start = 1000, uint32_t perRead = 1)
+      : now_(start), perRead_(perRead) {}
+
+  uint32_t GetTickCount() override { return now_.fetch_add(perRead_); }
+  void Sleep(uint32_t ms) override {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      sleeps_.push_back(ms);
+    }
+    now_.fetch_add(ms);
+  }
+  // The time now, without moving it.
+  uint32_t Now() const { return now_.load(); }
+  // Every sleep so far, in order.
+  std::vector<uint32_t> Sleeps() const {
+    std::lock_guard<std::mutex> lk(m_);
+    return sleeps_;
+  }
+
+ private:
+  std::atomic<uint32_t> now_;
+  const uint32_t perRead_;
+  mutable std::mutex m_;
+  std::vector<uint32_t> sleeps_;
+};
+
+}  // namespace orbel::platform
