@@ -138,11 +138,7 @@ inline void MapExact(int32_t x, int32_t y, int32_t cx, int32_t cy, long double c
   sy = cy + NearestEven(u * s + v * c);
 }
 
-inline void CopyPixel(uint8_t* d, const uint8_t* s) {
-  d[0] = s[0];
-  d[1] = s[1];
-  d[2] = s[2];
-}
+inline void CopyPixel(uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 3); }
 
 }  // namespace
 
@@ -222,7 +218,7 @@ constexpr uint32_t kHalf = uint32_t{1} << (kFracBits - 1);
 constexpr int32_t kAnchorEvery = 1024;
 // The tiles of the frame walk (see RotateInto); the width divides
 // kAnchorEvery.
-constexpr int32_t kTileW = 64, kTileH = 32;
+constexpr int32_t kTileW = 64, kTileH = 64;
 static_assert(kAnchorEvery % kTileW == 0);
 constexpr uint32_t kTieMargin = uint32_t{1} << 12;  // 2^-20 of a pixel
 // Positions in the stepped range stay below this in magnitude, so they fit
