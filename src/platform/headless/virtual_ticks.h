@@ -1,9 +1,9 @@
 // A clock for running without a screen: its time moves only when it is read
 // (by PerRead ms, so a loop that polls it always gets out) and when it is
-// slept on or waited on for a message (by the time asked for, at once). A transition driven by it runs
-// every frame at the pace its Delay asks for, without waiting in real time,
-// which is what tests and offline rendering want. Safe from the worker and
-// the user-interface thread at once.
+// slept on or waited on for a message (by the time asked for, at once). A
+// transition driven by it runs every frame at the pace its Delay asks for,
+// without waiting in real time, which is what tests and offline rendering
+// want. Safe from the worker and the user-interface thread at once.
 #pragma once
 
 #include <atomic>
