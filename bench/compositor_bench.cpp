@@ -1,15 +1,18 @@
 // The cost of composing one transition frame, for every style number, at
-// 1920x1080 and 3840x2160 and at positions 25, 50 and 75.
+// 1920x1080 and 3840x2160, over every position 1..99.
 //
-// Each case reports `ratio`: the time of one ComposeFrame divided by the
-// time of two full-frame copies of a picture of the same size (the least any
-// frame costs: it starts from a copy of the old picture and ends with the new
-// one shown). The baseline is timed in every iteration right before the
-// frame, on the same clock; the reported time is the frame's alone.
+// A frame's ratio is the time of one ComposeFrame divided by the time of two
+// full-frame copies of a picture of the same size (the least any frame
+// costs: it starts from a copy of the old picture and ends with the new one
+// shown). The baseline is timed right before every frame, on the same clock.
+// Each position is composed a few times and the medians are compared, so one
+// preempted frame does not pass for a slow position.
 //
-// After the cases a table gives, per style family and size, the median and
-// the largest ratio over the family's styles and positions, with the style
-// that was slowest.
+// Each case (one style at one size) reports `worst` (the largest ratio of
+// any position), `worst_at` (that position) and `median` (over the 99
+// positions); the time reported is the mean frame time. After the cases a
+// table gives, per style family and size, the median of the styles'
+// medians and the worst position of the family.
 //
 //   build/linux/bench/compositor_bench --benchmark_filter=1920x1080
 //   build/linux/bench/compositor_bench --benchmark_filter='style:(5|118)/'
@@ -81,41 +84,66 @@ const char* FamilyOf(int style) {
 }
 
 struct Result {
-  int Style;
-  int Progress;
-  double Ratio;
+  int WorstStyle;
+  int WorstAt;
+  double Worst;
+  double Median;
 };
-// Per family and size, the last reported ratio of each case.
-std::map<std::string, std::map<std::string, std::map<std::string, Result>>>& Results() {
-  static std::map<std::string, std::map<std::string, std::map<std::string, Result>>> r;
+// Per family and size, the result of each style.
+std::map<std::string, std::map<std::string, std::map<int, Result>>>& Results() {
+  static std::map<std::string, std::map<std::string, std::map<int, Result>>> r;
   return r;
 }
 
-void ComposeCase(benchmark::State& state, int style, int32_t w, int32_t h, int progress) {
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+constexpr int kFirstPosition = 1, kLastPosition = 99;
+
+void SweepCase(benchmark::State& state, int style, int32_t w, int32_t h, int repeats) {
   Pictures& p = PicturesOf(w, h);
-  ProcessRandom::Seed(20261213);
-  const FrameInput in{
-      p.Old, p.New, p.Screen, static_cast<uint8_t>(progress), 4, static_cast<TShowStyle>(style)};
   const FrameEvents events;  // no handlers: only the composition is timed
-  double composing = 0, baseline = 0;
+  std::vector<double> ratios(kLastPosition + 1, 0.0);
+  double composingTotal = 0;
+  int frames = 0;
   for (auto _ : state) {
-    // The baseline runs in every iteration, right before the frame, so both
-    // see the same load on the machine.
-    const double t0 = Clock::now();
-    TwoCopies(p);
-    const double t1 = Clock::now();
-    const bool drawn = ComposeFrame(in, events).Drawn;
-    benchmark::DoNotOptimize(drawn);
-    benchmark::ClobberMemory();
-    const double t2 = Clock::now();
-    baseline += t1 - t0;
-    composing += t2 - t1;
-    state.SetIterationTime(t2 - t1);
+    double sweepTime = 0;
+    for (int progress = kFirstPosition; progress <= kLastPosition; ++progress) {
+      ProcessRandom::Seed(20261213 + static_cast<uint32_t>(progress));
+      const FrameInput in{p.Old,    p.New,
+                          p.Screen, static_cast<uint8_t>(progress),
+                          4,        static_cast<TShowStyle>(style)};
+      std::vector<double> composing, baseline;
+      for (int r = 0; r < repeats; ++r) {
+        const double t0 = Clock::now();
+        TwoCopies(p);
+        const double t1 = Clock::now();
+        const bool drawn = ComposeFrame(in, events).Drawn;
+        benchmark::DoNotOptimize(drawn);
+        benchmark::ClobberMemory();
+        const double t2 = Clock::now();
+        baseline.push_back(t1 - t0);
+        composing.push_back(t2 - t1);
+        sweepTime += t2 - t1;
+        composingTotal += t2 - t1;
+        ++frames;
+      }
+      ratios[static_cast<size_t>(progress)] = Median(composing) / Median(baseline);
+    }
+    state.SetIterationTime(sweepTime);
   }
-  const double ratio = composing / baseline;
-  state.counters["ratio"] = ratio;
-  Results()[FamilyOf(style)][std::to_string(w) + "x" + std::to_string(h)]
-           [std::to_string(style) + "/" + std::to_string(progress)] = {style, progress, ratio};
+  const auto first = ratios.begin() + kFirstPosition;
+  const auto worst = std::max_element(first, ratios.end());
+  const Result r{style, static_cast<int>(worst - ratios.begin()), *worst,
+                 Median(std::vector<double>(first, ratios.end()))};
+  state.counters["worst"] = r.Worst;
+  state.counters["worst_at"] = r.WorstAt;
+  state.counters["median"] = r.Median;
+  state.counters["frame_ms"] = 1e3 * composingTotal / frames;
+  Results()[FamilyOf(style)][std::to_string(w) + "x" + std::to_string(h)][style] = r;
 }
 
 void BaselineCase(benchmark::State& state, int32_t w, int32_t h) {
@@ -129,35 +157,30 @@ void Register() {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     benchmark::RegisterBenchmark(("Baseline/" + size).c_str(), BaselineCase, w, h)
         ->Unit(benchmark::kMillisecond);
-    for (int style = 0; style <= 127; ++style)
-      for (const int progress : {25, 50, 75}) {
-        const std::string name = "Compose/style:" + std::to_string(style) + "/" + size +
-                                 "/progress:" + std::to_string(progress);
-        auto* b = benchmark::RegisterBenchmark(name.c_str(), ComposeCase, style, w, h, progress);
-        b->Unit(benchmark::kMillisecond)->UseManualTime();
-        // The large picture only has to show the trend: a few frames do.
-        b->MinTime(w > 2000 ? 0.02 : 0.1);
-      }
+    for (int style = 0; style <= 127; ++style) {
+      const std::string name = "Sweep/style:" + std::to_string(style) + "/" + size;
+      // Three frames per position: one preempted frame cannot decide the
+      // median of three.
+      auto* b = benchmark::RegisterBenchmark(name.c_str(), SweepCase, style, w, h, 3);
+      b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    }
   }
 }
 
 void PrintFamilyTable() {
   if (Results().empty()) return;
-  std::printf("\n%-26s %-10s %6s %8s %8s  %s\n", "family", "size", "cases", "median", "max",
-              "slowest");
+  std::printf("\n%-26s %-10s %6s %8s %8s  %s\n", "family", "size", "styles", "median", "worst",
+              "at");
   for (const auto& [family, bySize] : Results())
-    for (const auto& [size, cases] : bySize) {
-      std::vector<double> ratios;
+    for (const auto& [size, styles] : bySize) {
+      std::vector<double> medians;
       const Result* worst = nullptr;
-      for (const auto& [name, r] : cases) {
-        ratios.push_back(r.Ratio);
-        if (worst == nullptr || r.Ratio > worst->Ratio) worst = &r;
+      for (const auto& [style, r] : styles) {
+        medians.push_back(r.Median);
+        if (worst == nullptr || r.Worst > worst->Worst) worst = &r;
       }
-      std::sort(ratios.begin(), ratios.end());
-      const size_t n = ratios.size();
-      const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-      std::printf("%-26s %-10s %6zu %8.2f %8.2f  style %d at %d\n", family.c_str(), size.c_str(), n,
-                  median, ratios.back(), worst->Style, worst->Progress);
+      std::printf("%-26s %-10s %6zu %8.2f %8.2f  style %d at %d\n", family.c_str(), size.c_str(),
+                  styles.size(), Median(medians), worst->Worst, worst->WorstStyle, worst->WorstAt);
     }
 }
 

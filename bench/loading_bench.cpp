@@ -1,10 +1,16 @@
 // The cost of loading and preparing a picture, as a ratio to a baseline
 // measured in the same run (counter `x_baseline`):
 //
-//   jpeg_load_prepare  a 4000 x 3000 photo loaded and prepared for a
-//                      1920 x 1080 control, over a bare full-size decode of
-//                      the same file with libjpeg-turbo (scaled decoding
-//                      should make preparing cheaper than that decode);
+//   jpeg_load_prepare  a 4000 x 3000 photo (4:2:0, and 4:4:4) loaded and
+//                      prepared for a 1920 x 1080 control, over a lean
+//                      full-size decode of the same file with libjpeg-turbo:
+//                      file already in memory, output allocated once, 16
+//                      rows a call (scaled decoding should make preparing
+//                      cheaper than that decode). Counter x_imagemagick:
+//                      the processor time of ImageMagick resizing the same
+//                      file to fit 1920 x 1080 (`convert FILE -resize
+//                      1920x1080 null:`, one thread, a child process) over
+//                      ours; 0 when convert is not installed;
 //   gif_load, bmp_load 1920 x 1080 files loaded (no preparation), over
 //                      reading the file's bytes.
 //
@@ -16,6 +22,8 @@
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,8 +89,8 @@ std::string Folder() {
   return folder.path.string();
 }
 
-std::string WriteJpeg(const orbel::Bitmap& b) {
-  const std::string path = Folder() + "/photo.jpg";
+std::string WriteJpeg(const orbel::Bitmap& b, bool full444) {
+  const std::string path = Folder() + (full444 ? "/photo444.jpg" : "/photo420.jpg");
   std::FILE* f = std::fopen(path.c_str(), "wb");
   jpeg_compress_struct c;
   jpeg_error_mgr err;
@@ -95,6 +103,8 @@ std::string WriteJpeg(const orbel::Bitmap& b) {
   c.in_color_space = JCS_EXT_BGR;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 90, TRUE);
+  if (full444)
+    for (int i = 0; i < 3; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
   jpeg_start_compress(&c, TRUE);
   for (int32_t y = 0; y < b.Height(); ++y) {
     JSAMPROW row = const_cast<uint8_t*>(b.Row(y));
@@ -138,12 +148,14 @@ std::string WriteBmp(const orbel::Bitmap& b) {
 }
 
 struct Files {
-  std::string jpeg, gif, bmp;
+  std::string jpeg420, jpeg444, gif, bmp;
 };
 const Files& Pictures() {
   static const Files files = [] {
     Files f;
-    f.jpeg = WriteJpeg(Photo(4000, 3000));
+    const orbel::Bitmap photo = Photo(4000, 3000);
+    f.jpeg420 = WriteJpeg(photo, false);
+    f.jpeg444 = WriteJpeg(photo, true);
     const orbel::Bitmap screen = Photo(1920, 1080);
     f.gif = WriteGif(screen);
     f.bmp = WriteBmp(screen);
@@ -152,26 +164,52 @@ const Files& Pictures() {
   return files;
 }
 
-// A plain full-size decode with libjpeg-turbo, from the file's bytes.
-void BareJpegDecode(const std::string& path) {
-  const auto bytes = orbel::platform::SystemFileSystem().ReadFile(path);
+// A lean full-size decode with libjpeg-turbo: the file's bytes and the
+// output are the caller's, made once; 16 rows a call, as the loader does.
+void LeanJpegDecode(const std::string& file, std::vector<uint8_t>& pixels) {
   jpeg_decompress_struct d;
   jpeg_error_mgr err;
   d.err = jpeg_std_error(&err);
   jpeg_create_decompress(&d);
-  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(bytes->data()),
-               static_cast<unsigned long>(bytes->size()));
+  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(file.data()),
+               static_cast<unsigned long>(file.size()));
   jpeg_read_header(&d, TRUE);
   d.out_color_space = JCS_EXT_BGR;
   jpeg_start_decompress(&d);
-  std::vector<uint8_t> pixels(static_cast<size_t>(d.output_width) * d.output_height * 3);
+  const size_t stride = static_cast<size_t>(d.output_width) * 3;
+  pixels.resize(stride * d.output_height);  // a no-op after the first call
   while (d.output_scanline < d.output_height) {
-    JSAMPROW row = pixels.data() + static_cast<size_t>(d.output_scanline) * d.output_width * 3;
-    jpeg_read_scanlines(&d, &row, 1);
+    JSAMPROW rows[16];
+    const JDIMENSION n = std::min<JDIMENSION>(16, d.output_height - d.output_scanline);
+    for (JDIMENSION i = 0; i < n; ++i) rows[i] = pixels.data() + (d.output_scanline + i) * stride;
+    jpeg_read_scanlines(&d, rows, n);
   }
   jpeg_finish_decompress(&d);
   jpeg_destroy_decompress(&d);
   benchmark::DoNotOptimize(pixels.data());
+}
+
+// The processor time of ImageMagick resizing path to fit 1920 x 1080, in a
+// child process; 0 when it cannot run.
+double ImageMagickSeconds(const std::string& path) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  const pid_t pid = fork();
+  if (pid < 0) return 0;
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stderr);
+    execlp("convert", "convert", "-limit", "thread", "1", path.c_str(), "-resize", "1920x1080",
+           "null:", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+  getrusage(RUSAGE_CHILDREN, &after);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
+  return seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+         seconds(before.ru_stime);
 }
 
 double MedianSeconds(const std::function<void()>& work, int rounds) {
@@ -189,9 +227,10 @@ void Report(benchmark::State& state, double baseline, double total) {
   state.counters["x_baseline"] = total / static_cast<double>(state.iterations()) / baseline;
 }
 
-void BM_jpeg_load_prepare(benchmark::State& state) {
-  const std::string path = Pictures().jpeg;
-  const double baseline = MedianSeconds([&] { BareJpegDecode(path); }, 7);
+void JpegLoadPrepare(benchmark::State& state, const std::string& path) {
+  const std::string file = *orbel::platform::SystemFileSystem().ReadFile(path);
+  std::vector<uint8_t> pixels;
+  const double baseline = MedianSeconds([&] { LeanJpegDecode(file, pixels); }, 7);
   double total = 0;
   for (auto _ : state) {
     const double start = CpuSeconds();
@@ -200,6 +239,17 @@ void BM_jpeg_load_prepare(benchmark::State& state) {
     total += CpuSeconds() - start;
   }
   Report(state, baseline, total);
+  std::vector<double> magick;
+  for (int i = 0; i < 3; ++i) magick.push_back(ImageMagickSeconds(path));
+  std::sort(magick.begin(), magick.end());
+  state.counters["x_imagemagick"] = magick[1] / (total / static_cast<double>(state.iterations()));
+}
+
+void BM_jpeg420_load_prepare(benchmark::State& state) {
+  JpegLoadPrepare(state, Pictures().jpeg420);
+}
+void BM_jpeg444_load_prepare(benchmark::State& state) {
+  JpegLoadPrepare(state, Pictures().jpeg444);
 }
 
 void LoadOnly(benchmark::State& state, const std::string& path) {
@@ -220,7 +270,8 @@ void LoadOnly(benchmark::State& state, const std::string& path) {
 void BM_gif_load(benchmark::State& state) { LoadOnly(state, Pictures().gif); }
 void BM_bmp_load(benchmark::State& state) { LoadOnly(state, Pictures().bmp); }
 
-BENCHMARK(BM_jpeg_load_prepare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_jpeg420_load_prepare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_jpeg444_load_prepare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_gif_load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_bmp_load)->Unit(benchmark::kMillisecond);
 

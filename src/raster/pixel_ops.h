@@ -1,8 +1,11 @@
 // Per-pixel operations of the cross-fade and the rotating transitions.
 //
-// Both run over every pixel of every frame, so they have vector paths where
-// the target has SSE2. The plain scalar forms are kept beside them (they are
-// what builds without SSE2 run) and the tests hold the two equal.
+// Both run over every pixel of every frame. The cross-fade has vector paths
+// (SSE2, and AVX2 where the processor has it, chosen at run time); the
+// rotation walks the frame in tiles so that its slanted reads of the picture
+// stay within a few cache lines and pages. The plain scalar forms are kept
+// beside them (they are what builds without vector paths run) and the tests
+// hold every path equal to them.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +14,29 @@
 
 namespace orbel {
 
+// The code a pixel operation runs on: the plain loops or a vector path.
+enum class PixelPath { Plain, Sse2, Avx2 };
+
+// Whether this build, on this processor, can run path (Plain always can).
+bool PixelPathAvailable(PixelPath path);
+
 // Cross-fade in place: every colour byte of target (over source's size,
 // clipped to target) becomes
 //     target * (100 - percent) / 100 + source * percent / 100
 // with each quotient truncated separately. percent is clamped to 0..100.
 void BlendBitmaps(Bitmap& target, const Bitmap& source, int32_t percent);
+
+// Cross-fade into a third bitmap, in one pass: every colour byte of target
+// (over the size common to the three) becomes
+//     from * (100 - percent) / 100 + to * percent / 100
+// the same as copying from into target and blending to in place. percent is
+// clamped to 0..100; the rest of target keeps its value. target may be from
+// or to.
+void BlendBitmapsInto(Bitmap& target, const Bitmap& from, const Bitmap& to, int32_t percent);
+// The same on the given path (an unavailable one runs Plain), so that the
+// tests reach every path the processor has.
+void BlendBitmapsInto(Bitmap& target, const Bitmap& from, const Bitmap& to, int32_t percent,
+                      PixelPath path);
 
 // Rotation by inverse mapping: frame pixel (x, y) shows source pixel
 //     sx = cx + nearest(u cos a - v sin a),  sy = cy + nearest(u sin a + v cos a)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
 
 #include "raster_fixtures.h"
 
@@ -57,6 +58,50 @@ TEST(BlendBitmaps, VectorPathEqualsScalarForEveryPercentAndByte) {
   }
 }
 
+TEST(BlendBitmapsInto, EveryPathEqualsCopyThenPlainBlend) {
+  // Every (old, new) byte pair on every percent, and odd widths for the
+  // tails of the 16- and 32-byte loops; the target may be either input.
+  Bitmap from(256, 256), to(256, 256);
+  for (int32_t y = 0; y < 256; ++y)
+    for (int32_t x = 0; x < 256; ++x) {
+      from.SetPixel(x, y, {uint8_t(x), uint8_t(y), uint8_t(x ^ y)});
+      to.SetPixel(x, y, {uint8_t(y), uint8_t(x), uint8_t(255 - x)});
+    }
+  const Bitmap stale = NoisePicture(256, 256, 5);
+  for (const PixelPath path : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2}) {
+    if (!PixelPathAvailable(path)) continue;
+    SCOPED_TRACE("path " + std::to_string(static_cast<int>(path)));
+    for (int32_t percent = -1; percent <= 101; ++percent) {
+      Bitmap want = from;
+      BlendBitmapsScalar(want, to, percent);
+      Bitmap into = stale, onFrom = from, onTo = to;
+      BlendBitmapsInto(into, from, to, percent, path);
+      BlendBitmapsInto(onFrom, onFrom, to, percent, path);
+      BlendBitmapsInto(onTo, from, onTo, percent, path);
+      ASSERT_EQ(into, want) << "percent " << percent;
+      ASSERT_EQ(onFrom, want) << "percent " << percent;
+      ASSERT_EQ(onTo, want) << "percent " << percent;
+    }
+    for (int32_t w : {1, 5, 10, 11, 21, 33, 43}) {
+      const Bitmap a = NoisePicture(w, 3, w), b = NoisePicture(w, 3, w + 1);
+      Bitmap want = a, got = NoisePicture(w, 3, w + 2);
+      BlendBitmapsScalar(want, b, 37);
+      BlendBitmapsInto(got, a, b, 37, path);
+      EXPECT_EQ(got, want) << "width " << w;
+    }
+  }
+  // Sizes that differ: only the common part is written.
+  const Bitmap a = NoisePicture(7, 5, 1), b = NoisePicture(5, 7, 2);
+  const Bitmap before = NoisePicture(9, 9, 3);
+  Bitmap got = before;
+  BlendBitmapsInto(got, a, b, 40);
+  for (int32_t y = 0; y < 9; ++y)
+    for (int32_t x = 0; x < 9; ++x) {
+      if (x < 5 && y < 5) continue;
+      ASSERT_EQ(got.Pixel(x, y), before.Pixel(x, y)) << x << ',' << y;
+    }
+}
+
 double Theta(int progress) {
   return static_cast<double>(static_cast<long double>(100 - progress) *
                              std::numbers::pi_v<long double> / 200);
@@ -89,9 +134,10 @@ TEST(RotateInto, FastPathEqualsExtendedPrecisionScalar) {
   for (double a : {std::numbers::pi / 4, std::numbers::pi / 6, std::numbers::pi / 3, 1e-300,
                    -std::numbers::pi / 2, std::numbers::pi, 2.5e-7, 1e12})
     angles.push_back(a);
-  // The long rows run over several fixed-point anchors of the fast form.
+  // The long rows run over several fixed-point anchors of the fast form,
+  // and the larger sizes over several tiles and bands of its walk.
   for (const auto& [w, h] :
-       {std::pair{1, 1}, {2, 3}, {7, 5}, {101, 37}, {24, 61}, {2600, 3}, {3, 1500}}) {
+       {std::pair{1, 1}, {2, 3}, {7, 5}, {101, 37}, {24, 61}, {2600, 3}, {3, 1500}, {200, 70}}) {
     const Bitmap old = NoisePicture(w, h, 11), pic = NoisePicture(w, h, 12);
     for (const auto& [cx, cy] : {std::pair{-1, -1}, {-1, h}, {w, -1}, {w, h}, {w / 2, h / 2}})
       for (double a : angles) {
@@ -116,6 +162,7 @@ TEST(RotateInto, UnusualArgumentsAreHarmless) {
   const Bitmap small = NoisePicture(3, 2, 3);
   RotateInto(b, small, 0, 0, 0.3);
   BlendBitmaps(b, small, 50);
+  BlendBitmapsInto(b, small, pic, 50);
 }
 
 }  // namespace

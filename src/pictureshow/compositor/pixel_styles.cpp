@@ -8,7 +8,6 @@ namespace orbel {
 
 namespace {
 
-constexpr TShowStyle kCrossFade = 118;
 // 119 turns about the top-left corner.
 constexpr TShowStyle kRotateBottomLeft = 120;
 constexpr TShowStyle kRotateTopRight = 121;
@@ -23,7 +22,7 @@ double RotationAngle(uint8_t progress) {
 }
 
 void DrawPixelStyle(TShowStyle style, Bitmap& screen, const Bitmap& picture, uint8_t progress) {
-  if (style == kCrossFade) {
+  if (style == kCrossFadeStyle) {
     BlendBitmaps(screen, picture, progress);
     return;
   }
@@ -34,6 +33,10 @@ void DrawPixelStyle(TShowStyle style, Bitmap& screen, const Bitmap& picture, uin
   const bool right = style == kRotateTopRight || style == kRotateBottomRight;
   const bool bottom = style == kRotateBottomLeft || style == kRotateBottomRight;
   RotateInto(screen, picture, right ? W : -1, bottom ? H : -1, RotationAngle(progress));
+}
+
+void DrawCrossFadeFrom(Bitmap& screen, const Bitmap& old, const Bitmap& picture, uint8_t progress) {
+  BlendBitmapsInto(screen, old, picture, progress);
 }
 
 }  // namespace orbel

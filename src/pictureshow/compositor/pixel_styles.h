@@ -11,6 +11,8 @@
 
 namespace orbel {
 
+constexpr TShowStyle kCrossFadeStyle = 118;
+
 constexpr bool IsPixelStyle(TShowStyle style) { return style >= 118 && style <= 122; }
 
 // The rotations' angle in radians: a quarter turn at Progress 0, none at 100.
@@ -20,5 +22,10 @@ double RotationAngle(uint8_t progress);
 // Draws a direct style onto screen (same size as picture); does nothing for
 // any other style number.
 void DrawPixelStyle(TShowStyle style, Bitmap& screen, const Bitmap& picture, uint8_t progress);
+
+// The cross-fade made straight from the old picture, in one pass: screen
+// ends as copying old onto it and drawing the cross-fade would leave it.
+// All three of the same size.
+void DrawCrossFadeFrom(Bitmap& screen, const Bitmap& old, const Bitmap& picture, uint8_t progress);
 
 }  // namespace orbel

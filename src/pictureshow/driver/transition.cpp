@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "components/application.h"
 #include "pictureshow/driver/animate_thread.h"
 #include "pictureshow/driver/step_rule.h"
 #include "pictureshow/orbelscreen.h"
@@ -139,12 +140,17 @@ void TCustomOrbelscreen::Animate() {
     StepFrame();
     atEnd = AtEnd();
     if (!atEnd) {
-      // Messages are processed at least once per step, then until the frame
-      // delay has passed or the transition was stopped or held.
-      do {
+      // Messages are processed at least once per step, then as they come
+      // until the frame delay has passed or the transition was stopped or
+      // held. In between the thread sleeps in the pump's wait for a message
+      // or the end of the delay, instead of polling through it.
+      for (;;) {
         ProcessMessages();
-      } while (ticks_->GetTickCount() - t0 <= delay_.load() && busy_ && !manual_.load() &&
-               !stopping_.load());
+        const uint32_t passed = ticks_->GetTickCount() - t0;
+        const uint32_t delay = delay_.load();
+        if (passed > delay || !busy_ || manual_.load() || stopping_.load()) break;
+        ticks_->WaitForMessage(Application().Pump(), delay - passed + 1);
+      }
     }
   } while (!atEnd && busy_ && !manual_.load() && !stopping_.load());
   // An event handler of the last frame may already have stopped it.

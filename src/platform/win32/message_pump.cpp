@@ -104,7 +104,9 @@ class Pump final : public MessagePump {
   }
 
   void WaitForMessage(uint32_t timeoutMs) override {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs, QS_ALLINPUT);
+    // MWMO_INPUTAVAILABLE: a message already in the queue (seen by an
+    // earlier peek but left there) ends the wait too, not only a new one.
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
 
   void RunInMainThread(const std::function<void()>& f) override {
