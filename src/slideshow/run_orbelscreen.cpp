@@ -33,14 +33,9 @@ TRunOrbelscreen::TRunOrbelscreen(TWinControl& host, TShowWindow window, TShowSer
   try {
     control_.SetTickSource(services_.Ticks);
     control_.SetParent(&host);
-    control_.SetColor(0);  // black
-    control_.SetAlign(alClient);
-    control_.SetAutoSize(false);
-    control_.SetBgMode(bmNone);
-    control_.SetCenter(true);
-    control_.SetStretch(false);
-    control_.SetStretchFine(false);
-    control_.Preparation().Options.PreviewMode = IsPreview();
+    // The whole set-up of the control (filling the window, centred,
+    // unstretched, no paint background, preview mode, the display options
+    // of the settings) is the one mapping in show_settings.
     ApplySettings();
     control_.OnComplete = [this](TCustomOrbelscreen*) { TransitionComplete(); };
     fileName_.clear();
