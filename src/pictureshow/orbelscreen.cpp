@@ -102,6 +102,11 @@ Result<void> TCustomOrbelscreen::LoadFromFile(const std::string& fileName) {
   return Preparation().LoadFromFile(fileName);
 }
 
+Result<void> TCustomOrbelscreen::LoadFromMemory(const std::string& fileName,
+                                                std::span<const uint8_t> bytes) {
+  return Preparation().LoadFromMemory(fileName, bytes);
+}
+
 void TCustomOrbelscreen::BgPictureChanged() {
   if (bgMode_ != bmNone) InvalidateUnlessPainting();
 }

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,8 @@ class TCustomOrbelscreen : public TGraphicControl {
   // Loads and prepares fileName into Picture (see TPicturePreparation);
   // the saver ignores the result.
   Result<void> LoadFromFile(const std::string& fileName);
+  // The same for a picture file already in memory, named fileName.
+  Result<void> LoadFromMemory(const std::string& fileName, std::span<const uint8_t> bytes);
 
   // --- state read by the styles, the tool and tests ------------------------
   TBitmap& ScreenBitmap() { return *screenBitmap_; }

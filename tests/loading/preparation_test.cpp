@@ -365,6 +365,37 @@ TEST(LoadFromFile, ReducedScaleDecodeKeepsTheFittedGeometry) {
   EXPECT_LE(worst, 6);
 }
 
+TEST(LoadFromMemory, PreparesAsFromTheFileWithoutReadingIt) {
+  // Bytes in memory under a name no file system holds: the same pipeline
+  // (reduced-scale decode, fitting, caption) and the same pixels as the file.
+  const std::string jpeg = *platform::SystemFileSystem().ReadFile(PictureFile("photo400.jpg"));
+  testing::MemoryFileSystem nothing;
+  TestHost fromMemory(150, 100, kColor, nothing);
+  TestHost fromFile(150, 100, kColor);
+  for (TestHost* h : {&fromMemory, &fromFile}) {
+    h->prep.Options.CaptionText = "x";
+    h->prep.Options.CaptionPosition = kCaptionControlTop;
+  }
+  ASSERT_TRUE(fromMemory.prep.LoadFromMemory(
+      "C:\\Savers\\photo.jpg",
+      std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size())));
+  ASSERT_TRUE(fromFile.prep.LoadFromFile(PictureFile("photo400.jpg")));
+  EXPECT_EQ(fromMemory.picture.Graphic()->Pixels, fromFile.picture.Graphic()->Pixels);
+  EXPECT_EQ(fromMemory.prep.ContentRect, fromFile.prep.ContentRect);
+  EXPECT_EQ(fromMemory.changes, fromFile.changes);
+
+  // The name's extension chooses the decoder; a failure names the file
+  // and keeps the picture.
+  const Bitmap before = fromMemory.picture.Graphic()->Pixels;
+  for (const char* name : {"photo.gif", "photo.png", "photo"}) {
+    const Result<void> r = fromMemory.prep.LoadFromMemory(
+        name, std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
+    ASSERT_FALSE(r) << name;
+    EXPECT_NE(r.Message().find(name), std::string::npos) << r.Message();
+    EXPECT_EQ(fromMemory.picture.Graphic()->Pixels, before) << name;
+  }
+}
+
 TEST(LoadFromFile, ExifOrientationShowsThePhotoUpright) {
   // Stored 40 x 20, white at the top; orientation 6 turns it a quarter
   // clockwise, so it is 20 x 40 with white on the right.

@@ -84,17 +84,22 @@ TPicturePreparation::TPicturePreparation(TPreparationOptions options, platform::
 TPicturePreparation::~TPicturePreparation() = default;
 
 Result<void> TPicturePreparation::LoadByExtension(TPicture& target, const std::string& fileName,
+                                                  const std::span<const uint8_t>* bytes,
                                                   const MinimumSizeFn& minimumSize,
                                                   Size* fullSize) {
   const std::string ext = UpperExtension(fileName);
   const std::optional<PictureKind> kind = PictureKindOfExtension(ext);
   if (!kind) return Error{"unknown picture file type '" + ext + "': " + fileName};
-  const Result<std::string> bytes = files_.ReadFile(fileName);
-  if (!bytes) return bytes.Failure();
-  Result<DecodedPicture> r = platform::DecodePicture(
-      *kind,
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()),
-      minimumSize);
+  std::span<const uint8_t> file;
+  Result<std::string> read = std::string();
+  if (bytes) {
+    file = *bytes;
+  } else {
+    read = files_.ReadFile(fileName);
+    if (!read) return read.Failure();
+    file = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(read->data()), read->size());
+  }
+  Result<DecodedPicture> r = platform::DecodePicture(*kind, file, minimumSize);
   if (!r) return Error{r.Message() + " (" + fileName + ")"};
   TGraphic& g = r->Graphic;
   if (g.Pixels.Empty()) return Error{"empty picture: " + fileName};
@@ -117,7 +122,7 @@ Result<void> TPicturePreparation::LoadByExtension(TPicture& target, const std::s
 
 Result<void> TPicturePreparation::LoadPictureFile(TPicture& target, const std::string& fileName) {
   try {
-    return LoadByExtension(target, fileName, {}, nullptr);
+    return LoadByExtension(target, fileName, nullptr, {}, nullptr);
   } catch (const std::bad_alloc&) {
     return Error{"out of memory reading " + fileName};
   } catch (const std::exception& e) {
@@ -128,6 +133,16 @@ Result<void> TPicturePreparation::LoadPictureFile(TPicture& target, const std::s
 }
 
 Result<void> TPicturePreparation::LoadFromFile(const std::string& fileName) {
+  return LoadPrepared(fileName, nullptr);
+}
+
+Result<void> TPicturePreparation::LoadFromMemory(const std::string& fileName,
+                                                 std::span<const uint8_t> bytes) {
+  return LoadPrepared(fileName, &bytes);
+}
+
+Result<void> TPicturePreparation::LoadPrepared(const std::string& fileName,
+                                               const std::span<const uint8_t>* bytes) {
   const TPreparationOptions& o = Options;
   try {
     TPicture& picture = target_;
@@ -145,12 +160,12 @@ Result<void> TPicturePreparation::LoadFromFile(const std::string& fileName) {
       };
     }
     Size full{0, 0};
-    if (Result<void> r = LoadByExtension(picture, fileName, minimum, &full); !r) return r;
+    if (Result<void> r = LoadByExtension(picture, fileName, bytes, minimum, &full); !r) return r;
     if (minimum && size_ != control &&
         (picture.Width() != full.Width || picture.Height() != full.Height)) {
       // The control resized itself to the picture while loading, so the
       // reduced scale was chosen for the wrong size: load it whole.
-      if (Result<void> r = LoadByExtension(picture, fileName, {}, &full); !r) return r;
+      if (Result<void> r = LoadByExtension(picture, fileName, bytes, {}, &full); !r) return r;
     }
     if (!o.PreparePicture) return Success();
     fitSourceSize_ = full;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "base/result.h"
@@ -118,6 +119,11 @@ class TPicturePreparation {
   // not be read) and the reason comes back. The saver ignores it; the tool
   // prints it.
   Result<void> LoadFromFile(const std::string& fileName);
+  // The same for a picture file already in memory: bytes are the file's
+  // contents, fileName only names it (its extension chooses the decoder,
+  // and failures quote it). Nothing is read from the file system, so a
+  // picture unscrambled in memory never touches the disk.
+  Result<void> LoadFromMemory(const std::string& fileName, std::span<const uint8_t> bytes);
 
   // Reads fileName into target by its extension (.JPG/.JPEG, .GIF, then the
   // picture holder's own .BMP, .ICO, .WMF, .EMF) and flattens every type
@@ -138,10 +144,14 @@ class TPicturePreparation {
   bool PadPicture();
 
  private:
-  // Decodes by extension into target. fullSize receives the picture's own
-  // size (the graphic may be smaller when minimumSize allowed a reduced
-  // decode).
+  // LoadFromFile and LoadFromMemory: bytes are the file's contents, or
+  // null to read fileName through the file system.
+  Result<void> LoadPrepared(const std::string& fileName, const std::span<const uint8_t>* bytes);
+  // Decodes by extension into target, from bytes or, when null, from the
+  // file. fullSize receives the picture's own size (the graphic may be
+  // smaller when minimumSize allowed a reduced decode).
   Result<void> LoadByExtension(TPicture& target, const std::string& fileName,
+                               const std::span<const uint8_t>* bytes,
                                const MinimumSizeFn& minimumSize, Size* fullSize);
 
   platform::FileSystem& files_;

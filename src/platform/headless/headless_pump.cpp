@@ -5,8 +5,6 @@
 #include <exception>
 #include <vector>
 
-#include "platform/ticks.h"
-
 namespace orbel::platform {
 
 struct HeadlessPump::SentCall {
@@ -34,7 +32,8 @@ class HeadlessPump::Signal final : public EndSignal {
   bool raised_ = false;
 };
 
-HeadlessPump::HeadlessPump() : mainThread_(std::this_thread::get_id()) {}
+HeadlessPump::HeadlessPump(TickSource& ticks)
+    : mainThread_(std::this_thread::get_id()), ticks_(ticks) {}
 
 bool HeadlessPump::InMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
@@ -119,14 +118,14 @@ void HeadlessPump::WaitServing(const std::shared_ptr<EndSignal>& signal) {
 
 uintptr_t HeadlessPump::StartTimer(uint32_t intervalMs, std::function<void()> fire) {
   const uintptr_t id = nextTimerId_++;
-  timers_[id] = {std::move(fire), intervalMs, GetTickCount()};
+  timers_[id] = {std::move(fire), intervalMs, ticks_.GetTickCount()};
   return id;
 }
 
 void HeadlessPump::StopTimer(uintptr_t id) { timers_.erase(id); }
 
 void HeadlessPump::RunDueTimers() {
-  const uint32_t now = GetTickCount();
+  const uint32_t now = ticks_.GetTickCount();
   std::vector<uintptr_t> due;
   for (const auto& [id, t] : timers_)
     if (now - t.last >= t.interval) due.push_back(id);
@@ -144,7 +143,7 @@ void HeadlessPump::RunDueTimers() {
 }
 
 uint32_t HeadlessPump::MsUntilNextTimer(uint32_t atMost) const {
-  const uint32_t now = GetTickCount();
+  const uint32_t now = ticks_.GetTickCount();
   uint32_t wait = atMost;
   for (const auto& [id, t] : timers_) {
     const uint32_t passed = now - t.last;

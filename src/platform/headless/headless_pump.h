@@ -6,7 +6,8 @@
 // due; a WaitServing wait runs only the sent ones, as a wait for a thread
 // on Windows serves sent messages only. Tests drive the pump by calling
 // ProcessMessages, exactly as a message loop would. Timers run on the
-// system tick counter.
+// system tick counter, or on a clock the pump is given: a test that moves
+// that clock fires a timer of seconds without waiting for it.
 #pragma once
 
 #include <condition_variable>
@@ -19,13 +20,15 @@
 #include <thread>
 
 #include "platform/message_pump.h"
+#include "platform/tick_source.h"
 
 namespace orbel::platform {
 
 class HeadlessPump final : public MessagePump {
  public:
-  // The calling thread becomes the pump's user-interface thread.
-  HeadlessPump();
+  // The calling thread becomes the pump's user-interface thread. Timers are
+  // due by ticks, which must outlive the pump.
+  explicit HeadlessPump(TickSource& ticks = SystemTicks());
   HeadlessPump(const HeadlessPump&) = delete;
   HeadlessPump& operator=(const HeadlessPump&) = delete;
 
@@ -56,6 +59,7 @@ class HeadlessPump final : public MessagePump {
   uint32_t MsUntilNextTimer(uint32_t atMost) const;
 
   const std::thread::id mainThread_;
+  TickSource& ticks_;
   std::mutex m_;
   std::condition_variable cv_;  // any change: a call queued, a call done, a signal raised
   std::deque<SentCall*> sent_;

@@ -1,0 +1,108 @@
+// The show runner: turns a host window into a slide show. It puts one
+// picture-show control over the whole window, gives it the display options
+// of the settings, and drives an endless cycle on one timer:
+//
+//   Timer tick (timer off, period := ImageInterval s)
+//     -> NextPicture: the splash picture first, then the next list entry
+//        (list order, or random without an immediate repeat), its caption,
+//        loaded into the control (unscrambled in memory when ImageEncrypt)
+//     -> StartTransition: a style from the enabled set, Execute
+//   Control's OnComplete -> timer on: the picture stays ImageInterval s.
+//
+// The first tick comes 100 ms after creation. The interval is thus the
+// pause between the end of one transition and the next picture.
+//
+// The show is silent: a missing, unreadable or undecodable picture, a
+// failed background picture or a transition that cannot start is dropped
+// where it happens and the cycle goes on. A cycle that starts no
+// transition (the control holds no picture yet, or the transition could
+// not be set up) gets no completion, so the runner itself switches the
+// timer back on and the next picture is tried an interval later: one bad
+// file never ends a show. An empty picture list shows only the control's
+// Color; nothing is ever tried.
+//
+// Everything runs on the user-interface thread: the tick from the platform
+// timer, the completion from the control (which delivers it there also
+// when its transition runs on a worker).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "components/control.h"
+#include "components/timer.h"
+#include "music/show_music.h"
+#include "pictureshow/orbelscreen.h"
+#include "pictureshow/show_settings.h"
+#include "platform/file_system.h"
+#include "platform/tick_source.h"
+#include "settings/settings_store.h"
+
+namespace orbel {
+
+// What a runner works with besides its window. Each must outlive it.
+struct TShowServices {
+  // The settings record (read, and SplashImage rewritten to the path
+  // found), the settings file's "captions" section, and item paths.
+  TSettingsStore& Store;
+  // Where the pictures are read.
+  platform::FileSystem& Files;
+  // Told the player choice for MP3 files.
+  TShowMusic& Music;
+  // The control's clock, and the clock the random picture choice is
+  // re-seeded from; the system's when null.
+  platform::TickSource* Ticks = nullptr;
+};
+
+// The process's: SettingsStore(), the real file system, ProcessMusic().
+TShowServices ProcessShowServices();
+
+class TRunOrbelscreen {
+ public:
+  // Create: the control on host (which must outlive the runner), set up
+  // from the settings, and the timer running with its first tick 100 ms
+  // from now. Failures while setting up are dropped.
+  TRunOrbelscreen(TWinControl& host, TShowWindow window,
+                  TShowServices services = ProcessShowServices());
+  TRunOrbelscreen(const TRunOrbelscreen&) = delete;
+  TRunOrbelscreen& operator=(const TRunOrbelscreen&) = delete;
+  // Stops the timer first, then the control (which waits for a running
+  // transition's worker).
+  ~TRunOrbelscreen() = default;
+
+  // Read by the host windows: they stop Control and disable Timer when
+  // they close.
+  TOrbelscreen& Control() { return control_; }
+  TTimer& Timer() { return timer_; }
+
+  // The list picture last chosen (empty before the first) and its position
+  // in Pictures (-1 before the first).
+  const std::string& FileName() const { return fileName_; }
+  int32_t PictureIndex() const { return pictureIndex_; }
+  bool IsPreview() const { return window_ == TShowWindow::kPreview; }
+  // True until the first transition has been started; selects the splash.
+  bool FirstPicture() const { return firstPicture_; }
+
+ private:
+  TSaverSetting& Setting() { return services_.Store.Setting(); }
+  void ApplySettings();
+  void TimerTick();
+  void TransitionComplete();
+  bool SplashPending();
+  void NextPicture();
+  void UpdateCaption();
+  void LoadScrambledPicture(const std::string& name);
+  void StartTransition();
+
+  TShowServices services_;
+  TShowWindow window_;
+  // Declared before the timer, so the timer (and with it every further
+  // tick) goes first.
+  TOrbelscreen control_;
+  TTimer timer_;
+  std::string fileName_;
+  int32_t pictureIndex_ = -1;
+  bool firstPicture_ = true;
+};
+
+}  // namespace orbel
