@@ -155,7 +155,7 @@ bool ParseInfo(std::span<const uint8_t> dib, bool iconMask, DibInfo& info, std::
     return error = c == 3 ? "Huffman-coded rows are not supported"
                           : "24-bit run-length rows are not supported",
            false;
-  if (c == kBiJpeg || c == kBiPng)
+  if (info.family != HeaderFamily::Os2 && (c == kBiJpeg || c == kBiPng))
     return error = c == kBiJpeg ? "embedded JPEG data is not supported"
                                 : "embedded PNG data is not supported",
            false;
@@ -169,7 +169,8 @@ bool ParseInfo(std::span<const uint8_t> dib, bool iconMask, DibInfo& info, std::
     case 32: break;
     default: return error = "unsupported depth of " + std::to_string(info.bits) + " bits", false;
   }
-  const bool bitfields = c == kBiBitfields || c == kBiAlphaBitfields;
+  const bool bitfields =
+      info.family == HeaderFamily::Windows && (c == kBiBitfields || c == kBiAlphaBitfields);
   const bool ok = c == kBiRgb || (c == kBiRle8 && info.bits == 8) ||
                   (c == kBiRle4 && info.bits == 4) ||
                   (bitfields && (info.bits == 16 || info.bits == 32));
@@ -184,17 +185,17 @@ bool ParseInfo(std::span<const uint8_t> dib, bool iconMask, DibInfo& info, std::
   if (info.bits == 16) info.masks = {0x7C00, 0x03E0, 0x001F, 0};
   if (info.bits == 32) info.masks = {0xFF0000, 0x00FF00, 0x0000FF, 0};
   if (bitfields) {
-    const size_t n = c == kBiAlphaBitfields ? 4 : 3;
-    // Headers of 52 bytes and more hold the masks (56 and more the alpha
-    // mask too); a 40-byte header is followed by them.
-    size_t at = 40;
-    if (hs < 40 + 4 * n) {
+    // Windows headers of 52 bytes and more hold the colour masks (56 and
+    // more the alpha mask too); shorter ones are followed by them.
+    if (hs >= 52) {
+      for (size_t i = 0; i < 3; ++i) info.masks[i] = r.U32(40 + 4 * i).value_or(0);
+      info.masks[3] = hs >= 56 ? r.U32(52).value_or(0) : 0;
+    } else {
+      const size_t n = c == kBiAlphaBitfields ? 4 : 3;
       if (!r.Has(hs, 4 * n)) return error = "truncated colour masks", false;
-      at = hs;
+      for (size_t i = 0; i < n; ++i) info.masks[i] = r.U32(hs + 4 * i).value_or(0);
       info.afterHeader += 4 * n;
     }
-    for (size_t i = 0; i < n; ++i) info.masks[i] = r.U32(at + 4 * i).value_or(0);
-    if (n == 3) info.masks[3] = hs >= 56 ? r.U32(52).value_or(0) : 0;
     for (size_t i = 0; i < 3; ++i)
       if (!Contiguous(info.masks[i])) return error = "a colour mask is not one run of bits", false;
     // The alpha mask is read only for icons.

@@ -635,6 +635,7 @@ std::vector<BmpVariant> MalformedBmpVariants() {
   compressed(40, 24, 1, "rle8_at_24_bits.bmp");
   compressed(40, 8, 2, "rle4_at_8_bits.bmp");
   compressed(40, 8, 9, "compression_9.bmp");
+  compressed(64, 16, 6, "os2_alpha_bitfields.bmp");
   {
     Layout l = Bitfields(40, 16, {0x0F0F, 0x00F0, 0, 0});
     l.width = 2, l.height = 1;
@@ -688,6 +689,9 @@ std::vector<BmpVariant> MalformedBmpVariants() {
     t.table.assign(16, Colour(2));
     t.rows = Bytes(8, 0);
     bad("icon_table_past_the_end.ico", IconFile(Dib(t), 2, 1));
+    const Masks twoRuns{Bits(8, 16), Bits(8, 8), Bits(8, 0), 0x0F0F0000};
+    bad("icon_alpha_mask_in_two_runs.ico",
+        IconPicture("", Bitfields(124, 32, twoRuns), true).Bytes);
   }
   return v;
 }
