@@ -1,11 +1,26 @@
-// Our reader of Windows bitmaps (.bmp files and the bitmaps inside icons).
+// Our reader of Windows bitmaps (.bmp files and the bitmaps inside icons),
+// the one both builds use, so the same bytes give the same pixels
+// everywhere.
 //
 // A file is a 14-byte file header ("BM", pixel offset) followed by a
 // device-independent bitmap: an info header, optional colour masks, an
 // optional colour table, and the pixel rows. Icons store the same DIB
 // without the file header, with the height doubled to cover a 1-bit AND mask
 // after the colour rows. Every size, offset and count is checked against the
-// bytes we hold before it is used.
+// bytes we hold before it is used, and the rows' extent before the picture
+// is allocated.
+//
+// The info header comes in three families, told apart by its size:
+//   12         the core header of OS/2 1.x: 16-bit unsigned sizes, 3-byte
+//              colour table entries, no compression;
+//   16..39, 64 the OS/2 2.x header, any length from 16 bytes (fields it cuts
+//              off read as zero), where compression 3 and 4 mean Huffman
+//              and RLE24 coding, which we refuse;
+//   40 and up  the Windows headers (40, 52 and 56 bytes, version 4 of 108
+//              and 5 of 124 bytes, and any longer one read by the fields
+//              we know), with masks in the header from 52 bytes on.
+// Fields that say nothing about how to read the rows (file size, image
+// size, planes, resolution, colour profile) are not trusted and not checked.
 #include "codecs/bmp_decoder.h"
 
 #include <algorithm>
@@ -14,6 +29,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "codecs/byte_reader.h"
 #include "codecs/decoding_policy.h"
@@ -22,10 +38,15 @@ namespace orbel {
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
-constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
+constexpr size_t kMaxHeaderSize = 4096;
+constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiJpeg = 4, kBiPng = 5,
+                   kBiAlphaBitfields = 6;
+
+enum class HeaderFamily : uint8_t { Core, Os2, Windows };
 
 struct DibInfo {
   uint32_t headerSize = 0;
+  HeaderFamily family = HeaderFamily::Windows;
   int32_t width = 0;
   int32_t height = 0;  // rows of colour data (an icon's stated height halved)
   bool topDown = false;
@@ -34,26 +55,54 @@ struct DibInfo {
   uint32_t colorsUsed = 0;
   std::array<uint32_t, 4> masks{};  // red, green, blue, alpha
   size_t afterHeader = 0;           // offset of the colour table in the DIB
+  size_t entrySize = 4;             // bytes of a colour table entry
+
+  bool Rle() const { return compression == kBiRle8 || compression == kBiRle4; }
+  // Entries the colour table holds by the header's word.
+  uint64_t TableEntries() const {
+    if (colorsUsed != 0) return colorsUsed;
+    return bits <= 8 ? uint64_t{1} << bits : 0;
+  }
 };
 
-// One channel of a bit-field pixel: where it sits and how wide it is.
-struct Channel {
-  int shift = 0;
-  int width = 0;
-  uint32_t mask = 0;
-  explicit Channel(uint32_t m) : mask(m) {
+// One channel of a bit-field pixel: where it sits, how wide it is, and its
+// n-bit values scaled to 8 bits as round(v * 255 / (2^n - 1)), so that
+// the largest value of any width is 255 and every 8-bit channel is itself.
+class Channel {
+ public:
+  explicit Channel(uint32_t m) : mask_(m) {
     if (!m) return;
-    while (!(m & 1)) m >>= 1, ++shift;
-    while (m & 1) m >>= 1, ++width;
+    while (!(m & 1)) m >>= 1, ++shift_;
+    while (m & 1) m >>= 1, ++width_;
+    if (width_ <= kTableBits) {
+      table_.resize(size_t{1} << width_);
+      for (uint32_t v = 0; v < table_.size(); ++v) table_[v] = Scale(v);
+    }
   }
   uint8_t Get(uint32_t pixel) const {
-    if (!width) return 0;
-    const uint32_t v = (pixel & mask) >> shift;
-    if (width >= 8) return static_cast<uint8_t>(v >> (width - 8));
-    const uint32_t max = (1u << width) - 1;
-    return static_cast<uint8_t>((v * 255 + max / 2) / max);
+    const uint32_t v = (pixel & mask_) >> shift_;
+    if (!table_.empty()) return table_[v];
+    return width_ ? Scale(v) : 0;
   }
+
+ private:
+  static constexpr int kTableBits = 12;
+  uint8_t Scale(uint32_t v) const {
+    const uint64_t max = (uint64_t{1} << width_) - 1;
+    return static_cast<uint8_t>((uint64_t{v} * 255 + max / 2) / max);
+  }
+  uint32_t mask_ = 0;
+  int shift_ = 0;
+  int width_ = 0;
+  std::vector<uint8_t> table_;
 };
+
+// Whether the set bits of m are one run (an empty mask is one too).
+bool Contiguous(uint32_t m) {
+  if (!m) return true;
+  while (!(m & 1)) m >>= 1;
+  return (m & (m + 1)) == 0;
+}
 
 Error Fail(const std::string& why) { return Error{"bitmap: " + why}; }
 
@@ -63,28 +112,32 @@ bool ParseInfo(std::span<const uint8_t> dib, bool iconMask, DibInfo& info, std::
   const ByteReader r(dib);
   if (!r.Has(0, 12)) return error = "too short for an info header", false;
   info.headerSize = r.U32(0).value_or(0);
+  const uint32_t hs = info.headerSize;
+  if (hs == 12)
+    info.family = HeaderFamily::Core;
+  else if ((hs >= 16 && hs < 40) || hs == 64)
+    info.family = HeaderFamily::Os2;
+  else if (hs >= 40 && hs <= kMaxHeaderSize)
+    info.family = HeaderFamily::Windows;
+  else
+    return error = "unknown info header size " + std::to_string(hs), false;
+  if (!r.Has(0, hs)) return error = "truncated info header", false;
+  // A field the header is too short to hold reads as zero.
+  const auto field = [&](size_t at) { return at + 4 <= hs ? r.U32(at).value_or(0) : 0; };
+
   int64_t height = 0;
-  uint16_t planes = 0;
-  if (info.headerSize == 12) {
-    // The core header of OS/2 1.x: unsigned 16-bit sizes, no compression.
+  if (info.family == HeaderFamily::Core) {
     info.width = r.U16(4).value_or(0);
     height = r.U16(6).value_or(0);
-    planes = r.U16(8).value_or(0);
     info.bits = r.U16(10).value_or(0);
-  } else if (info.headerSize >= 40 && info.headerSize <= 4096) {
+    info.entrySize = 3;
+  } else {
     info.width = r.I32(4).value_or(0);
     height = r.I32(8).value_or(0);
-    planes = r.U16(12).value_or(0);
     info.bits = r.U16(14).value_or(0);
-    info.compression = r.U32(16).value_or(0);
-    info.colorsUsed = r.U32(32).value_or(0);
-  } else {
-    return error = "unknown info header size " + std::to_string(info.headerSize), false;
+    info.compression = field(16);
+    info.colorsUsed = field(32);
   }
-  // Fields of a header cut short read as zero here and are refused below;
-  // the message says why.
-  if (!r.Has(0, info.headerSize)) return error = "truncated info header", false;
-  if (planes != 1) return error = "plane count is not 1", false;
   info.topDown = height < 0;
   if (height < 0) height = -height;
   if (iconMask) height /= 2;
@@ -96,8 +149,19 @@ bool ParseInfo(std::span<const uint8_t> dib, bool iconMask, DibInfo& info, std::
     return error =
                "too large (" + std::to_string(info.width) + "x" + std::to_string(info.height) + ")",
            false;
+
+  const uint32_t c = info.compression;
+  if (info.family == HeaderFamily::Os2 && (c == 3 || c == 4))
+    return error = c == 3 ? "Huffman-coded rows are not supported"
+                          : "24-bit run-length rows are not supported",
+           false;
+  if (info.family != HeaderFamily::Os2 && (c == kBiJpeg || c == kBiPng))
+    return error = c == kBiJpeg ? "embedded JPEG data is not supported"
+                                : "embedded PNG data is not supported",
+           false;
   switch (info.bits) {
     case 1:
+    case 2:
     case 4:
     case 8:
     case 16:
@@ -105,77 +169,72 @@ bool ParseInfo(std::span<const uint8_t> dib, bool iconMask, DibInfo& info, std::
     case 32: break;
     default: return error = "unsupported depth of " + std::to_string(info.bits) + " bits", false;
   }
-  const uint32_t c = info.compression;
-  const bool ok =
-      c == kBiRgb || (c == kBiRle8 && info.bits == 8) || (c == kBiRle4 && info.bits == 4) ||
-      ((c == kBiBitfields || c == kBiAlphaBitfields) && (info.bits == 16 || info.bits == 32));
+  const bool bitfields =
+      info.family == HeaderFamily::Windows && (c == kBiBitfields || c == kBiAlphaBitfields);
+  const bool ok = c == kBiRgb || (c == kBiRle8 && info.bits == 8) ||
+                  (c == kBiRle4 && info.bits == 4) ||
+                  (bitfields && (info.bits == 16 || info.bits == 32));
   if (!ok)
     return error = "unsupported compression " + std::to_string(c) + " at " +
                    std::to_string(info.bits) + " bits",
            false;
-  if ((c == kBiRle8 || c == kBiRle4) && (info.topDown || iconMask))
+  if (info.Rle() && (info.topDown || iconMask))
     return error = "compressed rows cannot be top-down or in an icon", false;
 
-  info.afterHeader = info.headerSize;
+  info.afterHeader = hs;
   if (info.bits == 16) info.masks = {0x7C00, 0x03E0, 0x001F, 0};
   if (info.bits == 32) info.masks = {0xFF0000, 0x00FF00, 0x0000FF, 0};
-  if (c == kBiBitfields || c == kBiAlphaBitfields) {
-    const size_t n = c == kBiAlphaBitfields ? 4 : 3;
-    // Version 2 and later headers hold the masks; a plain info header is
-    // followed by them.
-    size_t at = 40;
-    if (info.headerSize < 40 + 4 * n) {
-      if (!r.Has(info.headerSize, 4 * n)) return error = "truncated colour masks", false;
-      at = info.headerSize;
+  if (bitfields) {
+    // Windows headers of 52 bytes and more hold the colour masks (56 and
+    // more the alpha mask too); shorter ones are followed by them.
+    if (hs >= 52) {
+      for (size_t i = 0; i < 3; ++i) info.masks[i] = r.U32(40 + 4 * i).value_or(0);
+      info.masks[3] = hs >= 56 ? r.U32(52).value_or(0) : 0;
+    } else {
+      const size_t n = c == kBiAlphaBitfields ? 4 : 3;
+      if (!r.Has(hs, 4 * n)) return error = "truncated colour masks", false;
+      for (size_t i = 0; i < n; ++i) info.masks[i] = r.U32(hs + 4 * i).value_or(0);
       info.afterHeader += 4 * n;
     }
-    for (size_t i = 0; i < n; ++i) info.masks[i] = r.U32(at + 4 * i).value_or(0);
-    if (n == 3) info.masks[3] = 0;
+    for (size_t i = 0; i < 3; ++i)
+      if (!Contiguous(info.masks[i])) return error = "a colour mask is not one run of bits", false;
+    // The alpha mask is read only for icons.
+    if (iconMask && !Contiguous(info.masks[3]))
+      return error = "the alpha mask is not one run of bits", false;
   }
   return true;
 }
 
-// Colour table entries the pixels may index; the table in the file may be
-// shorter (missing entries are black) but is never read past its end.
+// The colour table as the pixels index it: 2^bits entries, of which those
+// the file holds before `available` bytes run out are read; the rest, and
+// every index past the table's stated length, are black.
 std::vector<Bgr> ReadPalette(std::span<const uint8_t> dib, const DibInfo& info, size_t available) {
   std::vector<Bgr> palette;
   if (info.bits > 8) return palette;
   const size_t full = size_t{1} << info.bits;
-  size_t wanted = info.colorsUsed == 0 ? full : std::min<size_t>(info.colorsUsed, full);
-  const size_t entry = info.headerSize == 12 ? 3 : 4;
-  wanted = std::min(wanted, available / entry);
   palette.assign(full, Bgr{});
+  const size_t wanted = std::min<uint64_t>({info.TableEntries(), full, available / info.entrySize});
   for (size_t i = 0; i < wanted; ++i) {
-    const size_t at = info.afterHeader + i * entry;
+    const size_t at = info.afterHeader + i * info.entrySize;
     palette[i] = Bgr{dib[at], dib[at + 1], dib[at + 2]};
   }
   return palette;
-}
-
-// Bytes of the colour table as stored (the pixels start after it in an
-// icon).
-size_t PaletteBytes(const DibInfo& info) {
-  const size_t entry = info.headerSize == 12 ? 3 : 4;
-  if (info.bits <= 8) {
-    const size_t full = size_t{1} << info.bits;
-    return entry * (info.colorsUsed == 0 ? full : std::min<size_t>(info.colorsUsed, full));
-  }
-  return entry * std::min<size_t>(info.colorsUsed, 256);
 }
 
 uint64_t RowStride(int32_t width, int bits) {
   return ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
 }
 
-// Uncompressed rows. alpha, when given, receives byte 4 of 32-bit pixels
-// (or the alpha mask's channel).
-bool DecodeRows(std::span<const uint8_t> rows, const DibInfo& info, const std::vector<Bgr>& palette,
-                Bitmap& out, std::vector<uint8_t>* alpha, std::string& error) {
+// Uncompressed rows, whose extent the caller has checked. alpha, when
+// given, receives byte 4 of 32-bit pixels (or the alpha mask's channel).
+void DecodeRows(std::span<const uint8_t> rows, const DibInfo& info, const std::vector<Bgr>& palette,
+                Bitmap& out, std::vector<uint8_t>* alpha) {
   const uint64_t stride = RowStride(info.width, info.bits);
-  if (stride * static_cast<uint64_t>(info.height) > rows.size())
-    return error = "truncated pixel data", false;
-  const Channel r(info.masks[0]), g(info.masks[1]), b(info.masks[2]);
-  const Channel a(info.bits == 32 && info.compression == kBiRgb ? 0xFF000000u : info.masks[3]);
+  std::optional<Channel> r, g, b, a;
+  if (info.bits == 16 || info.bits == 32) {
+    r.emplace(info.masks[0]), g.emplace(info.masks[1]), b.emplace(info.masks[2]);
+    a.emplace(info.bits == 32 && info.compression == kBiRgb ? 0xFF000000u : info.masks[3]);
+  }
   const int32_t w = info.width;
   for (int32_t row = 0; row < info.height; ++row) {
     const uint8_t* s = rows.data() + stride * static_cast<uint64_t>(row);
@@ -184,6 +243,7 @@ bool DecodeRows(std::span<const uint8_t> rows, const DibInfo& info, const std::v
     uint8_t* al = alpha ? alpha->data() + static_cast<size_t>(y) * w : nullptr;
     switch (info.bits) {
       case 1:
+      case 2:
       case 4:
       case 8: {
         const int bits = info.bits, perByte = 8 / bits, mask = (1 << bits) - 1;
@@ -198,31 +258,34 @@ bool DecodeRows(std::span<const uint8_t> rows, const DibInfo& info, const std::v
       case 16:
         for (int32_t x = 0; x < w; ++x, d += 3) {
           const uint32_t p = LoadLe16(s + 2 * x);
-          d[0] = b.Get(p), d[1] = g.Get(p), d[2] = r.Get(p);
-          if (al) al[x] = a.Get(p);
+          d[0] = b->Get(p), d[1] = g->Get(p), d[2] = r->Get(p);
+          if (al) al[x] = a->Get(p);
         }
         break;
       default:  // 32
         for (int32_t x = 0; x < w; ++x, d += 3) {
           const uint32_t p = LoadLe32(s + 4 * x);
-          d[0] = b.Get(p), d[1] = g.Get(p), d[2] = r.Get(p);
-          if (al) al[x] = a.Get(p);
+          d[0] = b->Get(p), d[1] = g->Get(p), d[2] = r->Get(p);
+          if (al) al[x] = a->Get(p);
         }
         break;
     }
   }
-  return true;
 }
 
 // Run-length encoded rows (RLE8 and RLE4), always bottom-up. Pixels the
-// runs skip stay black; runs past the right edge are dropped.
+// stream never writes (skipped by a move, left by an early end of line or
+// of the picture) stay black; pixels of a run past the right edge are
+// dropped; a move or an end of line past the top row ends the picture
+// there. Only a stream that runs out of bytes before any of these ends is
+// refused.
 bool DecodeRle(std::span<const uint8_t> data, const DibInfo& info, const std::vector<Bgr>& palette,
                Bitmap& out, std::string& error) {
   const bool four = info.compression == kBiRle4;
   int64_t x = 0, row = 0;  // row counts from the bottom
   size_t at = 0;
   auto put = [&](int index) {
-    if (x < info.width && row < info.height) {
+    if (x < info.width) {
       const Bgr c = palette[static_cast<size_t>(index)];
       uint8_t* d = out.Row(static_cast<int32_t>(info.height - 1 - row)) + x * 3;
       d[0] = c.B, d[1] = c.G, d[2] = c.R;
@@ -252,7 +315,7 @@ bool DecodeRle(std::span<const uint8_t> data, const DibInfo& info, const std::ve
       const size_t bytes = four ? (value + 1u) / 2 : value;
       const size_t padded = (bytes + 1) & ~size_t{1};
       if (data.size() - at < padded) return error = "truncated compressed data", false;
-      for (int i = 0; i < value; ++i) {
+      for (int i = 0; i < value && x < info.width; ++i) {
         const uint8_t byte = data[at + (four ? i / 2 : i)];
         put(four ? (i % 2 ? byte & 0x0F : byte >> 4) : byte);
       }
@@ -262,34 +325,42 @@ bool DecodeRle(std::span<const uint8_t> data, const DibInfo& info, const std::ve
   return true;
 }
 
-// The DIB at dib's start with its pixel rows at pixels (relative to dib).
-// Without a given offset the rows follow the colour table.
+// The DIB at dib's start with its pixel rows at pixelsAt (relative to dib).
+// Without a given offset (an icon's DIB) the rows follow the colour table.
 Result<DecodedPicture> DecodeDibAt(std::span<const uint8_t> dib, std::optional<size_t> pixelsAt,
                                    bool iconMask) {
   DibInfo info;
   std::string error;
   if (!ParseInfo(dib, iconMask, info, error)) return Fail(error);
-  const size_t tableEnd = info.afterHeader + PaletteBytes(info);
-  const size_t at = pixelsAt.value_or(tableEnd);
-  if (at > dib.size() || at < info.afterHeader) return Fail("invalid pixel data offset");
-  const std::vector<Bgr> palette =
-      ReadPalette(dib, info, std::min(at, dib.size()) - info.afterHeader);
+  size_t at = 0;
+  if (pixelsAt) {
+    at = *pixelsAt;
+    if (at > dib.size() || at < info.afterHeader) return Fail("invalid pixel data offset");
+  } else {
+    const uint64_t tableBytes = info.TableEntries() * info.entrySize;
+    if (tableBytes > dib.size() - info.afterHeader) return Fail("colour table past the end");
+    at = info.afterHeader + static_cast<size_t>(tableBytes);
+  }
+  const std::span<const uint8_t> rows = dib.subspan(at);
+  const uint64_t colourBytes = RowStride(info.width, info.bits) * info.height;
+  if (!info.Rle() && colourBytes > rows.size()) return Fail("truncated pixel data");
+
+  const std::vector<Bgr> palette = ReadPalette(dib, info, at - info.afterHeader);
   DecodedPicture pic;
   pic.Graphic.Pixels = Bitmap(info.width, info.height);
   if (pic.Graphic.Pixels.Empty()) return Fail("too large");
   pic.FullSize = {info.width, info.height};
-  const std::span<const uint8_t> rows = dib.subspan(at);
 
-  const bool rle = info.compression == kBiRle8 || info.compression == kBiRle4;
   std::vector<uint8_t> alpha;
   // Only icons are drawn with transparency; a bitmap file's fourth byte is
   // not alpha to the platform's bitmap either.
   const bool wantAlpha = iconMask && info.bits == 32;
   if (wantAlpha) alpha.assign(static_cast<size_t>(info.width) * info.height, 0);
-  const bool ok = rle ? DecodeRle(rows, info, palette, pic.Graphic.Pixels, error)
-                      : DecodeRows(rows, info, palette, pic.Graphic.Pixels,
-                                   wantAlpha ? &alpha : nullptr, error);
-  if (!ok) return Fail(error);
+  if (info.Rle()) {
+    if (!DecodeRle(rows, info, palette, pic.Graphic.Pixels, error)) return Fail(error);
+  } else {
+    DecodeRows(rows, info, palette, pic.Graphic.Pixels, wantAlpha ? &alpha : nullptr);
+  }
 
   if (iconMask) {
     const bool hasAlpha =
@@ -299,7 +370,6 @@ Result<DecodedPicture> DecodeDibAt(std::span<const uint8_t> dib, std::optional<s
     } else {
       // The AND mask: 1-bit rows after the colour rows, a set bit marks a
       // transparent pixel.
-      const uint64_t colourBytes = RowStride(info.width, info.bits) * info.height;
       const uint64_t stride = RowStride(info.width, 1);
       if (rows.size() - colourBytes < stride * info.height) return Fail("truncated icon mask");
       pic.Graphic.Mask.assign(static_cast<size_t>(info.width) * info.height, 255);
@@ -327,8 +397,8 @@ Result<DecodedPicture> DecodeDib(std::span<const uint8_t> dib, bool iconMask) {
 }
 
 Result<DecodedPicture> DecodeBmpBytes(std::span<const uint8_t> file) {
-  // The file header: "BM", the file size, two reserved words, where the
-  // pixel rows start.
+  // The file header: "BM", the file size (not trusted: the bytes we hold
+  // are the file), two reserved words, where the pixel rows start.
   const ByteReader r(file);
   if (!r.Has(0, kFileHeaderSize + 12)) return Fail("file too short");
   if (file[0] != 'B' || file[1] != 'M') return Fail("no BM signature");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "codecs/bmp_decoder.h"
 #include "codecs/byte_reader.h"
 
 namespace orbel {
@@ -68,6 +69,14 @@ std::optional<IconEntry> ChooseIconEntry(std::span<const uint8_t> file) {
     }
   }
   return best;
+}
+
+Result<DecodedPicture> DecodeIconBytes(std::span<const uint8_t> file, const PngReader& readPng) {
+  const std::optional<IconEntry> entry = ChooseIconEntry(file);
+  if (!entry) return Error{"icon: not an icon file, or no readable image"};
+  Result<DecodedPicture> r = entry->Png ? readPng(entry->Data) : DecodeDib(entry->Data, true);
+  if (!r) return Error{"icon: " + r.Message()};
+  return r;
 }
 
 }  // namespace orbel

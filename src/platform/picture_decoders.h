@@ -3,12 +3,14 @@
 // (24-bit pixels plus an optional transparency mask) and the picture's own
 // size, or says why it could not. None of them throws.
 //
-// Linux: libjpeg-turbo, giflib, libpng (icon entries) and our own readers;
-// metafiles are refused. Windows: the imaging component, and GDI for
-// metafiles. What both systems decide the same way lives in codecs/ and is
-// called from both: the GIF still picture's geometry, the JPEG decode scale
-// and the handling of transparency (codecs/decoding_policy.h), the icon
-// entry, the Exif orientation, and the metafile headers. A failure is one
+// Bitmap files and the bitmap images of icons: our own reader on every
+// system (codecs/bmp_decoder.h). Linux: libjpeg-turbo, giflib and libpng
+// (icons' PNG images); metafiles are refused. Windows: the imaging
+// component for JPEG, GIF and icons' PNG images, and GDI for metafiles.
+// What both systems decide the same way lives in codecs/ and is called from
+// both: the GIF still picture's geometry, the JPEG decode scale and the
+// handling of transparency (codecs/decoding_policy.h), the icon entry, the
+// Exif orientation, and the metafile headers. A failure is one
 // line naming the kind of file, without a path.
 #pragma once
 

@@ -141,14 +141,13 @@ TEST(BmpDecoder, MalformedFilesFailWithOneLine) {
       {"rows cut", File(2, 4, 24, 0, row)},
       {"rows cut, real file", Cut(rgb24, rgb24.size() - 10)},
       {"RLE8 without its end", Cut(rle8, 1078 + 20)},
-      {"unsupported depth", File(2, 1, 2, 0, row)},
+      {"unsupported depth", File(2, 1, 3, 0, row)},
       {"compression for another depth", File(2, 1, 24, 1, row)},
       {"top-down RLE", File(2, -1, 8, 1, row)},
       {"pixel offset past the end", With(ok, 13, 0x7F)},
       {"pixel offset inside the header", With(ok, 10, 20)},
       {"info header size", With(ok, 14, 7)},
       {"info header past the end", With(ok, 15, 1)},
-      {"planes", With(ok, 26, 3)},
       {"bit-field masks missing", BmpFile(Dib(40, 1, 1, 16, 3, {}, {}), 40)},
   };
   for (const auto& [name, bytes] : cases)

@@ -8,6 +8,10 @@
 //       prints "<file name> ok L,T,R,B" (ContentRect), or
 //       "<file name> failed: <why>" when the load failed, in which case the
 //       picture must still be the one before.
+//   codec_peer decode OUTDIR FILE...
+//       Decodes each FILE through the platform's decoders alone, as
+//       tests/bmp_variants/decode_files.h describes, for a comparison byte
+//       for byte with the Linux program bmp_variants.
 //   codec_peer mangle WORKDIR FILE...
 //       Loads 25 damaged copies of each FILE (bytes overwritten, the file
 //       cut short, runs of 0xFF), made in WORKDIR from a fixed seed. Every
@@ -26,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp_variants/decode_files.h"
 #include "codecs/bmp_io.h"
 #include "pictureshow/loading/picture_preparation.h"
 #include "platform/file_system.h"
@@ -207,6 +212,11 @@ int main(int argc, char** argv) {
   int rc = 2;
   if (command == "prepare")
     rc = Prepare(argc, argv);
+  else if (command == "decode" && argc >= 4)
+    rc = orbel::testing::DecodeFilesTo(argv[2], '\\',
+                                       std::vector<std::string>(argv + 3, argv + argc)) == 0
+             ? 0
+             : 1;
   else if (command == "mangle")
     rc = Mangle(argc, argv);
   else if (command == "caption")
@@ -214,7 +224,8 @@ int main(int argc, char** argv) {
   if (rc == 2)
     std::fprintf(
         stderr,
-        "usage: codec_peer prepare WxH COLOR OUTDIR FILE... | codec_peer mangle WORKDIR FILE... | "
+        "usage: codec_peer prepare WxH COLOR OUTDIR FILE... | codec_peer decode OUTDIR FILE... | "
+        "codec_peer mangle WORKDIR FILE... | "
         "codec_peer caption\n");
   std::fflush(stdout);
   return rc;

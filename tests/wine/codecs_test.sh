@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows picture decoders against the Linux ones: codec_peer.exe loads
-# and prepares each fixture under Wine (Windows Imaging Component, GDI for
-# metafiles and caption text) and orbeltool prepare does the same natively,
-# on a control of the same size and colour. Bitmaps, GIF files and icons
+# and prepares each fixture under Wine (Windows Imaging Component for JPEG,
+# GIF and icons' PNG images, our own reader for bitmaps, GDI for metafiles
+# and caption text) and orbeltool prepare does the same natively, on a
+# control of the same size and colour. (Every layout of bitmap file is
+# compared in bmp_variants_test.sh.) Bitmaps, GIF files and icons
 # must come out pixel for pixel the same; JPEG files close (the decoders'
 # rounding differs, and Linux may decode a large photo at a reduced scale).
 # Metafiles, which Linux does not show, must show their two squares on the

@@ -1,8 +1,9 @@
-// Our reader of icon files, and the PNG reader their large entries need.
+// The PNG reader that icons' large entries need on Linux (libpng), and the
+// icon reader over it.
 //
-// Which image of an icon file is shown is chosen by ChooseIconEntry; the
-// image is a device-independent bitmap with an AND mask or, for large
-// images, PNG data.
+// Which image of an icon file is shown, and how a bitmap entry is read, is
+// decided in codecs/icon_directory.h for both builds; only PNG data is read
+// here.
 #include <png.h>
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <new>
 #include <string>
 
-#include "codecs/bmp_decoder.h"
 #include "codecs/decoding_policy.h"
 #include "codecs/icon_directory.h"
 #include "platform/posix/picture_readers.h"
@@ -53,12 +53,7 @@ Result<DecodedPicture> DecodePngBytes(std::span<const uint8_t> data) {
 }
 
 Result<DecodedPicture> DecodeIcoBytes(std::span<const uint8_t> file) {
-  const std::optional<IconEntry> entry = ChooseIconEntry(file);
-  if (!entry) return Error{"icon: not an icon file, or no readable image"};
-  Result<DecodedPicture> r =
-      entry->Png ? DecodePngBytes(entry->Data) : DecodeDib(entry->Data, true);
-  if (!r) return Error{"icon: " + r.Message()};
-  return r;
+  return DecodeIconBytes(file, DecodePngBytes);
 }
 
 }  // namespace orbel::platform

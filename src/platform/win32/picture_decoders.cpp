@@ -1,5 +1,8 @@
-// Picture decoders on Windows: the Windows Imaging Component reads JPEG,
-// GIF, bitmap and icon files; GDI plays metafiles.
+// Picture decoders on Windows: the Windows Imaging Component reads JPEG and
+// GIF files and the PNG images inside icons; GDI plays metafiles. Bitmap
+// files and the bitmap images of icons are read by our own reader
+// (codecs/bmp_decoder.h), as the platform's bitmap class parses them itself
+// rather than through a system codec, so they come out exactly as on Linux.
 //
 // Every decoder reads the whole file into memory first (with the same
 // ceiling as everywhere else) and hands WIC a stream over those bytes, so
@@ -25,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "codecs/bmp_decoder.h"
 #include "codecs/decoding_policy.h"
 #include "codecs/exif_orientation.h"
 #include "codecs/icon_directory.h"
@@ -339,20 +343,17 @@ Result<DecodedPicture> DecodeWmf(std::span<const uint8_t> bytes) {
 
 // --- the WIC types -----------------------------------------------------------
 
-Result<DecodedPicture> DecodeStill(std::span<const uint8_t> bytes, const GUID& container,
-                                   const char* kind, UINT frameIndex, bool alpha) {
-  WicFile file(bytes, container, kind);
+// PNG data (the large images of icons); its alpha becomes the mask, as
+// libpng's does on Linux.
+Result<DecodedPicture> DecodePngData(std::span<const uint8_t> bytes) {
+  WicFile file(bytes, GUID_ContainerFormatPng, "PNG");
   Com<IWICBitmapFrameDecode> frame;
-  const Result<Size> size = file.OpenFrame(frameIndex, frame);
+  const Result<Size> size = file.OpenFrame(0, frame);
   if (!size) return size.Failure();
   DecodedPicture pic;
-  if (alpha)
-    pic.Graphic = TransparentCanvas(*size);
-  else
-    pic.Graphic.Pixels = Bitmap(size->Width, size->Height);
-  const Result<void> copied =
-      CopySource(frame.Get(), Rect{0, 0, size->Width, size->Height}, pic.Graphic.Pixels, {0, 0},
-                 alpha ? &pic.Graphic.Mask : nullptr, kind);
+  pic.Graphic = TransparentCanvas(*size);
+  const Result<void> copied = CopySource(frame.Get(), Rect{0, 0, size->Width, size->Height},
+                                         pic.Graphic.Pixels, {0, 0}, &pic.Graphic.Mask, "PNG");
   if (!copied) return copied.Failure();
   DropOpaqueMask(pic.Graphic);
   pic.FullSize = *size;
@@ -436,14 +437,11 @@ Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> 
     switch (kind) {
       case PictureKind::Jpeg: return DecodeJpegFile(bytes, minimumSize);
       case PictureKind::Gif: return DecodeGifFile(bytes);
-      case PictureKind::Bmp: return DecodeStill(bytes, GUID_ContainerFormatBmp, "bitmap", 0, false);
-      case PictureKind::Icon: {
-        // The same image as on every system: the largest, deepest entry.
-        const auto entry = ChooseIconEntry(bytes);
-        if (!entry) return Error{"icon: not an icon file, or no readable image"};
-        return DecodeStill(bytes, GUID_ContainerFormatIco, "icon", static_cast<UINT>(entry->Index),
-                           true);
-      }
+      case PictureKind::Bmp: return DecodeBmpBytes(bytes);
+      case PictureKind::Icon:
+        // The same image as on every system, a bitmap entry read by our
+        // reader; a PNG entry is decoded by WIC from its own bytes.
+        return DecodeIconBytes(bytes, DecodePngData);
       case PictureKind::Wmf: return DecodeWmf(bytes);
       case PictureKind::Emf: return DecodeEmf(bytes);
     }
