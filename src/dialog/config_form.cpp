@@ -46,9 +46,12 @@ constexpr std::string_view kOpenedSchemes[] = {"http://", "https://", "mailto:"}
 
 Result<std::string> LinkOpenTarget(std::string_view hint) {
   if (hint.empty()) return Error{"no address to open"};
+  // The handler of an address is a program started with the address on
+  // its command line, usually in double quotes: a quote in the address
+  // could end them and pass arguments of its own.
   for (const char c : hint) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-      return Error{"the address holds a control character"};
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '"')
+      return Error{"the address holds a control character or a double quote"};
   }
   for (const std::string_view scheme : kOpenedSchemes) {
     if (StartsWithNoCase(hint, scheme)) return std::string(hint);

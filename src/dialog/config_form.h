@@ -93,7 +93,8 @@ enum class TLinkLabel : uint8_t { kAuthorLabel, kWebsiteLabel, kTextWebsite };
 // address, or the reason nothing is opened. Only "http://", "https://" and
 // "mailto:" addresses are answered; a value without a scheme is a web
 // address and gets "http://" in front; anything else (a program path, a
-// "file:" address, a shortcut file, a command) opens nothing.
+// "file:" address, a shortcut file, a command) opens nothing, nor does an
+// address with a control character or a double quote.
 Result<std::string> LinkOpenTarget(std::string_view hint);
 
 // The read-me file as the memo shows it: lines ended by CR LF, LF or CR; a

@@ -452,6 +452,8 @@ TEST(LinkOpenTarget, OnlyWebAndMailAddressesOpen) {
       {"calc.exe -x", ""},
       {"http://a.example\r\nC:\\run.exe", ""},
       {"a.example\t", ""},
+      {"http://a.example/\" --new-window C:\\run.exe", ""},
+      {"mailto:me@a.example\" /x", ""},
       {std::string("http://a\0b", 10), ""},
   };
   for (const Case& c : cases) {
