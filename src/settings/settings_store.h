@@ -80,6 +80,9 @@ class TSettingsStore {
   void ListFiles(const std::string& folder, const std::string& mask, TItemList& list,
                  ExtensionRule extension) const;
   bool DirectoryExists(const std::string& path) const { return files_->DirectoryExists(path); }
+  // The file system the store reads, for the files beside the settings
+  // (the read-me the settings dialog shows).
+  const platform::FileSystem& Files() const { return *files_; }
   // The shell's display name of path, or path itself when there is none.
   std::string LongDisplayName(const std::string& path) const;
 
