@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds the native, sanitizer,
 # fuzzing and both Windows configurations, then runs the native unit tests
-# (plain and under ASan+UBSan, the driver tests also under TSan), the
-# bounded fuzz runs, and the end-to-end tests under Wine.
+# (plain and under ASan+UBSan, the driver and show runner tests also under
+# TSan), the bounded fuzz runs, and the end-to-end tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -29,12 +29,12 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" 
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/linux-asan -LE wine --output-on-failure -j "$jobs"
 
-if grep -q 'orbel_control_tests' build/linux/build.ninja 2>/dev/null; then
-  step "Transition driver tests under ThreadSanitizer"
-  cmake --preset linux-tsan >/dev/null
-  cmake --build build/linux-tsan -j "$jobs" --target orbel_control_tests
-  TSAN_OPTIONS=halt_on_error=1 build/linux-tsan/tests/orbel_control_tests --gtest_brief=1
-fi
+step "Transition driver and show runner tests under ThreadSanitizer"
+cmake --preset linux-tsan >/dev/null
+cmake --build build/linux-tsan -j "$jobs" --target orbel_control_tests orbel_slideshow_tests
+for t in orbel_control_tests orbel_slideshow_tests; do
+  TSAN_OPTIONS=halt_on_error=1 "build/linux-tsan/tests/$t" --gtest_brief=1
+done
 
 step "Fuzzing (bounded)"
 cmake --preset fuzz >/dev/null
