@@ -83,22 +83,24 @@ TPicturePreparation::TPicturePreparation(TPreparationOptions options, platform::
 
 TPicturePreparation::~TPicturePreparation() = default;
 
+Result<std::span<const uint8_t>> TPicturePreparation::PictureBytes(
+    const std::string& fileName, const std::span<const uint8_t>* bytes, std::string& storage) {
+  // The type comes first: a file of no picture type is refused unread.
+  const std::string ext = UpperExtension(fileName);
+  if (!PictureKindOfExtension(ext))
+    return Error{"unknown picture file type '" + ext + "': " + fileName};
+  if (bytes) return *bytes;
+  Result<std::string> read = files_.ReadFile(fileName);
+  if (!read) return read.Failure();
+  storage = std::move(*read);
+  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(storage.data()), storage.size());
+}
+
 Result<void> TPicturePreparation::LoadByExtension(TPicture& target, const std::string& fileName,
-                                                  const std::span<const uint8_t>* bytes,
+                                                  std::span<const uint8_t> file,
                                                   const MinimumSizeFn& minimumSize,
                                                   Size* fullSize) {
-  const std::string ext = UpperExtension(fileName);
-  const std::optional<PictureKind> kind = PictureKindOfExtension(ext);
-  if (!kind) return Error{"unknown picture file type '" + ext + "': " + fileName};
-  std::span<const uint8_t> file;
-  Result<std::string> read = std::string();
-  if (bytes) {
-    file = *bytes;
-  } else {
-    read = files_.ReadFile(fileName);
-    if (!read) return read.Failure();
-    file = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(read->data()), read->size());
-  }
+  const std::optional<PictureKind> kind = PictureKindOfExtension(UpperExtension(fileName));
   Result<DecodedPicture> r = platform::DecodePicture(*kind, file, minimumSize);
   if (!r) return Error{r.Message() + " (" + fileName + ")"};
   TGraphic& g = r->Graphic;
@@ -122,7 +124,10 @@ Result<void> TPicturePreparation::LoadByExtension(TPicture& target, const std::s
 
 Result<void> TPicturePreparation::LoadPictureFile(TPicture& target, const std::string& fileName) {
   try {
-    return LoadByExtension(target, fileName, nullptr, {}, nullptr);
+    std::string storage;
+    const Result<std::span<const uint8_t>> file = PictureBytes(fileName, nullptr, storage);
+    if (!file) return file.Failure();
+    return LoadByExtension(target, fileName, *file, {}, nullptr);
   } catch (const std::bad_alloc&) {
     return Error{"out of memory reading " + fileName};
   } catch (const std::exception& e) {
@@ -159,13 +164,16 @@ Result<void> TPicturePreparation::LoadPrepared(const std::string& fileName,
         return s ? *s : full;
       };
     }
+    std::string storage;
+    const Result<std::span<const uint8_t>> file = PictureBytes(fileName, bytes, storage);
+    if (!file) return file.Failure();
     Size full{0, 0};
-    if (Result<void> r = LoadByExtension(picture, fileName, bytes, minimum, &full); !r) return r;
+    if (Result<void> r = LoadByExtension(picture, fileName, *file, minimum, &full); !r) return r;
     if (minimum && size_ != control &&
         (picture.Width() != full.Width || picture.Height() != full.Height)) {
       // The control resized itself to the picture while loading, so the
       // reduced scale was chosen for the wrong size: load it whole.
-      if (Result<void> r = LoadByExtension(picture, fileName, bytes, {}, &full); !r) return r;
+      if (Result<void> r = LoadByExtension(picture, fileName, *file, {}, &full); !r) return r;
     }
     if (!o.PreparePicture) return Success();
     fitSourceSize_ = full;

@@ -145,14 +145,19 @@ class TPicturePreparation {
 
  private:
   // LoadFromFile and LoadFromMemory: bytes are the file's contents, or
-  // null to read fileName through the file system.
+  // null to read fileName through the file system (once per load).
   Result<void> LoadPrepared(const std::string& fileName, const std::span<const uint8_t>* bytes);
-  // Decodes by extension into target, from bytes or, when null, from the
-  // file. fullSize receives the picture's own size (the graphic may be
-  // smaller when minimumSize allowed a reduced decode).
+  // The file's bytes as they are in memory, or as read through the file
+  // system into storage, after its extension has named a picture kind.
+  Result<std::span<const uint8_t>> PictureBytes(const std::string& fileName,
+                                                const std::span<const uint8_t>* bytes,
+                                                std::string& storage);
+  // Decodes file (the bytes of fileName) by the extension into target.
+  // fullSize receives the picture's own size (the graphic may be smaller
+  // when minimumSize allowed a reduced decode).
   Result<void> LoadByExtension(TPicture& target, const std::string& fileName,
-                               const std::span<const uint8_t>* bytes,
-                               const MinimumSizeFn& minimumSize, Size* fullSize);
+                               std::span<const uint8_t> file, const MinimumSizeFn& minimumSize,
+                               Size* fullSize);
 
   platform::FileSystem& files_;
   TPicture& target_;
