@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,12 @@ class FileSystem {
   virtual std::vector<std::string> ListFiles(const std::string& folder,
                                              const std::string& mask) const = 0;
 };
+
+// A file's contents, as ReadFile gives them, viewed as bytes for the
+// readers of picture files.
+inline std::span<const uint8_t> AsBytes(const std::string& contents) {
+  return {reinterpret_cast<const uint8_t*>(contents.data()), contents.size()};
+}
 
 // The process's real file system.
 FileSystem& SystemFileSystem();

@@ -133,9 +133,7 @@ void TRunOrbelscreen::LoadScrambledPicture(const std::string& name) {
   Result<std::string> bytes = services_.Files.ReadFile(name);
   if (!bytes) return;
   ScramblePictureBytes(*bytes);
-  (void)control_.LoadFromMemory(
-      name,
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  (void)control_.LoadFromMemory(name, platform::AsBytes(*bytes));
 }
 
 void TRunOrbelscreen::StartTransition() {

@@ -37,8 +37,7 @@ inline int DecodeFilesTo(const std::string& outDir, char separator,
       ++failures;
       continue;
     }
-    const Result<DecodedPicture> r = platform::DecodePicture(
-        *kind, std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    const Result<DecodedPicture> r = platform::DecodePicture(*kind, platform::AsBytes(*bytes));
     if (!r) {
       std::printf("%s failed: %s\n", name.c_str(), r.Message().c_str());
       continue;

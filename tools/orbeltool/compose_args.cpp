@@ -27,8 +27,8 @@ std::optional<uint32_t> Number(const std::string& text, uint32_t lo, uint32_t hi
 orbel::Result<orbel::Bitmap> ReadBitmapFile(const std::string& path) {
   const orbel::Result<std::string> bytes = orbel::platform::SystemFileSystem().ReadFile(path);
   if (!bytes) return bytes.Failure();
-  orbel::Result<orbel::DecodedPicture> picture = orbel::DecodeBmpBytes(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  orbel::Result<orbel::DecodedPicture> picture =
+      orbel::DecodeBmpBytes(orbel::platform::AsBytes(*bytes));
   if (!picture) return orbel::Error{path + ": " + picture.Message()};
   return std::move(picture->Graphic.Pixels);
 }

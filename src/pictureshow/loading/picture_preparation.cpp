@@ -93,7 +93,7 @@ Result<std::span<const uint8_t>> TPicturePreparation::PictureBytes(
   Result<std::string> read = files_.ReadFile(fileName);
   if (!read) return read.Failure();
   storage = std::move(*read);
-  return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(storage.data()), storage.size());
+  return platform::AsBytes(storage);
 }
 
 Result<void> TPicturePreparation::LoadByExtension(TPicture& target, const std::string& fileName,
