@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git python3
+  build-essential cmake ninja-build pkg-config git python3 ccache
   clang libclang-rt-14-dev llvm
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix
   g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
