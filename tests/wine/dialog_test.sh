@@ -194,7 +194,8 @@ compare_page() {
   local name="$1" window got diff x y w h
   window=$(field_of OrbelConfigForm "$TITLE" 3)
   IFS=, read -r x y w h <<<"$window"
-  sleep 0.5
+  # Time for Wine to finish repainting on a busy machine.
+  sleep 1
   shot "$WINE_TMP/screen.png"
   got="$WINE_TMP/$LABEL-$name.png"
   convert "$WINE_TMP/screen.png" -crop "${w}x${h}+${x}+${y}" +repage "$got"

@@ -476,12 +476,8 @@ void TDistributeConfigForm::Command(int id, int code, HWND control) {
     case kIdKeyboard: m.ClickExitCheck(TExitCheck::kKeyboard); break;
     case kIdShowCursor: m.ClickExitCheck(TExitCheck::kShowCursor); break;
     case kIdEscKey: m.ClickExitCheck(TExitCheck::kEscKey); break;
-    case kIdPlayMusic:
-    case kIdCaption: {
-      TCheckState* check = CheckOf(id);
-      if (check->Enabled && check->Visible) check->Checked = !check->Checked;
-      break;
-    }
+    case kIdPlayMusic: m.ClickOptionCheck(TOptionCheck::kPlayMusic); break;
+    case kIdCaption: m.ClickOptionCheck(TOptionCheck::kCaption); break;
     default: return;
   }
   (void)control;
