@@ -6,22 +6,6 @@
 
 #include "command.h"
 
-namespace orbeltool {
-
-std::vector<Command>& Registry() {
-  static std::vector<Command> commands;
-  return commands;
-}
-void RegisterCommand(const Command& c) { Registry().push_back(c); }
-const std::vector<Command>& Commands() { return Registry(); }
-
-int UsageError(const std::string& message) {
-  std::cerr << "orbeltool: " << message << "\n";
-  return kExitUsage;
-}
-
-}  // namespace orbeltool
-
 int main(int argc, char** argv) {
   using namespace orbeltool;
   if (argc < 2 || std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) {
