@@ -33,7 +33,7 @@ int RunFrame(const std::vector<std::string>& args) {
   std::vector<orbel::Rect> invalidated;
   orbel::FrameEvents events;
   events.InvalidatePictureRect = [&](const orbel::Rect& r) { invalidated.push_back(r); };
-  const orbel::FrameInput in{pictures->Old, pictures->New,  frame,
+  const orbel::FrameInput in{pictures->Old, pictures->New,           frame,
                              *o->Progress,  screen.Control().Step(), *style};
   (void)orbel::ComposeFrame(in, events);
 

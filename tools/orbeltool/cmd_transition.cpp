@@ -69,7 +69,8 @@ int RunTransition(const std::vector<std::string>& args) {
   if (!failure.empty()) return WriteFailure(failure);
   if (writer) {
     const int32_t interval = start->Settings->Setting.ImageInterval;
-    const uint32_t hold = std::max<uint32_t>(delay, static_cast<uint32_t>(std::max(interval, 0)) * 1000u);
+    const uint32_t hold =
+        std::max<uint32_t>(delay, static_cast<uint32_t>(std::max(interval, 0)) * 1000u);
     orbel::Result<void> added = writer->Add(*pending, hold);
     if (!added) return WriteFailure(added.Message());
     orbel::Result<std::string> bytes = writer->Finish();

@@ -47,7 +47,8 @@ orbel::Result<std::unique_ptr<ShowSettings>> ShowSettings::Load(const ShowOption
       return orbel::Error{"cannot read " + store.SettingsFileName() + ": " + doc.Message()};
   }
   for (const auto& apply : options.Overrides) apply(settings->Setting);
-  settings->Window = options.Preview ? orbel::TShowWindow::kPreview : orbel::TShowWindow::kFullScreen;
+  settings->Window =
+      options.Preview ? orbel::TShowWindow::kPreview : orbel::TShowWindow::kFullScreen;
   return settings;
 }
 
@@ -136,8 +137,7 @@ orbel::Result<SaverScreen::TransitionPictures> SaverScreen::PicturesOfTransition
   return pictures;
 }
 
-orbel::Result<orbel::Size> ShownPictureSize(const ShowSettings& settings,
-                                            const std::string& file) {
+orbel::Result<orbel::Size> ShownPictureSize(const ShowSettings& settings, const std::string& file) {
   orbel::TPicture picture;
   orbel::TPreparationOptions options;
   options.PreparePicture = false;

@@ -104,7 +104,6 @@ class SaverScreen {
 
 // The size of a picture as the show decodes it (Exif orientation applied),
 // read as the settings read list pictures (unscrambled with ImageEncrypt).
-orbel::Result<orbel::Size> ShownPictureSize(const ShowSettings& settings,
-                                            const std::string& file);
+orbel::Result<orbel::Size> ShownPictureSize(const ShowSettings& settings, const std::string& file);
 
 }  // namespace orbeltool

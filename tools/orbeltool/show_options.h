@@ -48,9 +48,9 @@ struct ShowOptions {
   // transition and frame
   std::optional<uint8_t> Style;
   std::optional<uint16_t> Step;
-  std::optional<uint8_t> Progress;  // frame only, required there
+  std::optional<uint8_t> Progress;      // frame only, required there
   std::string FrameExtension = ".bmp";  // transition's frame files: .bmp or .png
-  std::vector<std::string> Files;   // the positional arguments, in order
+  std::vector<std::string> Files;       // the positional arguments, in order
 };
 
 // Parses args; a failure carries one line naming the bad argument.
