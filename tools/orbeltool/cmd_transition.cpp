@@ -25,18 +25,18 @@ int RunTransition(const std::vector<std::string>& args) {
   if (!o) return UsageError("transition: " + o.Message());
   const std::string& out = o->Files[2];
   const std::optional<AnimationFormat> animation = AnimationFormatOf(out);
-  if (!animation) {
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    if (!std::filesystem::is_directory(out, ec))
-      return UsageError("transition: cannot make the folder " + out);
-  }
   orbel::Result<ShowStart> start = StartShow(*o, o->Files[0]);
   if (!start) return UsageError("transition: " + start.Message());
   SaverScreen& screen = *start->Screen;
   const orbel::Result<orbel::TShowStyle> style =
       LoadPicturePair(screen, *start->Settings, *o, o->Files[0], o->Files[1]);
   if (!style) return UsageError("transition: " + style.Message());
+  if (!animation) {
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (!std::filesystem::is_directory(out, ec))
+      return UsageError("transition: cannot make the folder " + out);
+  }
 
   const StillFormat stills = o->FrameExtension == ".png" ? StillFormat::kPng : StillFormat::kBmp;
   std::unique_ptr<AnimationWriter> writer = animation ? MakeAnimationWriter(*animation) : nullptr;
