@@ -42,6 +42,17 @@ expect 0 frame --style 3 --progress 50 "$old" "$data/new-3x2.bmp" "$work/f.bmp"
 [ "$(od -An -t d4 -j 18 -N 8 "$work/f.bmp" | tr -s ' ')" = " 10 8" ] ||
   fail "3 x 2 after 7 x 5: $(od -An -t d4 -j 18 -N 8 "$work/f.bmp")"
 
+# ClearOldImage: the transition starts from the bare background colour.
+expect 0 frame --style 5 --progress 0 --clear-old --color 255 "$old" "$new" "$work/c.bmp"
+python3 - "$work/c.bmp" <<'EOF' || fail "--clear-old: the frame at 0 is not the background"
+import struct, sys
+b = open(sys.argv[1], "rb").read()
+off, w, h = struct.unpack_from("<I", b, 10)[0], *struct.unpack_from("<ii", b, 18)
+row = (w * 3 + 3) & ~3
+sys.exit(any(b[off + y * row + x * 3:off + y * row + x * 3 + 3] != b"\x00\x00\xff"
+             for y in range(abs(h)) for x in range(w)))
+EOF
+
 # Without --style the style is drawn from the enabled ones, and said; the
 # same seed draws the same style.
 expect 0 frame --seed 5 --progress 50 "$old" "$new" "$work/d1.bmp"

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "command.h"
+#include "show_options.h"
 
 int main(int argc, char** argv) {
   using namespace orbeltool;
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     std::ostream& os = argc < 2 ? std::cerr : std::cout;
     os << "usage: orbeltool COMMAND [ARGS...]\n";
     for (const Command& c : Commands()) os << "  " << c.usage << "\n";
+    os << DisplayOptionsUsage() << "\n";
     return argc < 2 ? kExitUsage : kExitOk;
   }
   for (const Command& c : Commands()) {

@@ -101,13 +101,17 @@ void SaverScreen::ShowAtOnce() {
   window_.Update();
 }
 
-orbel::Result<void> SaverScreen::RunTransition(orbel::TShowStyle style,
-                                               const std::function<void(uint8_t progress)>& frame) {
+void SaverScreen::PrepareStart(orbel::TShowStyle style) {
   if (settings_.Setting.ClearOldImage) {
     control_.Clear();
     control_.Update();
   }
   control_.SetStyle(style);
+}
+
+orbel::Result<void> SaverScreen::RunTransition(orbel::TShowStyle style,
+                                               const std::function<void(uint8_t progress)>& frame) {
+  PrepareStart(style);
   // Every frame the driver draws, the first one (at 0) included, ends in
   // SetProgress, which reports it here.
   bool drawn = false;
@@ -124,7 +128,7 @@ orbel::Result<void> SaverScreen::RunTransition(orbel::TShowStyle style,
 
 orbel::Result<SaverScreen::TransitionPictures> SaverScreen::PicturesOfTransition(
     orbel::TShowStyle style) {
-  control_.SetStyle(style);
+  PrepareStart(style);
   // Held at its start, the transition has made its two pictures.
   control_.SetManual(true);
   control_.Execute();

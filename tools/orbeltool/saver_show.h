@@ -75,8 +75,8 @@ class SaverScreen {
   orbel::Result<void> RunTransition(orbel::TShowStyle style,
                                     const std::function<void(uint8_t progress)>& frame);
   // The two pictures the transition to the loaded picture with style
-  // would start from: what the screen shows where the picture will lie,
-  // and the picture. The screen is left as it was.
+  // would start from: what the screen shows where the picture will lie
+  // (the bare background with ClearOldImage), and the picture.
   struct TransitionPictures {
     orbel::Bitmap Old, New;
   };
@@ -93,6 +93,10 @@ class SaverScreen {
     explicit PumpInstallation(orbel::platform::MessagePump& pump);
     ~PumpInstallation();
   };
+
+  // What the runner does before it executes a transition: ClearOldImage
+  // clears the screen, and the style is set.
+  void PrepareStart(orbel::TShowStyle style);
 
   const ShowSettings& settings_;
   orbel::platform::VirtualTicks ticks_;
