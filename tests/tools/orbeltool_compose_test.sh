@@ -81,6 +81,19 @@ expect 0 transition --style 118 --step 50 "$old" "$new" "$work/t.webp"
 [ "$(head -c 4 "$work/t.webp")$(tail -c +9 "$work/t.webp" | head -c 4)" = "RIFFWEBP" ] ||
   fail "transition .webp is not a WebP file"
 grep -q ANIM "$work/t.webp" || fail "the WebP file is not animated"
+if command -v convert >/dev/null; then
+  # Lossless: every frame is the one the folder of stills holds.
+  expect 0 transition --style 118 --step 50 "$old" "$new" "$work/stills"
+  convert "$work/t.webp" -coalesce "$work/w%d.ppm"
+  for i in 0 1 2; do
+    convert "$work/stills/frame-00$i.bmp" "$work/s$i.ppm"
+    cmp -s "$work/w$i.ppm" "$work/s$i.ppm" || fail "WebP frame $i differs from the still"
+  done
+  convert "$work/pngs/frame-002.png" "$work/p2.ppm"
+  expect 0 transition --style 5 --step 30 "$old" "$new" "$work/bmps"
+  convert "$work/bmps/frame-002.bmp" "$work/b2.ppm"
+  cmp -s "$work/p2.ppm" "$work/b2.ppm" || fail "a PNG frame differs from the bitmap frame"
+fi
 
 # Bad input: one line on stderr, exit 2, nothing written.
 rm -f "$work/x.bmp"
