@@ -59,9 +59,6 @@ class SaverScreen {
   // BackgroundColor, and the screen is set up so.
   orbel::Result<void> SetUp();
 
-  // The caption the runner gives a list picture: none when hidden, without
-  // a position or in the preview; else its [captions] entry or its name.
-  std::string RunnerCaption(const std::string& file) const;
   // Loads and prepares file into the control as the runner does, with the
   // given caption text (the runner's when none is given).
   orbel::Result<void> LoadPicture(const std::string& file, ShowTurn turn,
@@ -94,6 +91,9 @@ class SaverScreen {
     ~PumpInstallation();
   };
 
+  // The caption the runner gives a list picture: none when hidden, without
+  // a position or in the preview; else its [captions] entry or its name.
+  std::string RunnerCaption(const std::string& file) const;
   // What the runner does before it executes a transition: ClearOldImage
   // clears the screen, and the style is set.
   void PrepareStart(orbel::TShowStyle style);

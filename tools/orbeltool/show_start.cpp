@@ -35,8 +35,9 @@ orbel::Result<ShowStart> StartShow(const ShowOptions& options, const std::string
   ShowStart start{std::move(*settings), nullptr};
   start.Screen = std::make_unique<SaverScreen>(*start.Settings, size);
   if (orbel::Result<void> r = start.Screen->SetUp(); !r)
-    return orbel::Error{"cannot use the background picture (" + r.Message() +
-                        "); the saver would show BackgroundColor instead"};
+    return orbel::Error{
+        "cannot use the background picture (" + r.Message() +
+        "); the saver would show BackgroundColor instead, as --background-kind 0 does"};
   return start;
 }
 
