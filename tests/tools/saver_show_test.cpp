@@ -8,6 +8,7 @@
 #include "saver_show.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
