@@ -15,8 +15,9 @@
 #   refuses (a program path) starts no process, while a mail link reaches
 #   the registered handler; Cancel ends the process and leaves the file
 #   byte-identical;
-# - with a read-only settings file OK still closes the dialog, silently,
-#   and the file stays byte-identical.
+# - with a read-only settings file OK (Enter, the default button; Esc does
+#   nothing) still closes the dialog, silently, and the file stays
+#   byte-identical.
 #
 # ORBEL_UPDATE_DIALOG_PICTURES=1 stores the 32-bit run's pictures as the
 # new references instead of comparing (after a deliberate change of look).
@@ -359,7 +360,12 @@ run_arch() {
   start_dialog
   type_into_spin 140,72,57,21 4
   click_window Button "Original Size"
-  click_window Button "&OK"
+  # Esc is bound to nothing; Enter presses the default button, OK.
+  xdotool key Escape
+  sleep 1
+  kill -0 "$DIALOG_PID" 2>/dev/null && wait_for_window "^$TITLE\$" 5 >/dev/null ||
+    fail "$LABEL: Esc closed the dialog"
+  xdotool key Return
   wait_for_end 20
   chmod u+w "$ini"
   cmp -s "$before" "$ini" || fail "$LABEL: OK changed a read-only settings file"
