@@ -3,15 +3,20 @@
 #include <windows.h>
 
 #include "app/saver_main.h"
+#include "app/win32/dialog/config_form_window.h"
 
 namespace orbel {
 
 void RunSaverMainForm(TSaverMode mode) {
-  // FIXME: the full-screen show, the preview window and the settings dialog
-  // are not built yet; until they are, every mode ends once the settings are
-  // loaded (the loop returns at once with no main form, as it does for
-  // change-password mode without an owner window).
-  (void)mode;
+  switch (mode) {
+    case TSaverMode::smSettings: view::RunConfigForm(); break;
+    default:
+      // FIXME: the full-screen show and the preview window are not built
+      // yet; until they are, those modes end once the settings are loaded
+      // (the loop returns at once with no main form, as it does for
+      // change-password mode without an owner window).
+      break;
+  }
 }
 
 }  // namespace orbel
