@@ -13,79 +13,126 @@ namespace orbel {
 
 namespace {
 
-// x / 100 for 0 <= x <= 25500, as (x * 5243) >> 19: exact over that range
-// (the test checks every value), and cheap in 16-bit vector lanes.
-constexpr uint32_t kDiv100Mul = 5243;
-constexpr int kDiv100Shift = 19;
-
 inline uint8_t BlendByte(uint8_t t, uint8_t s, uint32_t keep, uint32_t take) {
   return static_cast<uint8_t>((t * keep) / 100 + (s * take) / 100);
 }
 
+// How a row's bytes are written: straight through the caches, or (for
+// frames far larger than them) with streaming stores, which spare reading
+// each line of the frame in before it is overwritten.
+enum class Store { Cached, Streaming };
+
 // One row: t[i] = a[i] * keep / 100 + b[i] * take / 100. t may be a or b:
 // every path reads a byte before it writes it.
 using BlendRowFn = void (*)(uint8_t* t, const uint8_t* a, const uint8_t* b, size_t n, uint32_t keep,
-                            uint32_t take);
+                            uint32_t take, Store store);
 
 void BlendRowPlain(uint8_t* t, const uint8_t* a, const uint8_t* b, size_t n, uint32_t keep,
-                   uint32_t take) {
+                   uint32_t take, Store) {
   for (size_t i = 0; i < n; ++i) t[i] = BlendByte(a[i], b[i], keep, take);
 }
 
+// The vector paths take x * share / 100 (truncated) for a byte x and a share
+// below 100 as the high half of x * ShareFactor(share): with the factor
+// rounded up, x * factor / 2^16 exceeds x * share / 100 by less than
+// 255 / 2^16, while the fraction of x * share / 100 is a whole number of
+// hundredths, at most 99/100; so both truncate alike (the test checks every
+// byte and share). A share of 100 has no 16-bit factor: the row is a copy.
+inline uint16_t ShareFactor(uint32_t share) {
+  return static_cast<uint16_t>((share * 65536 + 99) / 100);
+}
+
+// The row a share of 100 makes: a plain copy of one input.
+inline bool WholeShare(uint8_t* t, const uint8_t* a, const uint8_t* b, size_t n, uint32_t keep) {
+  if (keep != 0 && keep != 100) return false;
+  const uint8_t* from = keep == 100 ? a : b;
+  if (from != t) std::memmove(t, from, n);
+  return true;
+}
+
 #if defined(ORBEL_SSE2_PATHS)
-// (x * share) / 100 in each 16-bit lane: mulhi gives (x * 5243) >> 16, and
-// three more bits make the >> 19.
-ORBEL_TARGET_SSE2 inline __m128i ShareOf(__m128i x, __m128i share, __m128i mul) {
-  return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(x, share), mul), kDiv100Shift - 16);
+// The head of a row up to the first 16-byte boundary of t, in plain code, so
+// that streaming stores can follow; returns how many bytes it did.
+inline size_t AlignHead(uint8_t* t, const uint8_t* a, const uint8_t* b, size_t n, uint32_t keep,
+                        uint32_t take, size_t alignment) {
+  const size_t head =
+      std::min(n, (alignment - reinterpret_cast<uintptr_t>(t) % alignment) % alignment);
+  BlendRowPlain(t, a, b, head, keep, take, Store::Cached);
+  return head;
 }
 
 ORBEL_TARGET_SSE2 void BlendRowSse2(uint8_t* t, const uint8_t* a, const uint8_t* b, size_t n,
-                                    uint32_t keep, uint32_t take) {
+                                    uint32_t keep, uint32_t take, Store store) {
+  if (WholeShare(t, a, b, n, keep)) return;
   const __m128i zero = _mm_setzero_si128();
-  const __m128i vKeep = _mm_set1_epi16(static_cast<short>(keep));
-  const __m128i vTake = _mm_set1_epi16(static_cast<short>(take));
-  const __m128i vMul = _mm_set1_epi16(static_cast<short>(kDiv100Mul));
-  size_t i = 0;
+  const __m128i vKeep = _mm_set1_epi16(static_cast<short>(ShareFactor(keep)));
+  const __m128i vTake = _mm_set1_epi16(static_cast<short>(ShareFactor(take)));
+  const bool streaming = store == Store::Streaming;
+  size_t i = streaming ? AlignHead(t, a, b, n, keep, take, 16) : 0;
   for (; i + 16 <= n; i += 16) {
     const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
     const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    const __m128i lo = _mm_add_epi16(ShareOf(_mm_unpacklo_epi8(av, zero), vKeep, vMul),
-                                     ShareOf(_mm_unpacklo_epi8(bv, zero), vTake, vMul));
-    const __m128i hi = _mm_add_epi16(ShareOf(_mm_unpackhi_epi8(av, zero), vKeep, vMul),
-                                     ShareOf(_mm_unpackhi_epi8(bv, zero), vTake, vMul));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), _mm_packus_epi16(lo, hi));
+    const __m128i lo = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(av, zero), vKeep),
+                                     _mm_mulhi_epu16(_mm_unpacklo_epi8(bv, zero), vTake));
+    const __m128i hi = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(av, zero), vKeep),
+                                     _mm_mulhi_epu16(_mm_unpackhi_epi8(bv, zero), vTake));
+    const __m128i out = _mm_packus_epi16(lo, hi);
+    if (streaming)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(t + i), out);
+    else
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), out);
   }
-  BlendRowPlain(t + i, a + i, b + i, n - i, keep, take);
+  BlendRowPlain(t + i, a + i, b + i, n - i, keep, take, Store::Cached);
 }
 #endif
 
 #if defined(ORBEL_AVX2_PATHS)
-ORBEL_TARGET_AVX2 inline __m256i ShareOf256(__m256i x, __m256i share, __m256i mul) {
-  return _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(x, share), mul),
-                           kDiv100Shift - 16);
-}
-
 // The SSE2 arithmetic on 32 bytes at a time. Unpacking and packing both
 // work within each 16-byte half, so the bytes come back in their order.
 ORBEL_TARGET_AVX2 void BlendRowAvx2(uint8_t* t, const uint8_t* a, const uint8_t* b, size_t n,
-                                    uint32_t keep, uint32_t take) {
+                                    uint32_t keep, uint32_t take, Store store) {
+  if (WholeShare(t, a, b, n, keep)) return;
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i vKeep = _mm256_set1_epi16(static_cast<short>(keep));
-  const __m256i vTake = _mm256_set1_epi16(static_cast<short>(take));
-  const __m256i vMul = _mm256_set1_epi16(static_cast<short>(kDiv100Mul));
-  size_t i = 0;
+  const __m256i vKeep = _mm256_set1_epi16(static_cast<short>(ShareFactor(keep)));
+  const __m256i vTake = _mm256_set1_epi16(static_cast<short>(ShareFactor(take)));
+  const bool streaming = store == Store::Streaming;
+  size_t i = streaming ? AlignHead(t, a, b, n, keep, take, 32) : 0;
   for (; i + 32 <= n; i += 32) {
     const __m256i av = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
     const __m256i bv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-    const __m256i lo = _mm256_add_epi16(ShareOf256(_mm256_unpacklo_epi8(av, zero), vKeep, vMul),
-                                        ShareOf256(_mm256_unpacklo_epi8(bv, zero), vTake, vMul));
-    const __m256i hi = _mm256_add_epi16(ShareOf256(_mm256_unpackhi_epi8(av, zero), vKeep, vMul),
-                                        ShareOf256(_mm256_unpackhi_epi8(bv, zero), vTake, vMul));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + i), _mm256_packus_epi16(lo, hi));
+    const __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(av, zero), vKeep),
+                                        _mm256_mulhi_epu16(_mm256_unpacklo_epi8(bv, zero), vTake));
+    const __m256i hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(av, zero), vKeep),
+                                        _mm256_mulhi_epu16(_mm256_unpackhi_epi8(bv, zero), vTake));
+    const __m256i out = _mm256_packus_epi16(lo, hi);
+    if (streaming)
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(t + i), out);
+    else
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + i), out);
   }
-  BlendRowPlain(t + i, a + i, b + i, n - i, keep, take);
+  BlendRowPlain(t + i, a + i, b + i, n - i, keep, take, Store::Cached);
 }
 #endif
+
+// Frames of at least this many bytes are written with streaming stores:
+// with the two pictures read beside them they are far larger than the
+// caches, and reading each line of the frame in before overwriting it would
+// be a fourth stream of memory traffic. Smaller frames stay in the caches,
+// where the ordinary stores are faster (and the frame is read again soon).
+constexpr size_t kStreamingBytes = size_t{16} << 20;
+
+// Runs row over the h rows of the three bitmaps, then orders the streaming
+// stores before whatever reads the frame next.
+void BlendRows(BlendRowFn row, Bitmap& target, const Bitmap& from, const Bitmap& to, int32_t h,
+               size_t n, uint32_t keep, uint32_t take) {
+  const Store store = row != BlendRowPlain && n * static_cast<size_t>(h) >= kStreamingBytes
+                          ? Store::Streaming
+                          : Store::Cached;
+  for (int32_t y = 0; y < h; ++y) row(target.Row(y), from.Row(y), to.Row(y), n, keep, take, store);
+#if defined(ORBEL_SSE2_PATHS)
+  if (store == Store::Streaming) _mm_sfence();
+#endif
+}
 
 bool Available(PixelPath path) {
   switch (path) {
@@ -166,8 +213,7 @@ void BlendBitmaps(Bitmap& target, const Bitmap& source, int32_t percent) {
   if (w <= 0 || h <= 0) return;
   const uint32_t take = static_cast<uint32_t>(percent), keep = 100 - take;
   const size_t n = static_cast<size_t>(w) * 3;
-  const BlendRowFn row = BlendRowFor(BestPath());
-  for (int32_t y = 0; y < h; ++y) row(target.Row(y), target.Row(y), source.Row(y), n, keep, take);
+  BlendRows(BlendRowFor(BestPath()), target, target, source, h, n, keep, take);
 }
 
 void BlendBitmapsInto(Bitmap& target, const Bitmap& from, const Bitmap& to, int32_t percent,
@@ -178,8 +224,7 @@ void BlendBitmapsInto(Bitmap& target, const Bitmap& from, const Bitmap& to, int3
   if (w <= 0 || h <= 0) return;
   const uint32_t take = static_cast<uint32_t>(percent), keep = 100 - take;
   const size_t n = static_cast<size_t>(w) * 3;
-  const BlendRowFn row = BlendRowFor(path);
-  for (int32_t y = 0; y < h; ++y) row(target.Row(y), from.Row(y), to.Row(y), n, keep, take);
+  BlendRows(BlendRowFor(path), target, from, to, h, n, keep, take);
 }
 
 void BlendBitmapsInto(Bitmap& target, const Bitmap& from, const Bitmap& to, int32_t percent) {

@@ -91,6 +91,21 @@ TEST(BlendBitmapsInto, EveryPathEqualsCopyThenPlainBlend) {
       EXPECT_EQ(got, want) << "width " << w;
     }
   }
+  // A frame larger than the caches is written with streaming stores from
+  // the first 16- or 32-byte boundary of each row on; rows of 8196 bytes
+  // start at every alignment.
+  {
+    const Bitmap a = NoisePicture(2731, 2100, 7), b = NoisePicture(2731, 2100, 8);
+    for (const PixelPath path : {PixelPath::Sse2, PixelPath::Avx2}) {
+      if (!PixelPathAvailable(path)) continue;
+      for (const int32_t percent : {1, 37, 100}) {
+        Bitmap want = a, got(2731, 2100);
+        BlendBitmapsScalar(want, b, percent);
+        BlendBitmapsInto(got, a, b, percent, path);
+        ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << " percent " << percent;
+      }
+    }
+  }
   // Sizes that differ: only the common part is written.
   const Bitmap a = NoisePicture(7, 5, 1), b = NoisePicture(5, 7, 2);
   const Bitmap before = NoisePicture(9, 9, 3);
