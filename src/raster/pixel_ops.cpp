@@ -51,6 +51,10 @@ inline bool WholeShare(uint8_t* t, const uint8_t* a, const uint8_t* b, size_t n,
 }
 
 #if defined(ORBEL_SSE2_PATHS)
+// Orders the streaming stores before any later store (and so before the
+// frame is read).
+ORBEL_TARGET_SSE2 void StreamingFence() { _mm_sfence(); }
+
 // The head of a row up to the first 16-byte boundary of t, in plain code, so
 // that streaming stores can follow; returns how many bytes it did.
 inline size_t AlignHead(uint8_t* t, const uint8_t* a, const uint8_t* b, size_t n, uint32_t keep,
@@ -130,7 +134,7 @@ void BlendRows(BlendRowFn row, Bitmap& target, const Bitmap& from, const Bitmap&
                           : Store::Cached;
   for (int32_t y = 0; y < h; ++y) row(target.Row(y), from.Row(y), to.Row(y), n, keep, take, store);
 #if defined(ORBEL_SSE2_PATHS)
-  if (store == Store::Streaming) _mm_sfence();
+  if (store == Store::Streaming) StreamingFence();
 #endif
 }
 
