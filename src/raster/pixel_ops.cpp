@@ -138,27 +138,8 @@ void BlendRows(BlendRowFn row, Bitmap& target, const Bitmap& from, const Bitmap&
 #endif
 }
 
-bool Available(PixelPath path) {
-  switch (path) {
-    case PixelPath::Plain: return true;
-    case PixelPath::Sse2:
-#if defined(ORBEL_SSE2_PATHS)
-      return HasSse2();
-#else
-      return false;
-#endif
-    case PixelPath::Avx2:
-#if defined(ORBEL_AVX2_PATHS)
-      return HasAvx2();
-#else
-      return false;
-#endif
-  }
-  return false;
-}
-
 BlendRowFn BlendRowFor(PixelPath path) {
-  if (!Available(path)) return BlendRowPlain;
+  if (!PixelPathAvailable(path)) return BlendRowPlain;
   switch (path) {
 #if defined(ORBEL_AVX2_PATHS)
     case PixelPath::Avx2: return BlendRowAvx2;
@@ -168,14 +149,6 @@ BlendRowFn BlendRowFor(PixelPath path) {
 #endif
     default: return BlendRowPlain;
   }
-}
-
-// The best path this processor has.
-PixelPath BestPath() {
-  static const PixelPath best = Available(PixelPath::Avx2)   ? PixelPath::Avx2
-                                : Available(PixelPath::Sse2) ? PixelPath::Sse2
-                                                             : PixelPath::Plain;
-  return best;
 }
 
 // Nearest integer, ties to even, of an extended-precision value.
@@ -193,8 +166,6 @@ inline void MapExact(int32_t x, int32_t y, int32_t cx, int32_t cy, long double c
 inline void CopyPixel(uint8_t* d, const uint8_t* s) { std::memcpy(d, s, 3); }
 
 }  // namespace
-
-bool PixelPathAvailable(PixelPath path) { return Available(path); }
 
 void BlendBitmapsScalar(Bitmap& target, const Bitmap& source, int32_t percent) {
   percent = std::clamp(percent, 0, 100);
@@ -217,7 +188,7 @@ void BlendBitmaps(Bitmap& target, const Bitmap& source, int32_t percent) {
   if (w <= 0 || h <= 0) return;
   const uint32_t take = static_cast<uint32_t>(percent), keep = 100 - take;
   const size_t n = static_cast<size_t>(w) * 3;
-  BlendRows(BlendRowFor(BestPath()), target, target, source, h, n, keep, take);
+  BlendRows(BlendRowFor(BestPixelPath()), target, target, source, h, n, keep, take);
 }
 
 void BlendBitmapsInto(Bitmap& target, const Bitmap& from, const Bitmap& to, int32_t percent,
@@ -232,7 +203,7 @@ void BlendBitmapsInto(Bitmap& target, const Bitmap& from, const Bitmap& to, int3
 }
 
 void BlendBitmapsInto(Bitmap& target, const Bitmap& from, const Bitmap& to, int32_t percent) {
-  BlendBitmapsInto(target, from, to, percent, BestPath());
+  BlendBitmapsInto(target, from, to, percent, BestPixelPath());
 }
 
 void RotateIntoScalar(Bitmap& target, const Bitmap& source, int32_t cx, int32_t cy, double angle) {
@@ -569,7 +540,7 @@ void RotateFast(Bitmap& target, const Bitmap& source, const Bitmap* old, int32_t
 
 // The rotation has no SSE2 form: without AVX2 it runs the plain stepping.
 PixelPath BestRotatePath() {
-  return Available(PixelPath::Avx2) ? PixelPath::Avx2 : PixelPath::Plain;
+  return PixelPathAvailable(PixelPath::Avx2) ? PixelPath::Avx2 : PixelPath::Plain;
 }
 
 // Whether the fast form can take a pivot: one absurdly far away would leave
@@ -606,7 +577,8 @@ void RotateIntoFrom(Bitmap& target, const Bitmap& old, const Bitmap& source, int
     RotateInto(target, source, cx, cy, angle);
     return;
   }
-  RotateFast(target, source, &old, cx, cy, angle, Available(path) ? path : PixelPath::Plain);
+  RotateFast(target, source, &old, cx, cy, angle,
+             PixelPathAvailable(path) ? path : PixelPath::Plain);
 }
 
 }  // namespace orbel

@@ -13,14 +13,9 @@
 #include <cstdint>
 
 #include "raster/bitmap.h"
+#include "raster/pixel_path.h"
 
 namespace orbel {
-
-// The code a pixel operation runs on: the plain loops or a vector path.
-enum class PixelPath { Plain, Sse2, Avx2 };
-
-// Whether this build, on this processor, can run path (Plain always can).
-bool PixelPathAvailable(PixelPath path);
 
 // Cross-fade in place: every colour byte of target (over source's size,
 // clipped to target) becomes
