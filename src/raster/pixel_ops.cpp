@@ -55,7 +55,7 @@ inline bool WholeShare(uint8_t* t, const uint8_t* a, const uint8_t* b, size_t n,
 // frame is read).
 ORBEL_TARGET_SSE2 void StreamingFence() { _mm_sfence(); }
 
-// The head of a row up to the first 16-byte boundary of t, in plain code, so
+// The head of a row up to the first alignment boundary of t, in plain code, so
 // that streaming stores can follow; returns how many bytes it did.
 inline size_t AlignHead(uint8_t* t, const uint8_t* a, const uint8_t* b, size_t n, uint32_t keep,
                         uint32_t take, size_t alignment) {
@@ -237,10 +237,11 @@ constexpr int kFracBits = 32;
 constexpr long double kOne = 4294967296.0L;  // 1 << kFracBits
 constexpr uint32_t kHalf = uint32_t{1} << (kFracBits - 1);
 constexpr int32_t kAnchorEvery = 1024;
-// The tiles of the frame walk (see RotateInto); the width divides
+// The tiles of the frame walk (see RotateFast); the width divides
 // kAnchorEvery.
 constexpr int32_t kTileW = 64, kTileH = 64;
 static_assert(kAnchorEvery % kTileW == 0);
+// The next tile's source reads are prefetched at one pixel in this many.
 constexpr int32_t kPrefetchEvery = 8;
 // The vector form's 24-bit fractions hold 64 steps with room to spare.
 static_assert(kTileW <= 64);
@@ -278,10 +279,6 @@ void ClipAxis(double a, double b, double low, double high, int32_t w, int32_t& l
 inline bool NearTie(uint64_t stepped) {
   return static_cast<uint32_t>(static_cast<uint32_t>(stepped) + kTieMargin) < 2 * kTieMargin;
 }
-
-}  // namespace
-
-namespace {
 
 #if defined(ORBEL_AVX2_PATHS)
 // The vector form of a run: eight pixels a step, the source positions held
