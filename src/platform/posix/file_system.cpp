@@ -51,26 +51,45 @@ class PosixFileSystem final : public FileSystem {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Error{"cannot read " + path};
     std::string bytes;
-    char chunk[65536];
     std::optional<Error> error;
-    try {
-      // A regular file tells its size: one allocation instead of growing. A
-      // device or pipe does not, and is read in chunks up to the ceiling.
-      if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= maxBytes)
-        bytes.reserve(static_cast<size_t>(st.st_size));
-      for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    // Reads into `buffer` until it is full or the file ends; false on an error.
+    auto readInto = [&](char* buffer, size_t room, size_t& got) {
+      got = 0;
+      while (got < room) {
+        const ssize_t n = ::read(fd, buffer + got, room - got);
         if (n < 0) {
           if (errno == EINTR) continue;
+          return false;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+      }
+      return true;
+    };
+    try {
+      // A regular file tells its size: the bytes go straight into the result
+      // (big pictures are read often, and a copy through a small buffer costs
+      // a few per cent of decoding them). A device or pipe, or a file that
+      // grows while it is read, goes on in chunks up to the ceiling.
+      if (S_ISREG(st.st_mode) && st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= maxBytes) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        if (!readInto(bytes.data(), bytes.size(), got)) error = Error{"cannot read " + path};
+        bytes.resize(got);
+      }
+      char chunk[65536];
+      while (!error) {
+        size_t n = 0;
+        if (!readInto(chunk, sizeof chunk, n)) {
           error = Error{"cannot read " + path};
           break;
         }
         if (n == 0) break;
-        if (static_cast<size_t>(n) > maxBytes - bytes.size()) {
+        if (n > maxBytes - bytes.size()) {
           error = Error{path + " is larger than " + std::to_string(maxBytes) + " bytes"};
           break;
         }
-        bytes.append(chunk, static_cast<size_t>(n));
+        bytes.append(chunk, n);
       }
     } catch (const std::bad_alloc&) {
       error = Error{"out of memory reading " + path};
