@@ -130,11 +130,14 @@ saver_copy() {
 }
 
 # saver_start FOLDER NAME ARGS...: starts FOLDER/NAME.scr with ARGS in the
-# background, from its folder; its pid is in SAVER_PID.
+# background, from its folder; its pid is in SAVER_PID. Wine's messages go
+# to the file SAVER_STDERR when it is set (with WINEDEBUG as SAVER_WINEDEBUG
+# says, when that is set).
 saver_start() {
   local folder="$1" name="$2"
   shift 2
-  (cd "$folder" && exec wine "$name.scr" "$@") &
+  (cd "$folder" && WINEDEBUG="${SAVER_WINEDEBUG:-$WINEDEBUG}" exec wine "$name.scr" "$@" \
+    2>>"${SAVER_STDERR:-/dev/stderr}") &
   SAVER_PID=$!
 }
 
