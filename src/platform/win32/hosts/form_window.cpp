@@ -143,6 +143,9 @@ LRESULT CALLBACK TFormWindow::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 LRESULT TFormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  if (OnMessage) {
+    if (const std::optional<LRESULT> answer = OnMessage(msg, wp, lp)) return *answer;
+  }
   switch (msg) {
     case WM_ERASEBKGND: EraseBackground(reinterpret_cast<HDC>(wp)); return 1;
     case WM_PAINT: Paint(); return 0;
@@ -157,6 +160,9 @@ LRESULT TFormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       if (OnClose) OnClose();
       DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      if (OnDestroy) OnDestroy();
       return 0;
     case WM_NCDESTROY: {
       const LRESULT r = DefWindowProcA(hwnd_, msg, wp, lp);

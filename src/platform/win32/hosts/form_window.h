@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "components/control.h"
@@ -40,6 +41,11 @@ class TFormWindow final : public TWinControl {
   // False once the window was destroyed (closed by the user or the system).
   bool Alive() const { return hwnd_ != nullptr; }
   void Show(int how = SW_SHOW);
+  bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+  // Asks the window to close, as the system's close command does.
+  void Close() {
+    if (hwnd_) SendMessageA(hwnd_, WM_CLOSE, 0, 0);
+  }
 
   Rect ClientRect() const override;
   void InvalidateRect(const Rect& r, bool erase) override;
@@ -48,6 +54,11 @@ class TFormWindow final : public TWinControl {
   TColor Color;
   // Runs when the window is closed (WM_CLOSE), before it is destroyed.
   std::function<void()> OnClose;
+  // Runs when the window is being destroyed (by Close, or with its parent).
+  std::function<void()> OnDestroy;
+  // Sees every message the window procedure gets first; an answer keeps it
+  // from the window's own handling.
+  std::function<std::optional<LRESULT>(UINT msg, WPARAM wp, LPARAM lp)> OnMessage;
 
  private:
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
