@@ -8,22 +8,28 @@
 # window, so those checks go by the windows themselves.
 #
 # "/p 0" has no window to live in: the preview is then a top-level window
-# captioned "PreviewForm", with the show inside, which shows on the display.
+# captioned "PreviewForm", with the show inside, which shows on the display
+# and is compared with what orbeltool prepare (built for Windows) gives for
+# a preview of its size.
 . "$(dirname "$0")/lib.sh"
 
 src="${ORBEL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
+COLOR=3676224
 wine_setup 800x600
 xdotool mousemove 0 0 >/dev/null 2>&1 || true
 
 run_arch() {
   local dir="$1" label="$2"
-  local host="$dir/tests/win32/preview_host.exe"
+  local host="$dir/tests/win32/preview_host.exe" tool="$dir/tests/win32/orbeltool.exe"
   [ -f "$host" ] || fail "$label: $host not built"
+  [ -f "$tool" ] || fail "$label: $tool not built"
   local folder="$WINE_TMP/$label/saver"
   saver_copy "$dir" "$folder" Preview
-  cp "$src/samples/Demo/shapes.bmp" "$folder/"
-  printf '[Set]\r\nImageInterval=1\r\nEffectSpeed2=1\r\nPlayMusic=0\r\n[Caption]\r\nPosition=1\r\n[Pictures]\r\nshapes.bmp=1\r\n' \
-    >"$folder/Preview.002"
+  cp "$src/samples/Demo/shapes.bmp" "$src/samples/Demo/tile.bmp" "$folder/"
+  # Captions and a background picture, which the preview leaves out.
+  printf '%s\r\n' '[Set]' 'ImageInterval=1' 'EffectSpeed2=1' 'PlayMusic=0' "BackgroundColor=$COLOR" \
+    'Back_Mode_UseColor=0' "Back_Image_Filename=$(winepath -w "$folder/tile.bmp" 2>/dev/null)" \
+    '[Caption]' 'Position=1' '[Pictures]' 'shapes.bmp=1' >"$folder/Preview.002"
 
   local size out
   for size in 152x112 400x300; do
@@ -35,21 +41,26 @@ run_arch() {
   saver_start "$folder" Preview /p 0
   local pid=$SAVER_PID id
   id=$(wait_for_window '^PreviewForm$' 60) || fail "$label: /p 0 showed no 'PreviewForm' window"
-  # The show paints inside it: the picture's turquoise triangle shows
-  # within the window's area (the picture is smaller than the window, so it
-  # is not resampled).
-  local x y w h shot="$WINE_TMP/$label/p0.png" found=0 i
+  # What its client area shows must be the picture as orbeltool prepare
+  # prepares it for a preview of that size: on the background colour, with
+  # no caption and no background picture although the settings ask for
+  # both, padded by 3 pixels beyond the client size and centred by the
+  # control, which puts the padded picture's pixel (1, 1) at the corner.
+  local X Y WIDTH HEIGHT shot="$WINE_TMP/$label/p0.png" ref="$WINE_TMP/$label/p0-ref.bmp" n=""
   eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  (cd "$folder" && wine_run 60 "$tool" prepare --preview --screen "${WIDTH}x${HEIGHT}" \
+    --color "$COLOR" shapes.bmp "$(winepath -w "$ref" 2>/dev/null)" >/dev/null) ||
+    fail "$label: orbeltool prepare --preview failed"
+  convert "$ref" -crop "${WIDTH}x${HEIGHT}+1+1" +repage "$ref.png" || fail "$label: bad reference"
   for i in $(seq 1 50); do
     shot "$shot"
-    found=$(convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black \
-      +opaque '#2ec4b6' -fill white -opaque '#2ec4b6' -format '%[fx:int(mean*w*h)]' info: 2>/dev/null)
-    [ "${found:-0}" -gt 1000 ] && break
+    convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot.client.png"
+    n=$(compare -metric AE "$shot.client.png" "$ref.png" null: 2>&1)
+    [ "$n" = 0 ] && break
     sleep 0.2
   done
-  [ "${found:-0}" -gt 1000 ] ||
-    fail "$label: /p 0: the show's picture did not appear in the ${WIDTH}x${HEIGHT} window"
-  echo "$label /p 0: a top-level 'PreviewForm' of ${WIDTH}x${HEIGHT} at $X,$Y shows the picture"
+  [ "$n" = 0 ] || fail "$label: /p 0: $n pixels of the ${WIDTH}x${HEIGHT} window differ from prepare's"
+  echo "$label /p 0: a top-level 'PreviewForm' of ${WIDTH}x${HEIGHT} at $X,$Y shows prepare's preview"
   kill -0 "$pid" 2>/dev/null || fail "$label: /p 0 ended by itself"
   saver_stop "$pid"
   echo "$label: ok"
