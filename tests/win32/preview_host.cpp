@@ -8,9 +8,9 @@
 // saver's window to appear in the area. It must be a visible child of the
 // area, of the saver's process, captioned "PreviewForm", and its client
 // area must cover the whole of the area's (so no caption or frame of it
-// shows). After two seconds of show the program destroys its window, as
-// the display settings do when another saver is chosen, and the saver's
-// process must end within 2 seconds of DestroyWindow returning.
+// shows). After two seconds of show the program destroys the preview area,
+// as the display settings do when another saver is chosen, and the saver's
+// process must end within 2 seconds.
 //
 // Prints one line per check and "ok" at the end; exit code 0 when every
 // check passed, 1 with "FAIL: ..." otherwise (the saver is then ended),
@@ -154,21 +154,20 @@ int main(int argc, char** argv) {
   if (PumpUntilEnded(g_saver.hProcess, kShowMs)) return Fail("the saver ended during its show");
   std::printf("show ran for %lu ms\n", kShowMs);
 
-  // Wine's DestroyWindow returns only once the other process's child is
-  // gone, about 2 seconds later even for a plain Win32 child window (its
-  // WM_DESTROY arrives when the call returns); the end of the process is
-  // timed from there, and the call itself reported.
+  // The preview area goes, as when the display settings show another
+  // saver; the top-level window goes after the check (hiding a top-level
+  // window on a display without a window manager makes Wine wait 2 seconds
+  // for the window to be withdrawn, which would swamp the figure).
   const DWORD destroying = GetTickCount();
-  DestroyWindow(top);
-  const DWORD destroyed = GetTickCount();
-  std::printf("DestroyWindow took %lu ms\n", destroyed - destroying);
+  DestroyWindow(area);
   const bool ended = PumpUntilEnded(g_saver.hProcess, 3 * kEndMs);
-  const DWORD took = GetTickCount() - destroyed;
+  const DWORD took = GetTickCount() - destroying;
   if (!ended || took > kEndMs)
     return Fail("the saver still ran " + std::to_string(took) + " ms after its parent went");
   DWORD code = 0;
   GetExitCodeProcess(g_saver.hProcess, &code);
   std::printf("saver ended %lu ms after its parent was destroyed, exit code %lu\n", took, code);
+  DestroyWindow(top);
   std::printf("ok\n");
   return 0;
 }
