@@ -4,6 +4,9 @@
 #
 #   key K / click B / moves N   xdotool input (B: 1 left, 2 middle, 3 right;
 #                               N moves to distinct points, 40 ms apart)
+#   slow-moves N                N moves half a second apart: at most four
+#                               between two of the show's 2-second resets
+#   pause S                     S seconds without input
 #   running                     the show is still there 1.5 s later
 #   ends                        the saver ends within 5 s, with exit code 0
 #   seven-moves-end             after a 2.1 s pause (the show forgets
@@ -21,7 +24,8 @@
 #                               "Screen Show" window, and answered ANSWER
 #
 # The defaults end on a key or a left or right click, never on moves or the
-# middle button; MouseMove ends on the seventh quick move, not the sixth;
+# middle button; MouseMove ends on the seventh quick move, not the sixth
+# nor on slow movement;
 # OnlyEscKeyExit leaves only Escape; ShowCursor ignores the mouse and ends
 # on any key even with KeyboardPress off; with "ScreenSaveUsePassword" set
 # the module decides, a refusal keeping the show running.
@@ -78,6 +82,8 @@ run_case() {
       key\ *) xdotool key "$arg" ;;
       click\ *) xdotool click "$arg" ;;
       moves\ *) moves "$arg" ;;
+      pause\ *) sleep "$arg" ;;
+      slow-moves\ *) for attempt in $(seq 1 "$arg"); do moves 1 && sleep 0.46; done ;;
       running)
         ended_within "$pid" 1.5 && fail "$label $name: the saver ended (code $ENDED_CODE) before: $step"
         xdotool search --onlyvisible --name '^Screen Show$' >/dev/null 2>&1 ||
@@ -134,7 +140,8 @@ run_arch() {
   run_case "$label" "$dir" right-click "" "click 3" ends
   SAVER_WINEDEBUG=+msg,+win run_case "$label" "$dir" screensave "ImageInterval=60" screensave \
     running swallowed second running "key Return" ends
-  run_case "$label" "$dir" mouse-move "MouseMove=1" "moves 6" running seven-moves-end
+  run_case "$label" "$dir" mouse-move "MouseMove=1" "moves 6" running "pause 2.1" \
+    "slow-moves 14" running seven-moves-end
   run_case "$label" "$dir" only-escape "OnlyEscKeyExit=1" "key x" "click 1" "click 3" "moves 12" running \
     "key Escape" ends
   run_case "$label" "$dir" show-cursor "ShowCursor=1;KeyboardPress=0" "click 1" "moves 12" running \
