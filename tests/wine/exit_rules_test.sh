@@ -24,11 +24,11 @@
 #                               "Screen Show" window, and answered ANSWER
 #
 # The defaults end on a key or a left or right click, never on moves or the
-# middle button; MouseMove ends on the seventh quick move, not the sixth
-# nor on slow movement;
-# OnlyEscKeyExit leaves only Escape; ShowCursor ignores the mouse and ends
-# on any key even with KeyboardPress off; with "ScreenSaveUsePassword" set
-# the module decides, a refusal keeping the show running.
+# middle button; MouseMove ends on the seventh quick move, not on the sixth
+# nor on slow movement; OnlyEscKeyExit leaves only Escape; ShowCursor
+# ignores the mouse and ends on any key even with KeyboardPress off; with
+# "ScreenSaveUsePassword" set the module decides, a refusal keeping the
+# show running.
 . "$(dirname "$0")/lib.sh"
 
 src="${ORBEL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
