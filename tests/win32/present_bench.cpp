@@ -7,7 +7,9 @@
 // Printed, one figure a line:
 // - the system's ways of putting 1920 x 1080 pixels from memory on the
 //   window: BitBlt from a 32-bit DIB section (the baseline, "one plain
-//   copy"), SetDIBitsToDevice and StretchDIBits of 24-bit rows;
+//   copy"), SetDIBitsToDevice and StretchDIBits of 24-bit rows, and the
+//   form's back buffer (24-bit rows converted into it, then copied), also
+//   for a narrow strip such as a wipe changes;
 // - through the picture-show control on a borderless 1920 x 1080 form:
 //   the whole control repainted (present alone), and one frame of the
 //   cross-fade, which changes every pixel (compose + present), beside its
@@ -16,7 +18,9 @@
 //   worker as the saver runs it, for a few styles.
 // Each figure waits for the window system to take the pixels (an idle
 // message wait, where the system hands a window's drawing on), so the
-// copies are compared with the same end point.
+// copies are compared with the same end point. The figures through the
+// control are given through the back buffer and, for comparison, with
+// StretchDIBits as the form window painted before it had one.
 #include <windows.h>
 
 #include <algorithm>
@@ -30,6 +34,7 @@
 #include "components/application.h"
 #include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/orbelscreen.h"
+#include "platform/win32/hosts/back_buffer.h"
 #include "platform/win32/hosts/form_window.h"
 #include "platform/win32/message_pump.h"
 
@@ -55,26 +60,20 @@ double Time(const std::function<void()>& f) {
   return Ms(std::chrono::steady_clock::now() - t0);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// The machine is shared: each run of f is timed right after a run of the
-// baseline, and the median of the ratios is reported, so load that comes
-// and goes weighs on both alike.
+// The machine is shared: runs of f alternate with runs of the baseline,
+// and the fastest of each are compared (the run least disturbed by other
+// work), so load that comes and goes weighs on both alike.
 struct Ratio {
   double ratio;
   double baseMs;
 };
 Ratio Against(const std::function<void()>& baseline, int repeats, const std::function<void()>& f) {
-  std::vector<double> ratios, bases;
+  double b = 1e9, c = 1e9;
   for (int i = 0; i < repeats; ++i) {
-    const double b = Time(baseline);
-    ratios.push_back(Time(f) / b);
-    bases.push_back(b);
+    b = std::min(b, Time(baseline));
+    c = std::min(c, Time(f));
   }
-  return {Median(ratios), Median(bases)};
+  return {c / b, b};
 }
 
 Bitmap Pattern(int32_t w, int32_t h, int seed) {
@@ -149,10 +148,39 @@ int Run(int repeats) {
   });
   std::printf(
       "baseline: one plain copy of %dx%d to the window (BitBlt of a 32-bit DIB section), "
-      "median %.3f ms\n",
+      "fastest %.3f ms\n",
       kW, kH, setDib.baseMs);
   std::printf("SetDIBitsToDevice of 24-bit rows: x%.2f\n", setDib.ratio);
   std::printf("StretchDIBits of 24-bit rows: x%.2f\n", stretch24.ratio);
+  {
+    platform::TBackBuffer back;
+    if (back.Ensure(dc, kW, kH)) {
+      const Ratio convert = Against(baseline, repeats, [&] {
+        GdiFlush();
+        back.Put(pictures[0], 0, 0, {0, 0, kW, kH});
+      });
+      const Ratio convertCopy = Against(baseline, repeats, [&] {
+        GdiFlush();
+        back.Put(pictures[0], 0, 0, {0, 0, kW, kH});
+        BitBlt(dc, 0, 0, kW, kH, back.Dc(), 0, 0, SRCCOPY);
+      });
+      std::printf("24-bit rows converted into the back buffer: x%.2f, and copied: x%.2f\n",
+                  convert.ratio, convertCopy.ratio);
+      constexpr int32_t kStrip = 20;
+      const Ratio stripBack = Against(baseline, repeats, [&] {
+        GdiFlush();
+        back.Put(pictures[0], 500, 0, {500, 0, 500 + kStrip, kH});
+        BitBlt(dc, 500, 0, kStrip, kH, back.Dc(), 500, 0, SRCCOPY);
+      });
+      const BITMAPINFO biStrip = Info(kW, kH, 24);
+      const Ratio stripStretch = Against(baseline, repeats, [&] {
+        StretchDIBits(dc, 500, 0, kStrip, kH, 500, 0, kStrip, kH, pictures[0].Data(), &biStrip,
+                      DIB_RGB_COLORS, SRCCOPY);
+      });
+      std::printf("a %dx%d strip: x%.3f through the back buffer, x%.3f by StretchDIBits\n", kStrip,
+                  kH, stripBack.ratio, stripStretch.ratio);
+    }
+  }
 
   // --- through the control, by StretchDIBits and through the back buffer -------
   const auto both = [&](const char* what, const std::function<void()>& f) {
