@@ -7,10 +7,10 @@
 # does not show on the display what another process paints into a child
 # window, so those checks go by the windows themselves.
 #
-# "/p 0" has no window to live in: the preview is then a top-level window
-# captioned "PreviewForm", with the show inside, which shows on the display
-# and is compared with what orbeltool prepare (built for Windows) gives for
-# a preview of its size.
+# "/p 0" and "/p abc" give no window to live in: the preview is then a
+# top-level window captioned "PreviewForm", with the show inside, which
+# shows on the display and is compared with what orbeltool prepare (built
+# for Windows) gives for a preview of its size.
 . "$(dirname "$0")/lib.sh"
 
 src="${ORBEL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -38,31 +38,38 @@ run_arch() {
     echo "$out" | tr -d '\r' | sed "s/^/$label $size: /"
   done
 
-  saver_start "$folder" Preview /p 0
-  local pid=$SAVER_PID id
-  id=$(wait_for_window '^PreviewForm$' 60) || fail "$label: /p 0 showed no 'PreviewForm' window"
-  # What its client area shows must be the picture as orbeltool prepare
-  # prepares it for a preview of that size: on the background colour, with
-  # no caption and no background picture although the settings ask for
-  # both, padded by 3 pixels beyond the client size and centred by the
-  # control, which puts the padded picture's pixel (1, 1) at the corner.
-  local X Y WIDTH HEIGHT shot="$WINE_TMP/$label/p0.png" ref="$WINE_TMP/$label/p0-ref.bmp" n=""
-  eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  (cd "$folder" && wine_run 60 "$tool" prepare --preview --screen "${WIDTH}x${HEIGHT}" \
-    --color "$COLOR" shapes.bmp "$(winepath -w "$ref" 2>/dev/null)" >/dev/null) ||
-    fail "$label: orbeltool prepare --preview failed"
-  convert "$ref" -crop "${WIDTH}x${HEIGHT}+1+1" +repage "$ref.png" || fail "$label: bad reference"
-  for i in $(seq 1 50); do
-    shot "$shot"
-    convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot.client.png"
-    n=$(compare -metric AE "$shot.client.png" "$ref.png" null: 2>&1)
-    [ "$n" = 0 ] && break
-    sleep 0.2
+  # A handle that is no number (abc) gives no parent window either.
+  local handle pid id X Y WIDTH HEIGHT shot ref n
+  for handle in 0 abc; do
+    saver_start "$folder" Preview /p "$handle"
+    pid=$SAVER_PID
+    id=$(wait_for_window '^PreviewForm$' 60) ||
+      fail "$label: /p $handle showed no 'PreviewForm' window"
+    # What its client area shows must be the picture as orbeltool prepare
+    # prepares it for a preview of that size: on the background colour, with
+    # no caption and no background picture although the settings ask for
+    # both, padded by 3 pixels beyond the client size and centred by the
+    # control, which puts the padded picture's pixel (1, 1) at the corner.
+    shot="$WINE_TMP/$label/p-$handle.png" ref="$WINE_TMP/$label/p-$handle-ref.bmp" n=""
+    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    (cd "$folder" && wine_run 60 "$tool" prepare --preview --screen "${WIDTH}x${HEIGHT}" \
+      --color "$COLOR" shapes.bmp "$(winepath -w "$ref" 2>/dev/null)" >/dev/null) ||
+      fail "$label: orbeltool prepare --preview failed"
+    convert "$ref" -crop "${WIDTH}x${HEIGHT}+1+1" +repage "$ref.png" || fail "$label: bad reference"
+    for i in $(seq 1 50); do
+      shot "$shot"
+      convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot.client.png"
+      n=$(compare -metric AE "$shot.client.png" "$ref.png" null: 2>&1)
+      [ "$n" = 0 ] && break
+      sleep 0.2
+    done
+    [ "$n" = 0 ] ||
+      fail "$label: /p $handle: $n pixels of the ${WIDTH}x${HEIGHT} window differ from prepare's"
+    echo "$label /p $handle: a top-level 'PreviewForm' of ${WIDTH}x${HEIGHT} at $X,$Y" \
+      "shows prepare's preview"
+    kill -0 "$pid" 2>/dev/null || fail "$label: /p $handle ended by itself"
+    saver_stop "$pid"
   done
-  [ "$n" = 0 ] || fail "$label: /p 0: $n pixels of the ${WIDTH}x${HEIGHT} window differ from prepare's"
-  echo "$label /p 0: a top-level 'PreviewForm' of ${WIDTH}x${HEIGHT} at $X,$Y shows prepare's preview"
-  kill -0 "$pid" 2>/dev/null || fail "$label: /p 0 ended by itself"
-  saver_stop "$pid"
   echo "$label: ok"
 }
 
