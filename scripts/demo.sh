@@ -1,13 +1,129 @@
 #!/usr/bin/env bash
-# The main job: builds everything and shows what the demo saver loads.
+# The main job: builds the 32-bit engine and runs the demo saver's slide
+# show for real under Wine.
+#
+# The demo saver is ImageSaver.scr copied as Demo.scr beside Demo.002 and
+# its pictures, in build/demo/saver. With a working display (DISPLAY set
+# and answering) the show runs full screen on it until a key, a click or
+# the Escape key ends it. Without one it runs on a private virtual display
+# (Xvfb), about 20 seconds of it are recorded into build/demo/demo.mp4,
+# a key press ends it, and the path of the video is printed.
+#
+# Wine runs in a prefix of its own, build/demo/prefix, so nothing of the
+# user's Wine set-up is touched; its first start takes 15-30 seconds.
+# There the registry names the demo folder as the saver's support folder,
+# as an installer would, which is where the background picture is found.
+#
+#   ORBEL_DEMO_SECONDS   length of the recording (default 24: every picture once)
+#   ORBEL_DEMO_HEADLESS  1: record on a private display even when DISPLAY works
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 bash scripts/setup.sh
-cmake --preset linux >/dev/null
-cmake --build build/linux -j "${ORBEL_JOBS:-2}" --target orbeltool
-for preset in win32 win64; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build "build/$preset" -j "${ORBEL_JOBS:-2}" --target ImageSaver
+
+cmake --preset win32 >/dev/null
+cmake --build build/win32 -j "${ORBEL_JOBS:-2}" --target ImageSaver
+
+demo="$root/build/demo"
+saver="$demo/saver"
+rm -rf "$saver"
+mkdir -p "$saver"
+cp samples/Demo/Demo.002 samples/Demo/*.jpg samples/Demo/*.gif samples/Demo/*.bmp \
+  samples/Demo/*.ico samples/Demo/*.wmf "$saver/"
+cp build/win32/src/app/ImageSaver.scr "$saver/Demo.scr"
+
+export WINEPREFIX="$demo/prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+xvfb_pid=""
+recorder_pid=""
+cleanup() {
+  [ -n "$recorder_pid" ] && kill -INT "$recorder_pid" >/dev/null 2>&1 || true
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+
+headless=1
+if [ "${ORBEL_DEMO_HEADLESS:-0}" != 1 ] && [ -n "${DISPLAY:-}" ] &&
+  xdpyinfo >/dev/null 2>&1; then
+  headless=0
+fi
+
+if [ "$headless" = 1 ]; then
+  geometry=1024x768
+  for d in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
+    Xvfb ":$d" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$d" ] && break
+      sleep 0.1
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
+      export DISPLAY=":$d"
+      break
+    fi
+    xvfb_pid=""
+  done
+  [ -n "$xvfb_pid" ] || {
+    echo "demo: could not start a virtual display (Xvfb)" >&2
+    exit 1
+  }
+fi
+
+echo "demo: preparing Wine in $WINEPREFIX (the first time takes a while)"
+wineboot -i >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
+wineserver -p >/dev/null 2>&1 || true
+wine reg add 'HKLM\Software\Marvane\Demo' /ve /d "$(winepath -w "$saver")" /f /reg:32 \
+  >/dev/null 2>&1
+
+if [ "$headless" = 0 ]; then
+  echo "demo: the slide show runs full screen on $DISPLAY; press any key to end it"
+  cd "$saver"
+  wine Demo.scr /s || true
+  echo "demo: the show has ended"
+  exit 0
+fi
+
+seconds=${ORBEL_DEMO_SECONDS:-24}
+video="$demo/demo.mp4"
+rm -f "$video"
+xdotool mousemove 1023 767 >/dev/null 2>&1 || true
+(cd "$saver" && exec wine Demo.scr /s) &
+show_pid=$!
+for _ in $(seq 1 300); do
+  xdotool search --onlyvisible --name '^Screen Show$' >/dev/null 2>&1 && break
+  kill -0 "$show_pid" 2>/dev/null || break
+  sleep 0.2
 done
-cd samples/Demo
-exec ../../build/linux/tools/orbeltool/orbeltool settings "$PWD/Demo.scr"
+if ! xdotool search --onlyvisible --name '^Screen Show$' >/dev/null 2>&1; then
+  echo "demo: the slide show did not start" >&2
+  exit 1
+fi
+echo "demo: recording $seconds seconds of the slide show on the virtual display $DISPLAY"
+ffmpeg -loglevel error -y -f x11grab -framerate 25 -video_size "$geometry" -i "$DISPLAY" \
+  -t "$seconds" -c:v libx264 -preset veryfast -pix_fmt yuv420p -movflags +faststart "$video" \
+  </dev/null &
+recorder_pid=$!
+wait "$recorder_pid" || {
+  recorder_pid=""
+  echo "demo: recording failed" >&2
+  exit 1
+}
+recorder_pid=""
+
+# Any key ends the show.
+xdotool key space
+for _ in $(seq 1 50); do
+  kill -0 "$show_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$show_pid" 2>/dev/null; then
+  echo "demo: the show did not end on a key press" >&2
+  exit 1
+fi
+echo "demo: the show ended on a key press"
+echo "$video"

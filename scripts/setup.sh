@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libgif-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libwebp-dev
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick ffmpeg
   wine wine64 wine32:i386
 )
 

@@ -117,3 +117,59 @@ for_each_windows_build() {
   done
   [ "$ran" -gt 0 ] || fail "no Windows build folder given (ORBEL_WIN32_DIR / ORBEL_WIN64_DIR)"
 }
+
+# ---- running a saver ---------------------------------------------------------
+
+# saver_copy BUILD-DIR FOLDER NAME: copies the build's ImageSaver.scr into
+# FOLDER as NAME.scr (the settings file is then FOLDER/NAME.002).
+saver_copy() {
+  local scr="$1/src/app/ImageSaver.scr"
+  [ -f "$scr" ] || fail "$scr not built"
+  mkdir -p "$2"
+  cp "$scr" "$2/$3.scr"
+}
+
+# saver_start FOLDER NAME ARGS...: starts FOLDER/NAME.scr with ARGS in the
+# background, from its folder; its pid is in SAVER_PID. Wine's messages go
+# to the file SAVER_STDERR when it is set (with WINEDEBUG as SAVER_WINEDEBUG
+# says, when that is set).
+saver_start() {
+  local folder="$1" name="$2"
+  shift 2
+  (cd "$folder" && WINEDEBUG="${SAVER_WINEDEBUG:-$WINEDEBUG}" exec wine "$name.scr" "$@" \
+    2>>"${SAVER_STDERR:-/dev/stderr}") &
+  SAVER_PID=$!
+}
+
+# ended_within PID SECONDS: true when PID ends within SECONDS (tenths
+# allowed, e.g. 2.5); its exit code is then in ENDED_CODE.
+ended_within() {
+  local pid="$1" tenths i
+  tenths=$(awk -v s="$2" 'BEGIN { printf "%d", s * 10 }')
+  for i in $(seq 1 "$tenths"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && return 1
+  ENDED_CODE=0
+  wait "$pid" 2>/dev/null || ENDED_CODE=$?
+  return 0
+}
+
+# saver_stop PID: ends a saver that a test leaves running.
+saver_stop() {
+  kill "$1" >/dev/null 2>&1 || true
+  ended_within "$1" 5 || kill -9 "$1" >/dev/null 2>&1 || true
+  wait "$1" 2>/dev/null || true
+}
+
+# screen_hash: checksum of the display's pixels (8-bit RGB), for comparing
+# a screen with a picture exactly.
+screen_hash() {
+  import -display "$DISPLAY" -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# picture_hash FILE: the same checksum of a picture file's pixels.
+picture_hash() {
+  convert "$1" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}

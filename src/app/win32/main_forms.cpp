@@ -4,18 +4,18 @@
 
 #include "app/saver_main.h"
 #include "app/win32/dialog/config_form_window.h"
+#include "app/win32/saver_forms.h"
 
 namespace orbel {
 
 void RunSaverMainForm(TSaverMode mode) {
   switch (mode) {
+    case TSaverMode::smFullScreen: RunFullscreenForm(); break;
+    case TSaverMode::smPreview: RunPreviewForm(Startup.ParentWindow); break;
     case TSaverMode::smSettings: view::RunConfigForm(); break;
-    default:
-      // FIXME: the full-screen show and the preview window are not built
-      // yet; until they are, those modes end once the settings are loaded
-      // (the loop returns at once with no main form, as it does for
-      // change-password mode without an owner window).
-      break;
+    // The password change has run during start-up; there is no window to
+    // show, so the loop returns at once.
+    case TSaverMode::smChangePassword: break;
   }
 }
 

@@ -85,6 +85,26 @@ void CALLBACK TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
   }
 }
 
+MessageFilter& Filter() {
+  static MessageFilter filter;
+  return filter;
+}
+
+// Runs the filter, then dispatches what it did not handle.
+void FilterAndDispatch(const MSG& msg) {
+  // A copy: the filter may remove itself (its window closing).
+  if (const MessageFilter filter = Filter()) {
+    // Nothing may unwind through the loop: a failing filter lets the
+    // message through.
+    try {
+      if (filter(msg)) return;
+    } catch (...) {
+    }
+  }
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+}
+
 class Pump final : public MessagePump {
  public:
   bool InMainThread() const override { return GetCurrentThreadId() == main_.id; }
@@ -98,8 +118,7 @@ class Pump final : public MessagePump {
         PostQuitMessage(static_cast<int>(msg.wParam));
         return;
       }
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      FilterAndDispatch(msg);
     }
   }
 
@@ -156,6 +175,15 @@ class Pump final : public MessagePump {
 };
 
 }  // namespace
+
+void SetMessageFilter(MessageFilter filter) { Filter() = std::move(filter); }
+
+void RunMessageLoop() {
+  MSG msg;
+  // GetMessage answers -1 on a bad argument only, which this call cannot
+  // give; stop on it all the same rather than spin.
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) FilterAndDispatch(msg);
+}
 
 MessagePump& Win32MessagePump() {
   static Pump pump;

@@ -11,6 +11,10 @@
 // window), whose WM_TIMER the message loop dispatches.
 #pragma once
 
+#include <windows.h>
+
+#include <functional>
+
 #include "platform/message_pump.h"
 
 namespace orbel::platform {
@@ -18,5 +22,16 @@ namespace orbel::platform {
 // The pump of the calling thread, made on first use: call it first on the
 // thread that runs the program's windows.
 MessagePump& Win32MessagePump();
+
+// The application's message hook: sees every message the thread takes
+// from its queue (in the message loop and in ProcessMessages) before it is
+// dispatched; true keeps the message from being dispatched. Null removes
+// it. User-interface thread only.
+using MessageFilter = std::function<bool(const MSG&)>;
+void SetMessageFilter(MessageFilter filter);
+
+// The program's message loop: takes, filters and dispatches messages until
+// WM_QUIT.
+void RunMessageLoop();
 
 }  // namespace orbel::platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "components/graphics.h"
+#include "platform/win32/hosts/back_buffer.h"
 
 namespace orbel::platform {
 namespace {
@@ -26,7 +27,10 @@ BITMAPINFO TopDownInfo(int32_t width, int32_t height) {
 
 class GdiControlCanvas final : public TControlCanvas {
  public:
-  GdiControlCanvas(HDC dc, POINT origin) : dc_(dc), origin_(origin) {}
+  // back (null: none) holds the client area; update lists the rectangles
+  // of the paint's update region, in client coordinates.
+  GdiControlCanvas(HDC dc, POINT origin, TBackBuffer* back, const std::vector<Rect>& update)
+      : dc_(dc), origin_(origin), back_(back), update_(update) {}
 
   void Draw(int32_t x, int32_t y, const TBitmap& src) override {
     const Bitmap& s = src.Pixels();
@@ -38,6 +42,18 @@ class GdiControlCanvas final : public TControlCanvas {
     const Rect part = placed.Intersected({clip.left, clip.top, clip.right, clip.bottom});
     if (part.IsEmpty()) return;
     const int32_t sx = part.Left - placed.Left, sy = part.Top - placed.Top;
+    if (!src.Transparent && back_) {
+      // Only the rectangles that were invalidated are converted; the copy
+      // to the window is clipped to them by the paint's clip region.
+      GdiFlush();
+      for (const Rect& u : update_) {
+        const Rect q = u.Intersected(part);
+        if (!q.IsEmpty()) back_->Put(s, q.Left - placed.Left, q.Top - placed.Top, q);
+      }
+      BitBlt(dc_, part.Left, part.Top, part.Width(), part.Height(), back_->Dc(), part.Left,
+             part.Top, SRCCOPY);
+      return;
+    }
     if (!src.Transparent) {
       // A top-down DIB that starts at the first row of the part, so the
       // source rectangle's vertical origin is plainly 0.
@@ -77,11 +93,34 @@ class GdiControlCanvas final : public TControlCanvas {
 
   HDC dc_;
   POINT origin_;
+  TBackBuffer* back_;
+  const std::vector<Rect>& update_;
 };
+
+// The rectangles of the window's update region, in client coordinates;
+// bounds alone when the region cannot be read.
+std::vector<Rect> UpdateRects(HWND hwnd, const Rect& bounds) {
+  std::vector<Rect> rects;
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  if (rgn && GetUpdateRgn(hwnd, rgn, FALSE) > NULLREGION) {
+    const DWORD size = GetRegionData(rgn, 0, nullptr);
+    std::vector<uint8_t> data(size);
+    auto* rd = reinterpret_cast<RGNDATA*>(data.data());
+    if (size >= sizeof(RGNDATAHEADER) && GetRegionData(rgn, size, rd) == size) {
+      const auto* r = reinterpret_cast<const RECT*>(rd->Buffer);
+      for (DWORD i = 0; i < rd->rdh.nCount; ++i)
+        rects.push_back({r[i].left, r[i].top, r[i].right, r[i].bottom});
+    }
+  }
+  if (rgn) DeleteObject(rgn);
+  if (rects.empty()) rects.push_back(bounds);
+  return rects;
+}
 
 }  // namespace
 
-TFormWindow::TFormWindow(const Options& options) : Color(options.Color) {
+TFormWindow::TFormWindow(const Options& options)
+    : Color(options.Color), back_(std::make_unique<TBackBuffer>()) {
   static const ATOM atom = [] {
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
@@ -143,6 +182,9 @@ LRESULT CALLBACK TFormWindow::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 LRESULT TFormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  if (OnMessage) {
+    if (const std::optional<LRESULT> answer = OnMessage(msg, wp, lp)) return *answer;
+  }
   switch (msg) {
     case WM_ERASEBKGND: EraseBackground(reinterpret_cast<HDC>(wp)); return 1;
     case WM_PAINT: Paint(); return 0;
@@ -157,6 +199,9 @@ LRESULT TFormWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       if (OnClose) OnClose();
       DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      if (OnDestroy) OnDestroy();
       return 0;
     case WM_NCDESTROY: {
       const LRESULT r = DefWindowProcA(hwnd_, msg, wp, lp);
@@ -186,16 +231,23 @@ void TFormWindow::EraseBackground(HDC dc) {
 }
 
 void TFormWindow::Paint() {
+  RECT box;
+  GetUpdateRect(hwnd_, &box, FALSE);
+  // Read before BeginPaint, which validates the region.
+  const std::vector<Rect> rects = UpdateRects(hwnd_, {box.left, box.top, box.right, box.bottom});
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   if (!dc) return;
   const Rect update{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+  const Rect client = ClientRect();
+  TBackBuffer* back =
+      UseBackBuffer && back_->Ensure(dc, client.Width(), client.Height()) ? back_.get() : nullptr;
   try {
     ForEachControlIn(update, [&](TGraphicControl& c) {
       const Rect b = c.BoundsRect();
       const int saved = SaveDC(dc);
       IntersectClipRect(dc, b.Left, b.Top, b.Right, b.Bottom);
-      GdiControlCanvas canvas(dc, {b.Left, b.Top});
+      GdiControlCanvas canvas(dc, {b.Left, b.Top}, back, rects);
       try {
         c.WMPaint(canvas);
       } catch (...) {

@@ -6,9 +6,11 @@
 // area (opaque, or answering the erase message themselves); WM_PAINT hands
 // every control meeting the update area a canvas on the paint DC, clipped to
 // the control and to the update region, so a control repaints only what was
-// invalidated. The canvas copies our 24-bit Bitmaps to the DC with
-// StretchDIBits (1:1, only the rows and columns inside the clip box), or,
-// for a transparent bitmap, with GdiTransparentBlt.
+// invalidated. The canvas converts the invalidated rectangles of our 24-bit
+// Bitmaps into the window's 32-bit back buffer and copies them to the DC
+// with BitBlt (see back_buffer.h; StretchDIBits of the clip box when the
+// buffer cannot be made), or, for a transparent bitmap, uses
+// GdiTransparentBlt.
 //
 // Mouse: the control under the pointer gets CMMouseEnter / CMMouseLeave.
 #pragma once
@@ -16,11 +18,15 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "components/control.h"
 
 namespace orbel::platform {
+
+class TBackBuffer;
 
 class TFormWindow final : public TWinControl {
  public:
@@ -40,14 +46,27 @@ class TFormWindow final : public TWinControl {
   // False once the window was destroyed (closed by the user or the system).
   bool Alive() const { return hwnd_ != nullptr; }
   void Show(int how = SW_SHOW);
+  bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+  // Asks the window to close, as the system's close command does.
+  void Close() {
+    if (hwnd_) SendMessageA(hwnd_, WM_CLOSE, 0, 0);
+  }
 
   Rect ClientRect() const override;
   void InvalidateRect(const Rect& r, bool erase) override;
   void Update() override;
 
   TColor Color;
+  // Paint through the 32-bit back buffer (on by default); off, controls'
+  // bitmaps go to the window with StretchDIBits. For measuring the two.
+  bool UseBackBuffer = true;
   // Runs when the window is closed (WM_CLOSE), before it is destroyed.
   std::function<void()> OnClose;
+  // Runs when the window is being destroyed (by Close, or with its parent).
+  std::function<void()> OnDestroy;
+  // Sees every message the window procedure gets first; an answer keeps it
+  // from the window's own handling.
+  std::function<std::optional<LRESULT>(UINT msg, WPARAM wp, LPARAM lp)> OnMessage;
 
  private:
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -58,6 +77,7 @@ class TFormWindow final : public TWinControl {
   void MouseLeft();
 
   HWND hwnd_ = nullptr;
+  std::unique_ptr<TBackBuffer> back_;
   TGraphicControl* hover_ = nullptr;
   bool tracking_ = false;
 };
