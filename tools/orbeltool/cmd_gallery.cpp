@@ -21,8 +21,8 @@ namespace {
 
 constexpr orbel::Size kDefaultSize{320, 200};
 constexpr orbel::TShowStyle kFirstStyle = 1, kLastStyle = 127;
-constexpr AnimationFormat kTileFormat = AnimationFormat::kWebp;
-constexpr const char* kTileExtension = ".webp";
+constexpr AnimationFormat kTileFormat = AnimationFormat::kGif;
+constexpr const char* kTileExtension = ".gif";
 
 int Failure(const std::string& message) {
   std::cerr << "orbeltool: gallery: " << message << "\n";
