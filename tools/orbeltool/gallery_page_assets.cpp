@@ -19,7 +19,9 @@ main { display: grid; gap: 12px; padding: 12px 16px; justify-content: center;
 .tile { margin: 0; background: #fff; border: 1px solid #ccd; border-radius: 6px; padding: 6px; }
 .tile[hidden] { display: none; }
 .tile img { display: block; max-width: 100%; height: auto; }
-.tile figcaption { display: flex; gap: 6px; align-items: baseline; margin-top: 4px; }
+.tile figcaption { display: flex; flex-wrap: wrap; gap: 0 6px; align-items: baseline;
+  margin-top: 4px; }
+.tile label { white-space: nowrap; }
 .tile .number { font-weight: bold; font-size: 15px; }
 .tile .family { color: #556; font-size: 12px; }
 .tile.unavailable { opacity: 0.6; }
