@@ -42,6 +42,20 @@ for n in $(seq 1 127); do
   cmp -s "$work/fr-0.ppm" "$first" || fail "style $n does not start as the driver's frame at 0"
 done
 
+# Every frame, not just the ends, is what the show's driver puts on the
+# screen ('orbeltool transition' runs the control itself), for styles of
+# each kind: slide, four pieces, a region, the cross-fade, a rotation.
+for n in 3 57 85 118 121; do
+  rm -rf "$work/stills" "$work"/fr-*.ppm
+  "$tool" transition --style "$n" --step 30 "$old" "$new" "$work/stills" >/dev/null ||
+    fail "transition --style $n"
+  convert "$(printf '%s/g/style-%03d.gif' "$work" "$n")" -coalesce "$work/fr-%d.ppm"
+  for i in 0 1 2 3 4; do
+    convert "$work/stills/frame-00$i.bmp" "$work/still.ppm"
+    cmp -s "$work/fr-$i.ppm" "$work/still.ppm" || fail "style $n frame $i is not the driver's"
+  done
+done
+
 # Other steps: ceil(100 / step) frames after the first.
 for step in 7 100; do
   expect 0 gallery --size 7x5 --step "$step" "$work/s$step"
@@ -68,10 +82,10 @@ cmp -s "$work/a/style-005.gif" "$work/c/style-005.gif" || fail "the seed changes
 expect 0 gallery "$work/d"
 for n in 1 64 119; do
   f=$(printf '%s/d/style-%03d.gif' "$work" "$n")
-  [ "$(identify -format '%wx%h\n' "$f" | sort -u)" = "320x200" ] || fail "style $n is not 320x200"
+  [ "$(identify -format '%Wx%H\n' "$f" | sort -u)" = "320x200" ] || fail "style $n is not 320x200"
   [ "$(identify "$f" | wc -l)" -eq 26 ] || fail "style $n: $(identify "$f" | wc -l) frames at step 4"
 done
-convert "$work/d/style-001.gif[0]" "$work/d0.ppm" && convert "$work/d/style-001.gif[25]" "$work/d25.ppm"
+convert "$work/d/style-001.gif" -coalesce "$work/d%d.ppm"
 cmp -s "$work/d0.ppm" "$work/d25.ppm" && fail "the built-in pictures are the same"
 
 # The page: one tile per style, nothing from elsewhere, file names escaped.

@@ -21,8 +21,6 @@ namespace {
 
 constexpr orbel::Size kDefaultSize{320, 200};
 constexpr orbel::TShowStyle kFirstStyle = 1, kLastStyle = 127;
-constexpr AnimationFormat kTileFormat = AnimationFormat::kGif;
-constexpr const char* kTileExtension = ".gif";
 
 int Failure(const std::string& message) {
   std::cerr << "orbeltool: gallery: " << message << "\n";
@@ -31,7 +29,7 @@ int Failure(const std::string& message) {
 
 std::string TileName(orbel::TShowStyle style) {
   char name[32];
-  std::snprintf(name, sizeof name, "style-%03d%s", int{style}, kTileExtension);
+  std::snprintf(name, sizeof name, "style-%03d.gif", int{style});
   return name;
 }
 
@@ -81,7 +79,7 @@ int RunGallery(const std::vector<std::string>& args) {
     rendered = ForEachStyle(
         styles, UsableCores(),
         [&](orbel::TShowStyle style) -> orbel::Result<void> {
-          orbel::Result<std::string> bytes = RenderStyle(*pictures, style, pace, seed, kTileFormat);
+          orbel::Result<std::string> bytes = RenderStyle(*pictures, style, pace, seed);
           if (!bytes)
             return orbel::Error{"style " + std::to_string(style) + ": " + bytes.Message()};
           return ReplaceFile((out / TileName(style)).string(), *bytes);

@@ -11,10 +11,10 @@ uint32_t StyleSeed(uint32_t seed, orbel::TShowStyle style) {
 }
 
 orbel::Result<std::string> RenderStyle(const GalleryPictures& pictures, orbel::TShowStyle style,
-                                       GalleryPace pace, uint32_t seed, AnimationFormat format) {
+                                       GalleryPace pace, uint32_t seed) {
   orbel::ProcessRandom::Seed(StyleSeed(seed, style));
   const std::vector<uint8_t> positions = orbel::ProgressSequence(pace.Step, false);
-  std::unique_ptr<AnimationWriter> writer = MakeAnimationWriter(format);
+  std::unique_ptr<AnimationWriter> writer = MakeGifWriter(GifFrames::kChangedArea);
   orbel::Bitmap screen(pictures.New.Width(), pictures.New.Height());
   const orbel::FrameEvents events;  // the saver assigns no frame handler
   for (size_t i = 0; i < positions.size(); ++i) {

@@ -1,7 +1,9 @@
 // One tile of the gallery: a style's whole transition between the two
 // pictures, composed by the engine's compositor at every position the
-// driver runs for the step, as one looping animation that holds the old
-// picture a moment at its start and the new one longer at its end.
+// driver runs for the step, as one looping GIF that holds the old picture a
+// moment at its start and the new one longer at its end. A GIF, not a WebP:
+// libwebp's animation encoder merges a frame equal to the one before into
+// it, and a tile is to hold every frame the driver runs.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +30,8 @@ constexpr uint32_t kGalleryEndHold = 1500;
 // whatever order (or process) the styles are rendered in.
 uint32_t StyleSeed(uint32_t seed, orbel::TShowStyle style);
 
-// The animation file's bytes. Both pictures have the same size.
+// The GIF file's bytes. Both pictures have the same size.
 orbel::Result<std::string> RenderStyle(const GalleryPictures& pictures, orbel::TShowStyle style,
-                                       GalleryPace pace, uint32_t seed, AnimationFormat format);
+                                       GalleryPace pace, uint32_t seed);
 
 }  // namespace orbeltool
