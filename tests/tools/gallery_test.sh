@@ -118,6 +118,7 @@ grep -q "style-005.gif" "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ] || fail
 for args in \
   "gallery --size 0x5 $work/x" \
   "gallery --size 7 $work/x" \
+  "gallery --size 1921x1200 $work/x" \
   "gallery --step 0 $work/x" \
   "gallery --step 101 $work/x" \
   "gallery --seed -1 $work/x" \

@@ -20,6 +20,9 @@ namespace orbeltool {
 namespace {
 
 constexpr orbel::Size kDefaultSize{320, 200};
+// Tiles are meant to sit side by side on one screen; a larger size would
+// only cost minutes and gigabytes (every process holds five frames).
+constexpr int64_t kMaxTilePixels = 1920 * 1200;
 constexpr orbel::TShowStyle kFirstStyle = 1, kLastStyle = 127;
 
 int Failure(const std::string& message) {
@@ -52,6 +55,8 @@ int RunGallery(const std::vector<std::string>& args) {
   orbel::Result<ShowOptions> o = ParseShowOptions(ShowCommand::kGallery, args);
   if (!o) return UsageError("gallery: " + o.Message());
   if (!o->Screen) o->Screen = kDefaultSize;
+  if (int64_t{o->Screen->Width} * o->Screen->Height > kMaxTilePixels)
+    return UsageError("gallery: --size is at most 1920x1200 pixels in all");
   const std::filesystem::path out = o->Files[0];
 
   orbel::Result<ShowStart> start = StartShow(*o, o->From.value_or(""));
@@ -88,9 +93,10 @@ int RunGallery(const std::vector<std::string>& args) {
   }
   if (!rendered) return Failure(rendered.Message());
 
-  GalleryPageInfo page{{},        pictures->New.GetSize(),
-                       pace.Step, orbel::ProgressSequence(pace.Step, false).size(),
-                       "",        ""};
+  GalleryPageInfo page;
+  page.TileSize = pictures->New.GetSize();
+  page.Step = pace.Step;
+  page.Frames = orbel::ProgressSequence(pace.Step, false).size();
   page.From = o->From ? std::filesystem::path(*o->From).filename().string() : "a day picture";
   page.To = o->To ? std::filesystem::path(*o->To).filename().string() : "a night picture";
   for (const orbel::TShowStyle style : styles) page.Tiles.push_back({style, TileName(style)});

@@ -21,10 +21,10 @@ struct GalleryTile {
 
 struct GalleryPageInfo {
   std::vector<GalleryTile> Tiles;
-  orbel::Size TileSize;
-  uint16_t Step;
-  size_t Frames;     // per tile
-  std::string From;  // what the pictures are, for people; any text
+  orbel::Size TileSize{0, 0};
+  uint16_t Step = 0;
+  size_t Frames = 0;  // per tile
+  std::string From;   // what the pictures are, for people; any text
   std::string To;
 };
 
