@@ -56,9 +56,13 @@ void Report(int fd, const std::string& line) {
 orbel::Result<void> InThisProcess(const std::vector<orbel::TShowStyle>& styles,
                                   const std::function<orbel::Result<void>(orbel::TShowStyle)>& work,
                                   const std::function<void()>& done) {
-  for (const orbel::TShowStyle style : styles) {
-    if (orbel::Result<void> r = work(style); !r) return r;
-    done();
+  try {
+    for (const orbel::TShowStyle style : styles) {
+      if (orbel::Result<void> r = work(style); !r) return r;
+      done();
+    }
+  } catch (const std::exception& e) {
+    return orbel::Error{e.what()};
   }
   return orbel::Success();
 }

@@ -18,8 +18,8 @@ int UsableCores();
 
 // Runs work(style) for every style, on up to processes processes (in this
 // process when 1). done() is called in this process after each style that
-// succeeded, in the order they finish. The first failure is the result
-// (the other processes finish their share).
+// succeeded, in the order they finish. The first failure (or exception
+// of work) is the result; the other processes finish their share.
 orbel::Result<void> ForEachStyle(const std::vector<orbel::TShowStyle>& styles, int processes,
                                  const std::function<orbel::Result<void>(orbel::TShowStyle)>& work,
                                  const std::function<void()>& done);
