@@ -8,8 +8,13 @@
 //   node gallery_browser.mjs MODULES CHROMIUM GALLERY_DIR still OUT.png
 //     a still of the page, for the README.
 //
-// MODULES is the folder whose node_modules holds puppeteer-core. Any
-// failed check throws: the exit code is then 1.
+// MODULES is the folder whose node_modules holds puppeteer-core (the
+// browser test installs it into build/linux/gallery-browser). Any failed
+// check throws: the exit code is then 1. docs/gallery.png is made so:
+//
+//   orbeltool gallery --size 160x100 --step 1 /tmp/g
+//   node tests/tools/gallery_browser.mjs build/linux/gallery-browser \
+//     "$(command -v chromium)" /tmp/g still docs/gallery.png
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -32,8 +37,12 @@ try {
   page.on('pageerror', e => problems.push('script error: ' + e.message));
   page.on('console', m => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
   page.on('requestfailed', r => problems.push('request failed: ' + r.url()));
+  const home = pathToFileURL(path.resolve(gallery)).href + '/';
+  page.on('request', r => {
+    if (!r.url().startsWith(home)) problems.push('request outside the gallery: ' + r.url());
+  });
   await page.setViewport({ width: 1100, height: 700 });
-  await page.goto(pathToFileURL(path.join(gallery, 'index.html')).href, { waitUntil: 'load' });
+  await page.goto(home + 'index.html', { waitUntil: 'load' });
 
   if (mode === 'still') {
     // Mid-way through the first transitions, with a choice made.

@@ -61,7 +61,7 @@ std::string GalleryPage(const GalleryPageInfo& info) {
   std::ostringstream html;
   html << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-          "img-src 'self'; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n"
+          "img-src 'self' file:; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
           "<title>Transition gallery</title>\n<style>"
        << kGalleryStyleSheet << "main { --tile-width: " << TileWidth(info.TileSize)
