@@ -3,8 +3,9 @@
 //   node gallery_browser.mjs MODULES CHROMIUM GALLERY_DIR check
 //     every tile loads at its size, the family filter shows exactly the
 //     family's styles, "Tick shown" / "Untick shown" and clicks on tiles
-//     change the [Transitions] text; prints that text for styles 5, 118
-//     and 127 ticked, which the calling test feeds to the settings reader.
+//     change the [Transitions] text; prints the text the page opens with,
+//     a line "----", and the text for styles 5, 118 and 127 ticked, which
+//     the calling test feeds to the settings reader.
 //   node gallery_browser.mjs MODULES CHROMIUM GALLERY_DIR still OUT.png
 //     a still of the page, for the README.
 //
@@ -65,7 +66,8 @@ try {
     const range = (a, b) => Array.from({ length: b - a + 1 }, (_, i) => a + i);
     const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
-    check(await ini() === '[Transitions]\n', 'a fresh page asks for a change: ' + await ini());
+    // The text the page opens with (the saver's own choice), for the caller.
+    process.stdout.write(await ini() + '----\n');
     const disabled = await page.$$eval('input:disabled', bs => bs.map(b => Number(b.value)));
     check(same(disabled, [119, 120, 121, 122]), 'disabled styles ' + disabled);
 

@@ -24,16 +24,26 @@ if [ "$(node -p "require('$modules/node_modules/puppeteer-core/package.json').ve
     { echo "FAIL: npm install puppeteer-core: $(tail -3 "$work/npm.log")"; exit 1; }
 fi
 
-expect 0 gallery --size 160x100 --step 20 "$work/g"
-timeout 120 node "$here/gallery_browser.mjs" "$modules" "$chromium" "$work/g" check \
-  >"$work/ini" 2>"$work/node.err" || fail "in the browser: $(tail -5 "$work/node.err")"
-
-# What the page wrote, read as a saver reads its settings file.
+# A saver that has switched styles 1 and 10 off (keys 3 to 5 name style 1)
+# and 121, which is off anyway: its page opens with exactly its choice.
 mkdir -p "$work/saver"
 : >"$work/saver/Pick.scr"
-cp "$work/ini" "$work/saver/Pick.002"
-expect 0 settings "$work/saver/Pick.scr"
-grep -qx 'Transitions=5,118,127' "$work/out" ||
-  fail "the page's lines enable $(grep '^Transitions=' "$work/out") :: $(head -3 "$work/ini")"
+printf '[Transitions]\n4=0\n30=0\n363=0\n7=1\n' >"$work/saver/Pick.002"
+expect 0 gallery --saver "$work/saver/Pick.scr" --size 160x100 --step 20 "$work/g"
+timeout 120 node "$here/gallery_browser.mjs" "$modules" "$chromium" "$work/g" check \
+  >"$work/page" 2>"$work/node.err" || fail "in the browser: $(tail -5 "$work/node.err")"
+
+# What the page wrote, read as a saver reads its settings file: at first
+# the saver's own set, after the clicks styles 5, 118 and 127.
+enabled() {
+  sed -n "$1" "$work/page" >"$work/saver/Pick.002"
+  expect 0 settings "$work/saver/Pick.scr"
+  sed -n 's/^Transitions=//p' "$work/out"
+}
+all_but_1_10=$(seq 2 127 | grep -vxE '10|119|120|121|122' | paste -sd,)
+[ "$(enabled '1,/^----$/{/^----$/!p}')" = "$all_but_1_10" ] ||
+  fail "the page opens with $(head -4 "$work/page" | tr '\n' ' ')"
+[ "$(enabled '/^----$/,${/^----$/!p}')" = "5,118,127" ] ||
+  fail "the ticked styles give $(tail -4 "$work/page" | tr '\n' ' ')"
 
 finish "gallery in the browser"

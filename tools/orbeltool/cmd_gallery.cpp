@@ -99,6 +99,7 @@ int RunGallery(const std::vector<std::string>& args) {
   page.Frames = orbel::ProgressSequence(pace.Step, false).size();
   page.From = o->From ? std::filesystem::path(*o->From).filename().string() : "a day picture";
   page.To = o->To ? std::filesystem::path(*o->To).filename().string() : "a night picture";
+  page.Ticked = start->Settings->Setting.Transitions;
   for (const orbel::TShowStyle style : styles) page.Tiles.push_back({style, TileName(style)});
   const std::string index = (out / "index.html").string();
   if (orbel::Result<void> r = ReplaceFile(index, GalleryPage(page)); !r)

@@ -5,7 +5,6 @@
 
 #include "gallery_families.h"
 #include "gallery_page_assets.h"
-#include "settings/saver_setting.h"
 
 namespace orbeltool {
 
@@ -27,7 +26,7 @@ std::string EscapeHtml(const std::string& text) {
 
 namespace {
 
-void WriteTile(std::ostream& html, const GalleryTile& tile, orbel::Size size,
+void WriteTile(std::ostream& html, const GalleryTile& tile, const GalleryPageInfo& info,
                const orbel::TTransitionSet& usable) {
   const int familyIndex = FamilyIndexOf(tile.Style);
   const StyleFamily& family = StyleFamilies().at(static_cast<size_t>(familyIndex));
@@ -35,16 +34,19 @@ void WriteTile(std::ostream& html, const GalleryTile& tile, orbel::Size size,
   const int n = tile.Style;
   html << "<figure class=\"tile" << (available ? "" : " unavailable") << "\" id=\"style-" << n
        << "\" data-family=\"" << family.Id << "\">\n"
-       << "<img src=\"" << EscapeHtml(tile.File) << "\" width=\"" << size.Width << "\" height=\""
-       << size.Height << "\" alt=\"Style " << n << "\">\n"
+       << "<img src=\"" << EscapeHtml(tile.File) << "\" width=\"" << info.TileSize.Width
+       << "\" height=\"" << info.TileSize.Height << "\" alt=\"Style " << n << "\">\n"
        << "<figcaption><label";
   if (!available)
     html << " title=\"Off in every saver: a settings file can only switch styles off, and this "
             "one is off from the start\"";
   html << "><input type=\"checkbox\" value=\"" << n << "\""
-       << (available ? " checked" : " disabled") << "> <span class=\"number\">" << n
-       << "</span></label> <span class=\"family\">" << family.Name
-       << (available ? "" : " (not for savers)") << "</span></figcaption>\n</figure>\n";
+       << (!available                     ? " disabled"
+           : info.Ticked.test(tile.Style) ? " checked"
+                                          : "")
+       << "> <span class=\"number\">" << n << "</span></label> <span class=\"family\">"
+       << family.Name << (available ? "" : " (not for savers)")
+       << "</span></figcaption>\n</figure>\n";
 }
 
 // A column wide enough for the picture and its caption, within a screen.
@@ -82,7 +84,7 @@ std::string GalleryPage(const GalleryPageInfo& info) {
           "its <code>[Transitions]</code> section: <button type=\"button\" id=\"copy\">Copy"
           "</button></p>\n<textarea id=\"ini\" readonly spellcheck=\"false\"></textarea>\n"
           "<p id=\"note\"></p>\n</div>\n</header>\n<main id=\"grid\">\n";
-  for (const GalleryTile& tile : info.Tiles) WriteTile(html, tile, info.TileSize, usable);
+  for (const GalleryTile& tile : info.Tiles) WriteTile(html, tile, info, usable);
   html << "</main>\n<script>" << kGalleryScript << "</script>\n</body>\n</html>\n";
   return html.str();
 }

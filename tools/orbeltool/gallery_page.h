@@ -11,6 +11,7 @@
 
 #include "pictureshow/compositor/compose_frame.h"
 #include "raster/geometry.h"
+#include "settings/saver_setting.h"
 
 namespace orbeltool {
 
@@ -26,6 +27,8 @@ struct GalleryPageInfo {
   size_t Frames = 0;  // per tile
   std::string From;   // what the pictures are, for people; any text
   std::string To;
+  // The styles ticked when the page opens: the saver's enabled ones.
+  orbel::TTransitionSet Ticked = orbel::DefaultTransitions();
 };
 
 std::string GalleryPage(const GalleryPageInfo& info);
