@@ -30,7 +30,8 @@ function check(ok, what) {
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--allow-file-access-from-files'],
+  // No sandbox as root; /dev/shm is small in containers.
+  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
 });
 try {
   const page = await browser.newPage();
