@@ -85,6 +85,11 @@ for n in 1 64 119; do
   [ "$(identify -format '%Wx%H\n' "$f" | sort -u)" = "320x200" ] || fail "style $n is not 320x200"
   [ "$(identify "$f" | wc -l)" -eq 26 ] || fail "style $n: $(identify "$f" | wc -l) frames at step 4"
 done
+# It loops for ever; the old picture stays half a second, each step the
+# Delay of the default speed (30 ms), the new picture a second and a half.
+[ "$(identify -format '%T,' "$work/d/style-064.gif")" = "50,$(printf '3,%.0s' {1..24})150," ] ||
+  fail "frame times: $(identify -format '%T,' "$work/d/style-064.gif")"
+identify -verbose "$work/d/style-064.gif" | grep -q 'Iterations: 0' || fail "the tile does not loop"
 convert "$work/d/style-001.gif" -coalesce "$work/d%d.ppm"
 cmp -s "$work/d0.ppm" "$work/d25.ppm" && fail "the built-in pictures are the same"
 
