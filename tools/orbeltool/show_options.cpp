@@ -229,7 +229,8 @@ orbel::Result<ShowOptions> ParseShowOptions(ShowCommand command,
                        : command == ShowCommand::kPrepare ? 2
                                                           : 3;
   if (o.Files.size() != files)
-    return Error{"expected " + std::to_string(files) + " file arguments, got " +
+    return Error{"expected " + std::to_string(files) +
+                 (files == 1 ? " file argument, got " : " file arguments, got ") +
                  std::to_string(o.Files.size())};
   return o;
 }

@@ -1,10 +1,10 @@
 // The options of the commands that show pictures the way a saver does
-// (prepare, transition, frame, gallery): the saver whose settings apply (--saver),
-// each display setting as an option that overrides it, and the commands'
-// own options. Every display option writes the field of the settings
-// record that one key of the settings file fills (SettingKeys()), so
-// without --saver an option left out has the settings file's default, as a
-// saver with an empty settings file would show it.
+// (prepare, transition, frame, gallery): the saver whose settings apply
+// (--saver), each display setting as an option that overrides it, and the
+// commands' own options. Every display option writes the field of the
+// settings record that one key of the settings file fills (SettingKeys()),
+// so without --saver an option left out has the settings file's default,
+// as a saver with an empty settings file would show it.
 #pragma once
 
 #include <cstdint>
