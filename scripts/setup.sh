@@ -13,7 +13,11 @@ packages=(
   libwebp-dev
   xvfb xdotool imagemagick ffmpeg
   wine wine64 wine32:i386
+  chromium
 )
+# The gallery page's browser test runs puppeteer-core from npm under node;
+# a node that brings its own npm (as NodeSource's does) is kept.
+command -v npm >/dev/null || packages+=(nodejs npm)
 
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

@@ -1,10 +1,12 @@
-// Animated GIF through giflib: one full-size image per frame with its own
-// colour table. A frame of at most 256 colours keeps them exactly; a
+// Animated GIF through giflib: one image per frame with its own colour
+// table, the whole frame or (GifFrames::kChangedArea) the rectangle that
+// changed, drawn over the frame before. A frame of at most 256 colours keeps them exactly; a
 // richer one is reduced by giflib's median-cut quantizer. Delays are in
 // hundredths of a second, at least 2, since viewers slow shorter ones down.
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -78,8 +80,35 @@ orbel::Result<IndexedFrame> Quantized(const orbel::Bitmap& frame) {
   return out;
 }
 
+// The smallest rectangle holding every pixel in which a and b (of one
+// size) differ; one pixel at the top-left corner when none does, since a
+// GIF image has at least one.
+orbel::Rect ChangedArea(const orbel::Bitmap& a, const orbel::Bitmap& b) {
+  const size_t rowBytes = static_cast<size_t>(a.Width()) * 3;
+  orbel::Rect area{a.Width(), a.Height(), 0, 0};
+  for (int32_t y = 0; y < a.Height(); ++y) {
+    const uint8_t *p = a.Row(y), *q = b.Row(y);
+    if (std::memcmp(p, q, rowBytes) == 0) continue;
+    int32_t left = 0, right = a.Width();
+    while (std::memcmp(p + left * 3, q + left * 3, 3) == 0) ++left;
+    while (std::memcmp(p + (right - 1) * 3, q + (right - 1) * 3, 3) == 0) --right;
+    area = {std::min(area.Left, left), std::min(area.Top, y), std::max(area.Right, right), y + 1};
+  }
+  if (area.Right == 0) return {0, 0, 1, 1};
+  return area;
+}
+
+orbel::Bitmap Part(const orbel::Bitmap& frame, const orbel::Rect& area) {
+  orbel::Bitmap part(area.Right - area.Left, area.Bottom - area.Top);
+  for (int32_t y = area.Top; y < area.Bottom; ++y)
+    std::memcpy(part.Row(y - area.Top), frame.Row(y) + static_cast<size_t>(area.Left) * 3,
+                static_cast<size_t>(part.Width()) * 3);
+  return part;
+}
+
 class GifWriter final : public AnimationWriter {
  public:
+  explicit GifWriter(GifFrames frames) : frames_(frames) {}
   ~GifWriter() override {
     if (gif_) EGifCloseFile(gif_, nullptr);
   }
@@ -87,8 +116,13 @@ class GifWriter final : public AnimationWriter {
   orbel::Result<void> Add(const orbel::Bitmap& frame, uint32_t ms) override {
     if (!gif_ && !Start(frame)) return Failed();
     if (frame.GetSize() != size_) return orbel::Error{"the frames differ in size"};
-    std::optional<IndexedFrame> exact = ExactColors(frame);
-    orbel::Result<IndexedFrame> indexed = exact ? std::move(*exact) : Quantized(frame);
+    const bool whole = frames_ == GifFrames::kWhole || previous_.Empty();
+    const orbel::Rect area = whole ? frame.Bounds() : ChangedArea(previous_, frame);
+    const orbel::Bitmap part = whole ? orbel::Bitmap() : Part(frame, area);
+    const orbel::Bitmap& image = whole ? frame : part;
+    if (frames_ == GifFrames::kChangedArea) previous_ = frame;
+    std::optional<IndexedFrame> exact = ExactColors(image);
+    orbel::Result<IndexedFrame> indexed = exact ? std::move(*exact) : Quantized(image);
     if (!indexed) return indexed.Failure();
 
     GraphicsControlBlock gcb{};
@@ -101,10 +135,11 @@ class GifWriter final : public AnimationWriter {
     if (!map) return orbel::Error{"out of memory"};
     bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
                   GIF_ERROR &&
-              EGifPutImageDesc(gif_, 0, 0, size_.Width, size_.Height, false, map) != GIF_ERROR;
-    for (int32_t y = 0; ok && y < size_.Height; ++y)
-      ok = EGifPutLine(gif_, indexed->Indices.data() + static_cast<size_t>(y) * size_.Width,
-                       size_.Width) != GIF_ERROR;
+              EGifPutImageDesc(gif_, area.Left, area.Top, image.Width(), image.Height(), false,
+                               map) != GIF_ERROR;
+    for (int32_t y = 0; ok && y < image.Height(); ++y)
+      ok = EGifPutLine(gif_, indexed->Indices.data() + static_cast<size_t>(y) * image.Width(),
+                       image.Width()) != GIF_ERROR;
     GifFreeMapObject(map);
     return ok ? orbel::Success() : Failed();
   }
@@ -147,6 +182,8 @@ class GifWriter final : public AnimationWriter {
     return orbel::Error{std::string("GIF: ") + GifErrorString(gif_ ? gif_->Error : 0)};
   }
 
+  GifFrames frames_;
+  orbel::Bitmap previous_;  // the frame before, for kChangedArea
   GifFileType* gif_ = nullptr;
   std::string bytes_;
   orbel::Size size_{0, 0};
@@ -155,6 +192,8 @@ class GifWriter final : public AnimationWriter {
 
 }  // namespace
 
-std::unique_ptr<AnimationWriter> MakeGifWriter() { return std::make_unique<GifWriter>(); }
+std::unique_ptr<AnimationWriter> MakeGifWriter(GifFrames frames) {
+  return std::make_unique<GifWriter>(frames);
+}
 
 }  // namespace orbeltool

@@ -39,8 +39,13 @@ class AnimationWriter {
   virtual orbel::Result<std::string> Finish() = 0;
 };
 std::unique_ptr<AnimationWriter> MakeAnimationWriter(AnimationFormat format);
+// How a GIF stores each frame after the first: whole, or only the
+// rectangle that differs from the frame before, drawn over it (a much
+// smaller file; a frame equal to the one before is still a frame of its
+// own, one unchanged pixel).
+enum class GifFrames : uint8_t { kWhole, kChangedArea };
 // The two kinds, each in its own file (giflib, libwebp).
-std::unique_ptr<AnimationWriter> MakeGifWriter();
+std::unique_ptr<AnimationWriter> MakeGifWriter(GifFrames frames = GifFrames::kWhole);
 std::unique_ptr<AnimationWriter> MakeWebpWriter();
 
 // Puts bytes in place of path, whole or not at all.

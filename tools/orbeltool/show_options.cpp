@@ -95,10 +95,15 @@ orbel::Result<std::function<void(TSaverSetting&)>> SettingOverride(const Setting
 // Options of one command beside the display options.
 bool Accepts(ShowCommand command, const std::string& name) {
   if (name == "--caption" || name == "--previous") return command == ShowCommand::kPrepare;
-  if (name == "--style" || name == "--step") return command != ShowCommand::kPrepare;
+  if (name == "--size" || name == "--from" || name == "--to")
+    return command == ShowCommand::kGallery;
+  if (name == "--style")
+    return command == ShowCommand::kTransition || command == ShowCommand::kFrame;
+  if (name == "--step") return command != ShowCommand::kPrepare;
   if (name == "--progress") return command == ShowCommand::kFrame;
   if (name == "--frames") return command == ShowCommand::kTransition;
-  return name == "--saver" || name == "--screen" || name == "--seed" || name == "--caption-xy" ||
+  if (name == "--screen") return command != ShowCommand::kGallery;
+  return name == "--saver" || name == "--seed" || name == "--caption-xy" ||
          name == "--background" || name == "--background-kind";
 }
 
@@ -169,10 +174,12 @@ orbel::Result<ShowOptions> ParseShowOptions(ShowCommand command,
       orbel::Result<std::string> path = SaverPath(v);
       if (!path) return path.Failure();
       o.Saver = std::move(*path);
-    } else if (a == "--screen" || a == "--previous") {
+    } else if (a == "--screen" || a == "--size" || a == "--previous") {
       const std::optional<orbel::Size> size = ScreenSize(v);
       if (!size) return bad;
-      (a == "--screen" ? o.Screen : o.Previous) = size;
+      (a == "--previous" ? o.Previous : o.Screen) = size;
+    } else if (a == "--from" || a == "--to") {
+      (a == "--from" ? o.From : o.To) = v;
     } else if (a == "--seed") {
       const auto n = Number(v, 0, UINT32_MAX);
       if (!n) return bad;
@@ -217,9 +224,13 @@ orbel::Result<ShowOptions> ParseShowOptions(ShowCommand command,
     }
   }
   if (command == ShowCommand::kFrame && !o.Progress) return Error{"--progress is required"};
-  const size_t files = command == ShowCommand::kPrepare ? 2 : 3;
+  if (o.From.has_value() != o.To.has_value()) return Error{"--from and --to go together"};
+  const size_t files = command == ShowCommand::kGallery   ? 1
+                       : command == ShowCommand::kPrepare ? 2
+                                                          : 3;
   if (o.Files.size() != files)
-    return Error{"expected " + std::to_string(files) + " file arguments, got " +
+    return Error{"expected " + std::to_string(files) +
+                 (files == 1 ? " file argument, got " : " file arguments, got ") +
                  std::to_string(o.Files.size())};
   return o;
 }

@@ -1,10 +1,10 @@
 // The options of the commands that show pictures the way a saver does
-// (prepare, transition, frame): the saver whose settings apply (--saver),
-// each display setting as an option that overrides it, and the commands'
-// own options. Every display option writes the field of the settings
-// record that one key of the settings file fills (SettingKeys()), so
-// without --saver an option left out has the settings file's default, as a
-// saver with an empty settings file would show it.
+// (prepare, transition, frame, gallery): the saver whose settings apply
+// (--saver), each display setting as an option that overrides it, and the
+// commands' own options. Every display option writes the field of the
+// settings record that one key of the settings file fills (SettingKeys()),
+// so without --saver an option left out has the settings file's default,
+// as a saver with an empty settings file would show it.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@
 namespace orbeltool {
 
 // Which command parses: each takes the display options and a few of its own.
-enum class ShowCommand : uint8_t { kPrepare, kTransition, kFrame };
+enum class ShowCommand : uint8_t { kPrepare, kTransition, kFrame, kGallery };
 
 // One display option and the key of the settings file whose field it sets.
 struct SettingOption {
@@ -40,7 +40,7 @@ struct ShowOptions {
   // settings the saver (or the defaults) gave.
   std::vector<std::function<void(orbel::TSaverSetting&)>> Overrides;
   bool Preview = false;
-  std::optional<orbel::Size> Screen;
+  std::optional<orbel::Size> Screen;  // --screen; the gallery's --size
   std::optional<uint32_t> Seed;
   // prepare
   std::optional<std::string> Caption;
@@ -50,7 +50,9 @@ struct ShowOptions {
   std::optional<uint16_t> Step;
   std::optional<uint8_t> Progress;      // frame only, required there
   std::string FrameExtension = ".bmp";  // transition's frame files: .bmp or .png
-  std::vector<std::string> Files;       // the positional arguments, in order
+  // gallery
+  std::optional<std::string> From, To;
+  std::vector<std::string> Files;  // the positional arguments, in order
 };
 
 // Parses args; a failure carries one line naming the bad argument.
