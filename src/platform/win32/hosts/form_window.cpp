@@ -28,7 +28,7 @@ BITMAPINFO TopDownInfo(int32_t width, int32_t height) {
 class GdiControlCanvas final : public TControlCanvas {
  public:
   // back (null: none) holds the client area; update lists the rectangles
-  // of the paint's update region, in client coordinates.
+  // the paint reaches, in client coordinates.
   GdiControlCanvas(HDC dc, POINT origin, TBackBuffer* back, const std::vector<Rect>& update)
       : dc_(dc), origin_(origin), back_(back), update_(update) {}
 
@@ -97,19 +97,24 @@ class GdiControlCanvas final : public TControlCanvas {
   const std::vector<Rect>& update_;
 };
 
-// The rectangles of the window's update region, in client coordinates;
-// bounds alone when the region cannot be read.
-std::vector<Rect> UpdateRects(HWND hwnd, const Rect& bounds) {
+// The rectangles a paint DC reaches (its system region: the update region
+// within what is visible), in client coordinates; bounds alone when the
+// region cannot be read. The DC holds the region itself, so reading it
+// asks the window system nothing.
+std::vector<Rect> PaintRects(HDC dc, const Rect& bounds) {
   std::vector<Rect> rects;
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  if (rgn && GetUpdateRgn(hwnd, rgn, FALSE) > NULLREGION) {
+  POINT origin;
+  // The system region is in screen coordinates.
+  if (rgn && GetRandomRgn(dc, rgn, SYSRGN) == 1 && GetDCOrgEx(dc, &origin) &&
+      OffsetRgn(rgn, -origin.x, -origin.y) != ERROR) {
     const DWORD size = GetRegionData(rgn, 0, nullptr);
     std::vector<uint8_t> data(size);
     auto* rd = reinterpret_cast<RGNDATA*>(data.data());
     if (size >= sizeof(RGNDATAHEADER) && GetRegionData(rgn, size, rd) == size) {
       const auto* r = reinterpret_cast<const RECT*>(rd->Buffer);
       for (DWORD i = 0; i < rd->rdh.nCount; ++i)
-        rects.push_back({r[i].left, r[i].top, r[i].right, r[i].bottom});
+        rects.push_back(Rect{r[i].left, r[i].top, r[i].right, r[i].bottom}.Intersected(bounds));
     }
   }
   if (rgn) DeleteObject(rgn);
@@ -231,14 +236,11 @@ void TFormWindow::EraseBackground(HDC dc) {
 }
 
 void TFormWindow::Paint() {
-  RECT box;
-  GetUpdateRect(hwnd_, &box, FALSE);
-  // Read before BeginPaint, which validates the region.
-  const std::vector<Rect> rects = UpdateRects(hwnd_, {box.left, box.top, box.right, box.bottom});
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   if (!dc) return;
   const Rect update{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+  const std::vector<Rect> rects = PaintRects(dc, update);
   const Rect client = ClientRect();
   TBackBuffer* back =
       UseBackBuffer && back_->Ensure(dc, client.Width(), client.Height()) ? back_.get() : nullptr;
