@@ -6,11 +6,13 @@
 //                      full-size decode of the same file with libjpeg-turbo:
 //                      file already in memory, output allocated once, 16
 //                      rows a call (scaled decoding should make preparing
-//                      cheaper than that decode). Counter x_imagemagick:
+//                      cheaper than that decode). One baseline decode and
+//                      one load are timed in turn every iteration, and the
+//                      ratio is of their medians. Counter x_imagemagick:
 //                      the processor time of ImageMagick resizing the same
 //                      file to fit 1920 x 1080 (`convert FILE -resize
-//                      1920x1080 null:`, one thread, a child process) over
-//                      ours; 0 when convert is not installed;
+//                      1920x1080 null:`, one thread, a child process, median
+//                      of three) over ours; 0 when convert is not installed;
 //   gif_load, bmp_load 1920 x 1080 files loaded (no preparation), over
 //                      reading the file's bytes.
 //
@@ -223,6 +225,12 @@ double MedianSeconds(const std::function<void()>& work, int rounds) {
   return t[static_cast<size_t>(rounds / 2)];
 }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 void Report(benchmark::State& state, double baseline, double total) {
   state.counters["x_baseline"] = total / static_cast<double>(state.iterations()) / baseline;
 }
@@ -230,19 +238,25 @@ void Report(benchmark::State& state, double baseline, double total) {
 void JpegLoadPrepare(benchmark::State& state, const std::string& path) {
   const std::string file = *orbel::platform::SystemFileSystem().ReadFile(path);
   std::vector<uint8_t> pixels;
-  const double baseline = MedianSeconds([&] { LeanJpegDecode(file, pixels); }, 7);
-  double total = 0;
+  LeanJpegDecode(file, pixels);  // the output allocated once, outside the timing
+  // Each iteration times one baseline decode and one load, back to back, so
+  // both see the same machine; the ratio is of their medians.
+  std::vector<double> baseline, load;
   for (auto _ : state) {
-    const double start = CpuSeconds();
+    state.PauseTiming();
+    double start = CpuSeconds();
+    LeanJpegDecode(file, pixels);
+    baseline.push_back(CpuSeconds() - start);
+    state.ResumeTiming();
+    start = CpuSeconds();
     Control control;
     if (!control.preparation.LoadFromFile(path)) state.SkipWithError("load failed");
-    total += CpuSeconds() - start;
+    load.push_back(CpuSeconds() - start);
   }
-  Report(state, baseline, total);
+  state.counters["x_baseline"] = Median(load) / Median(baseline);
   std::vector<double> magick;
   for (int i = 0; i < 3; ++i) magick.push_back(ImageMagickSeconds(path));
-  std::sort(magick.begin(), magick.end());
-  state.counters["x_imagemagick"] = magick[1] / (total / static_cast<double>(state.iterations()));
+  state.counters["x_imagemagick"] = Median(magick) / Median(load);
 }
 
 void BM_jpeg420_load_prepare(benchmark::State& state) {

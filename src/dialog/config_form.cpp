@@ -240,6 +240,11 @@ void TDistributeConfigModel::ClickExitCheck(TExitCheck box) {
   ShowCursorCheckClick();
 }
 
+void TDistributeConfigModel::ClickOptionCheck(TOptionCheck box) {
+  TCheckState& check = box == TOptionCheck::kPlayMusic ? PlayMusicCheck : CaptionCheck;
+  if (check.Enabled && check.Visible) check.Checked = !check.Checked;
+}
+
 void TDistributeConfigModel::ClickSizeRadio(TSizeRadio radio) {
   OptimizationRadio.Checked = radio == TSizeRadio::kOptimization;
   OriginalRadio.Checked = radio == TSizeRadio::kOriginal;

@@ -85,6 +85,8 @@ enum class TConfigPage : uint8_t { kOptions, kExitConditions, kReadme };
 enum class TSizeRadio : uint8_t { kOptimization, kOriginal, kStretch };
 enum class TSequenceRadio : uint8_t { kNormalize, kRandomize };
 enum class TExitCheck : uint8_t { kMouseMove, kMousePress, kKeyboard, kShowCursor, kEscKey };
+// The two check boxes of the "Options" page.
+enum class TOptionCheck : uint8_t { kPlayMusic, kCaption };
 // The labels whose click handler is _TextWebsiteClick (the author's name
 // only when it is a mail link).
 enum class TLinkLabel : uint8_t { kAuthorLabel, kWebsiteLabel, kTextWebsite };
@@ -122,6 +124,8 @@ class TDistributeConfigModel {
   // User edits as the view forwards them. A disabled box does not take a
   // click; every click on an exit box runs the interlock.
   void ClickExitCheck(TExitCheck box);
+  // A hidden box (no music list, no caption position) takes no click.
+  void ClickOptionCheck(TOptionCheck box);
   void ClickSizeRadio(TSizeRadio radio);
   void ClickSequenceRadio(TSequenceRadio radio);
 

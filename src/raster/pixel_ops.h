@@ -2,8 +2,10 @@
 //
 // Both run over every pixel of every frame. The cross-fade has vector paths
 // (SSE2, and AVX2 where the processor has it, chosen at run time); the
-// rotation walks the frame in tiles so that its slanted reads of the picture
-// stay within a few cache lines and pages. The plain scalar forms are kept
+// rotation steps its source positions in fixed point, finds each row's run of
+// pixels shown from the picture exactly at its ends, and walks the frame in
+// tiles so that its slanted reads of the picture stay within a few cache
+// lines and pages. The plain scalar forms are kept
 // beside them (they are what builds without vector paths run) and the tests
 // hold every path equal to them.
 #pragma once
@@ -11,14 +13,9 @@
 #include <cstdint>
 
 #include "raster/bitmap.h"
+#include "raster/pixel_path.h"
 
 namespace orbel {
-
-// The code a pixel operation runs on: the plain loops or a vector path.
-enum class PixelPath { Plain, Sse2, Avx2 };
-
-// Whether this build, on this processor, can run path (Plain always can).
-bool PixelPathAvailable(PixelPath path);
 
 // Cross-fade in place: every colour byte of target (over source's size,
 // clipped to target) becomes
@@ -44,6 +41,15 @@ void BlendBitmapsInto(Bitmap& target, const Bitmap& from, const Bitmap& to, int3
 // and the products taken in extended precision. Pixels whose source lies
 // outside the picture keep their value.
 void RotateInto(Bitmap& target, const Bitmap& source, int32_t cx, int32_t cy, double angle);
+// The rotation made straight from the old picture, in one pass: target ends
+// as copying old onto it and rotating source into it would leave it. Three
+// bitmaps of one size make the one-pass form; any other sizes copy first.
+void RotateIntoFrom(Bitmap& target, const Bitmap& old, const Bitmap& source, int32_t cx, int32_t cy,
+                    double angle);
+// The same on the given path (AVX2 or the plain stepping; Sse2 and an
+// unavailable path run the plain stepping), for the tests.
+void RotateIntoFrom(Bitmap& target, const Bitmap& old, const Bitmap& source, int32_t cx, int32_t cy,
+                    double angle, PixelPath path);
 
 // The plain forms: one byte, one pixel at a time, straight from the rules.
 void BlendBitmapsScalar(Bitmap& target, const Bitmap& source, int32_t percent);

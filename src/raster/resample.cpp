@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/avx2.h"
 #include "base/sse2.h"
+#include "raster/pixel_path.h"
 
 namespace orbel {
 namespace {
@@ -165,6 +167,22 @@ void VerticalScalar(const Bitmap& src, int32_t firstRow, const int32_t* wy, int3
   for (size_t i = from; i < bytes; ++i) out[i] = static_cast<uint8_t>(acc[i] >> kWeightBits);
 }
 
+// The fixed-length weights of every destination pixel as 16-bit lanes for
+// pmaddwd: taps 0 and 1 as (w0 w1 w0 w1 w0 w1 0 0), then taps 2 and 3 the
+// same way.
+std::vector<int16_t> PairedWeights(const FixedWeights& f, int32_t taps) {
+  const size_t n = f.first.size();
+  const int32_t pairs = (taps + 1) / 2;
+  std::vector<int16_t> v(n * static_cast<size_t>(pairs) * 8, 0);
+  for (size_t i = 0; i < n; ++i)
+    for (int32_t k = 0; k < taps; ++k)
+      for (int c = 0; c < 3; ++c)
+        v[(i * static_cast<size_t>(pairs) + static_cast<size_t>(k / 2)) * 8 +
+          static_cast<size_t>(c * 2 + k % 2)] =
+            static_cast<int16_t>(f.weights[i * static_cast<size_t>(taps) + static_cast<size_t>(k)]);
+  return v;
+}
+
 #if defined(ORBEL_SSE2_PATHS)
 // Weights never exceed kWeightOne (2^14), so they fit 16-bit lanes and
 // pmaddwd forms two byte-times-weight products and their sum exactly in
@@ -172,10 +190,11 @@ void VerticalScalar(const Bitmap& src, int32_t firstRow, const int32_t* wy, int3
 
 // Sixteen bytes at a time, two source rows per multiply-add.
 ORBEL_TARGET_SSE2 void VerticalSse2(const Bitmap& src, int32_t firstRow, const int32_t* wy,
-                                    int32_t taps, size_t bytes, int32_t* acc, uint8_t* out) {
+                                    int32_t taps, size_t from, size_t bytes, int32_t* acc,
+                                    uint8_t* out) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi32(kWeightOne / 2);
-  size_t i = 0;
+  size_t i = from;
   for (; i + 16 <= bytes; i += 16) {
     __m128i s0 = half, s1 = half, s2 = half, s3 = half;
     for (int32_t k = 0; k < taps; k += 2) {
@@ -203,22 +222,6 @@ ORBEL_TARGET_SSE2 void VerticalSse2(const Bitmap& src, int32_t firstRow, const i
   VerticalScalar(src, firstRow, wy, taps, i, bytes, acc, out);
 }
 
-// The fixed-length weights of every destination pixel as 16-bit lanes for
-// pmaddwd: taps 0 and 1 as (w0 w1 w0 w1 w0 w1 0 0), then taps 2 and 3 the
-// same way.
-std::vector<int16_t> PairedWeights(const FixedWeights& f, int32_t taps) {
-  const size_t n = f.first.size();
-  const int32_t pairs = (taps + 1) / 2;
-  std::vector<int16_t> v(n * static_cast<size_t>(pairs) * 8, 0);
-  for (size_t i = 0; i < n; ++i)
-    for (int32_t k = 0; k < taps; ++k)
-      for (int c = 0; c < 3; ++c)
-        v[(i * static_cast<size_t>(pairs) + static_cast<size_t>(k / 2)) * 8 +
-          static_cast<size_t>(c * 2 + k % 2)] =
-            static_cast<int16_t>(f.weights[i * static_cast<size_t>(taps) + static_cast<size_t>(k)]);
-  return v;
-}
-
 // Source pixels j and j + 1 at p, as (B_j B_j+1 G_j G_j+1 R_j R_j+1 . .):
 // reads eight bytes from p.
 ORBEL_TARGET_SSE2 inline __m128i PixelPair(const uint8_t* p) {
@@ -227,15 +230,18 @@ ORBEL_TARGET_SSE2 inline __m128i PixelPair(const uint8_t* p) {
   return _mm_unpacklo_epi16(v, _mm_srli_si128(v, 6));
 }
 
-// Destination pixels [0, to) of a row, to < the row's width; returns where
-// it stopped, which is earlier than to where the eight-byte reads would pass
-// the end of the line.
+// Destination pixels [from, to) of a row, to < the row's width; returns
+// where it stopped, which is earlier than to where the eight-byte reads
+// would pass the end of the line.
 template <int kPairs>
 ORBEL_TARGET_SSE2 int32_t HorizontalSse2(const uint8_t* line, size_t lineBytes, uint8_t* d,
-                                         int32_t to, const FixedWeights& f, const int16_t* paired) {
+                                         int32_t from, int32_t to, const FixedWeights& f,
+                                         const int16_t* paired) {
   const __m128i half = _mm_set1_epi32(kWeightOne / 2);
   const size_t reach = static_cast<size_t>(kPairs) * 6 + 2;
-  int32_t x = 0;
+  int32_t x = from;
+  d += static_cast<size_t>(from) * 3;
+  paired += static_cast<size_t>(from) * kPairs * 8;
   for (; x < to; ++x, d += 3, paired += kPairs * 8) {
     const size_t at = static_cast<size_t>(f.first[static_cast<size_t>(x)]) * 3;
     if (at + reach > lineBytes) break;
@@ -258,7 +264,125 @@ ORBEL_TARGET_SSE2 int32_t HorizontalSse2(const uint8_t* line, size_t lineBytes, 
 }
 #endif
 
-std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t height, bool vector) {
+#if defined(ORBEL_AVX2_PATHS)
+// The SSE2 arithmetic on 32 bytes at a time; unpacking and packing work
+// within each 16-byte half, so the bytes come back in their order.
+ORBEL_TARGET_AVX2 void VerticalAvx2(const Bitmap& src, int32_t firstRow, const int32_t* wy,
+                                    int32_t taps, size_t bytes, int32_t* acc, uint8_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i half = _mm256_set1_epi32(kWeightOne / 2);
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    __m256i s0 = half, s1 = half, s2 = half, s3 = half;
+    for (int32_t k = 0; k < taps; k += 2) {
+      const __m256i a =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src.Row(firstRow + k) + i));
+      const bool pair = k + 1 < taps;
+      const __m256i b =
+          pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src.Row(firstRow + k + 1) + i))
+               : zero;
+      const __m256i w = _mm256_set1_epi32(static_cast<int32_t>(
+          (static_cast<uint32_t>(pair ? wy[k + 1] : 0) << 16) | static_cast<uint32_t>(wy[k])));
+      const __m256i aLo = _mm256_unpacklo_epi8(a, zero), aHi = _mm256_unpackhi_epi8(a, zero);
+      const __m256i bLo = _mm256_unpacklo_epi8(b, zero), bHi = _mm256_unpackhi_epi8(b, zero);
+      s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_unpacklo_epi16(aLo, bLo), w));
+      s1 = _mm256_add_epi32(s1, _mm256_madd_epi16(_mm256_unpackhi_epi16(aLo, bLo), w));
+      s2 = _mm256_add_epi32(s2, _mm256_madd_epi16(_mm256_unpacklo_epi16(aHi, bHi), w));
+      s3 = _mm256_add_epi32(s3, _mm256_madd_epi16(_mm256_unpackhi_epi16(aHi, bHi), w));
+    }
+    const __m256i lo =
+        _mm256_packs_epi32(_mm256_srai_epi32(s0, kWeightBits), _mm256_srai_epi32(s1, kWeightBits));
+    const __m256i hi =
+        _mm256_packs_epi32(_mm256_srai_epi32(s2, kWeightBits), _mm256_srai_epi32(s3, kWeightBits));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+  }
+  VerticalSse2(src, firstRow, wy, taps, i, bytes, acc, out);
+}
+
+// Two destination pixels a step, one in each 16-byte half: sixteen bytes of
+// the line from each pixel's first source pixel, spread by one byte shuffle
+// into the (B_j B_j+1 G_j G_j+1 R_j R_j+1 . .) pairs PixelPair makes, then
+// the same multiply-adds. Destination pixels [0, to), to < the row's width;
+// returns where it stopped, earlier than to where a sixteen-byte read would
+// pass the end of the line.
+template <int kPairs>
+ORBEL_TARGET_AVX2 int32_t HorizontalAvx2(const uint8_t* line, size_t lineBytes, uint8_t* d,
+                                         int32_t to, const FixedWeights& f, const int16_t* paired) {
+  const __m256i half = _mm256_set1_epi32(kWeightOne / 2);
+  const __m256i firstPair =
+      _mm256_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1, 0, -1, 3, -1, 1,
+                       -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
+  const __m256i secondPair =
+      _mm256_setr_epi8(6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1, 6, -1, 9, -1, 7,
+                       -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
+  constexpr int kStride = kPairs * 8;  // 16-bit weights per destination pixel
+  int32_t x = 0;
+  for (; x + 2 <= to; x += 2, d += 6, paired += 2 * kStride) {
+    const size_t at0 = static_cast<size_t>(f.first[static_cast<size_t>(x)]) * 3;
+    const size_t at1 = static_cast<size_t>(f.first[static_cast<size_t>(x) + 1]) * 3;
+    if (std::max(at0, at1) + 16 > lineBytes) break;
+    const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(line + at1),
+                                              reinterpret_cast<const __m128i*>(line + at0));
+    __m256i sum = _mm256_add_epi32(
+        half,
+        _mm256_madd_epi16(_mm256_shuffle_epi8(bytes, firstPair),
+                          _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(paired + kStride),
+                                              reinterpret_cast<const __m128i*>(paired))));
+    if (kPairs == 2)
+      sum = _mm256_add_epi32(
+          sum, _mm256_madd_epi16(
+                   _mm256_shuffle_epi8(bytes, secondPair),
+                   _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(paired + kStride + 8),
+                                       reinterpret_cast<const __m128i*>(paired + 8))));
+    const __m256i w =
+        _mm256_packs_epi32(_mm256_srai_epi32(sum, kWeightBits), _mm256_setzero_si256());
+    const __m256i packed = _mm256_packus_epi16(w, w);
+    // Four bytes a pixel: the fourth is the next pixel's first, written
+    // right after (the caller leaves the row's last pixel to the scalar
+    // loop).
+    const int32_t first = _mm256_cvtsi256_si32(packed);
+    const int32_t second = _mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1));
+    std::memcpy(d, &first, 4);
+    std::memcpy(d + 3, &second, 4);
+  }
+  return x;
+}
+#endif
+
+// The vertical pass of one destination row on path.
+void VerticalPass(PixelPath path, const Bitmap& src, int32_t firstRow, const int32_t* wy,
+                  int32_t taps, size_t bytes, int32_t* acc, uint8_t* out) {
+#if defined(ORBEL_AVX2_PATHS)
+  if (path == PixelPath::Avx2) return VerticalAvx2(src, firstRow, wy, taps, bytes, acc, out);
+#endif
+#if defined(ORBEL_SSE2_PATHS)
+  if (path != PixelPath::Plain) return VerticalSse2(src, firstRow, wy, taps, 0, bytes, acc, out);
+#endif
+  VerticalScalar(src, firstRow, wy, taps, 0, bytes, acc, out);
+}
+
+// The vector part of the horizontal pass of a row with fixed-length
+// weights: destination pixels [0, done), done <= to; the plain loop does the
+// rest.
+int32_t HorizontalVectorPass(PixelPath path, const uint8_t* line, size_t lineBytes, uint8_t* d,
+                             int32_t to, const FixedWeights& f, int32_t taps,
+                             const int16_t* paired) {
+  int32_t done = 0;
+#if defined(ORBEL_AVX2_PATHS)
+  if (path == PixelPath::Avx2)
+    done = taps <= 2 ? HorizontalAvx2<1>(line, lineBytes, d, to, f, paired)
+                     : HorizontalAvx2<2>(line, lineBytes, d, to, f, paired);
+#endif
+#if defined(ORBEL_SSE2_PATHS)
+  if (path != PixelPath::Plain)
+    done = taps <= 2 ? HorizontalSse2<1>(line, lineBytes, d, done, to, f, paired)
+                     : HorizontalSse2<2>(line, lineBytes, d, done, to, f, paired);
+#endif
+  return done;
+}
+
+std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t height,
+                                   PixelPath path) {
   if (src.Empty() || width <= 0 || height <= 0 || !Bitmap::SizeAllowed(width, height))
     return std::nullopt;
   if (width == src.Width() && height == src.Height()) return src;
@@ -275,13 +399,9 @@ std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t hei
     maxTaps = std::max(maxTaps, ax.offset[i + 1] - ax.offset[i]);
   const bool fixed = maxTaps <= 4 && maxTaps <= sw;
   const FixedWeights fx = fixed ? PadWeights(ax, sw, maxTaps) : FixedWeights{};
-#if defined(ORBEL_SSE2_PATHS)
-  vector = vector && HasSse2();
+  if (!PixelPathAvailable(path)) path = PixelPath::Plain;
   const std::vector<int16_t> paired =
-      vector && fixed ? PairedWeights(fx, maxTaps) : std::vector<int16_t>{};
-#else
-  vector = false;
-#endif
+      path != PixelPath::Plain && fixed ? PairedWeights(fx, maxTaps) : std::vector<int16_t>{};
 
   // Each destination row: first the vertical pass over whole source rows,
   // then the horizontal pass over that one intermediate row, which is still
@@ -296,12 +416,7 @@ std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t hei
     if (tapsY == 1) {
       line = src.Row(ay.first[y]);
     } else {
-#if defined(ORBEL_SSE2_PATHS)
-      if (vector)
-        VerticalSse2(src, ay.first[y], wy, tapsY, srcBytes, acc.data(), column.data());
-      else
-#endif
-        VerticalScalar(src, ay.first[y], wy, tapsY, 0, srcBytes, acc.data(), column.data());
+      VerticalPass(path, src, ay.first[y], wy, tapsY, srcBytes, acc.data(), column.data());
       line = column.data();
     }
     uint8_t* d = out->Row(y);
@@ -309,12 +424,8 @@ std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t hei
       HorizontalAny(line, d, width, ax);
       continue;
     }
-    int32_t done = 0;
-#if defined(ORBEL_SSE2_PATHS)
-    if (vector)
-      done = maxTaps <= 2 ? HorizontalSse2<1>(line, srcBytes, d, width - 1, fx, paired.data())
-                          : HorizontalSse2<2>(line, srcBytes, d, width - 1, fx, paired.data());
-#endif
+    const int32_t done =
+        HorizontalVectorPass(path, line, srcBytes, d, width - 1, fx, maxTaps, paired.data());
     HorizontalFixedScalar(line, d, done, width, fx, maxTaps);
   }
   return std::move(*out);
@@ -323,11 +434,15 @@ std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t hei
 }  // namespace
 
 std::optional<Bitmap> Resample(const Bitmap& src, int32_t width, int32_t height) {
-  return ResampleWith(src, width, height, true);
+  return ResampleWith(src, width, height, BestPixelPath());
+}
+
+std::optional<Bitmap> Resample(const Bitmap& src, int32_t width, int32_t height, PixelPath path) {
+  return ResampleWith(src, width, height, path);
 }
 
 std::optional<Bitmap> ResampleScalar(const Bitmap& src, int32_t width, int32_t height) {
-  return ResampleWith(src, width, height, false);
+  return ResampleWith(src, width, height, PixelPath::Plain);
 }
 
 }  // namespace orbel

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "raster/bitmap.h"
+#include "raster/pixel_path.h"
 
 namespace orbel {
 
@@ -19,7 +20,11 @@ namespace orbel {
 // allowed (see Bitmap::SizeAllowed) or src is empty.
 std::optional<Bitmap> Resample(const Bitmap& src, int32_t width, int32_t height);
 
-// The same with plain scalar loops only; Resample's vector path must give
+// The same on the given path (an unavailable one runs Plain), so that the
+// tests reach every path the processor has.
+std::optional<Bitmap> Resample(const Bitmap& src, int32_t width, int32_t height, PixelPath path);
+
+// The same with plain scalar loops only; every vector path must give
 // exactly this.
 std::optional<Bitmap> ResampleScalar(const Bitmap& src, int32_t width, int32_t height);
 

@@ -67,25 +67,28 @@ TEST(CrossFade, MatchesTheByteRuleOnWholeFrames) {
   }
 }
 
-TEST(CrossFade, StraightFromTheOldPictureEqualsCopyThenBlend) {
-  // Without a before-frame handler the frame is blended straight from the
-  // old picture; with one, the old picture is copied first and blended in
-  // place. Both must leave the same frame, whatever the screen held.
+TEST(PixelStyles, StraightFromTheOldPictureEqualsCopyThenDraw) {
+  // Without a before-frame handler a direct style makes the frame straight
+  // from the old picture; with one, the old picture is copied first and the
+  // style draws on the copy. Both must leave the same frame, whatever the
+  // screen held.
   ProcessRandom::Seed(8);
   for (const Size size : OddSizes()) {
     const Bitmap old = NoisePicture(size.Width, size.Height);
     const Bitmap picture = NoisePicture(size.Width, size.Height);
     const Bitmap stale = NoisePicture(size.Width, size.Height);
-    for (const int progress : {0, 1, 50, 99, 100}) {
-      SCOPED_TRACE(::testing::Message() << size << " at " << progress);
-      Bitmap straight = stale, copied = stale;
-      const uint8_t p = static_cast<uint8_t>(progress);
-      FrameEvents withHandler;
-      withHandler.OnBeforeNewFrame = [] {};
-      (void)ComposeFrame({old, picture, straight, p, 4, kCrossFadeStyle}, {});
-      (void)ComposeFrame({old, picture, copied, p, 4, kCrossFadeStyle}, withHandler);
-      ASSERT_EQ(FirstDifference(straight, copied), "");
-    }
+    for (const TShowStyle style : {118, 119, 120, 121, 122})
+      for (const int progress : {0, 1, 50, 93, 99, 100}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "style " << int(style) << ", " << size << " at " << progress);
+        Bitmap straight = stale, copied = stale;
+        const uint8_t p = static_cast<uint8_t>(progress);
+        FrameEvents withHandler;
+        withHandler.OnBeforeNewFrame = [] {};
+        (void)ComposeFrame({old, picture, straight, p, 4, style}, {});
+        (void)ComposeFrame({old, picture, copied, p, 4, style}, withHandler);
+        ASSERT_EQ(FirstDifference(straight, copied), "");
+      }
   }
 }
 

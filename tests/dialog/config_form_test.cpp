@@ -278,6 +278,32 @@ TEST_F(DialogTest, OkStoresTheControlsAndWrites) {
   EXPECT_EQ(DifferingKeys(setting, before), std::set<std::string>{"ImageSize"});
 }
 
+TEST_F(DialogTest, OptionChecksTakeClicksOnlyWhenShown) {
+  fs.AddFile(kIni, "[Set]\n");
+  // Hidden (no music list, no caption position): a click, by keyboard say,
+  // changes nothing.
+  Show();
+  form.ClickOptionCheck(TOptionCheck::kPlayMusic);
+  form.ClickOptionCheck(TOptionCheck::kCaption);
+  EXPECT_FALSE(form.PlayMusicCheck.Checked);
+  EXPECT_FALSE(form.CaptionCheck.Checked);
+
+  // Shown: a click toggles and OK stores the new tick.
+  TSaverSetting s;
+  TSettingsStore st(fs, registry, shell, s);
+  TDistributeConfigModel f(s, st);
+  st.LocateSettings(kExe);
+  st.ReadSettings();
+  s.Music = {"C:\\a.mp3"};
+  s.CaptionPosition = 2;
+  f.FormShow();
+  f.ClickOptionCheck(TOptionCheck::kPlayMusic);
+  f.ClickOptionCheck(TOptionCheck::kCaption);
+  ASSERT_TRUE(f._BtnOKClick().Ok());
+  EXPECT_FALSE(s.PlayMusic);
+  EXPECT_TRUE(s.CaptionForceHide);
+}
+
 TEST_F(DialogTest, CancelStoresAndWritesNothing) {
   const std::string file = "[Set]\nImageInterval=7\n";
   fs.AddFile(kIni, file);

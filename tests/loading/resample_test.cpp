@@ -99,9 +99,9 @@ TEST(Resample, AgreesWithTheReference) {
   }
 }
 
-// The vector row passes must give exactly the plain loops' bytes: one to
-// four taps a pixel and beyond, a single source row, widths where the
-// vector loop hands the last pixels of a row to the plain one, and the
+// Every vector path must give exactly the plain loops' bytes: one to four
+// taps a pixel and beyond, a single source row, widths where the vector
+// loops hand the last pixels of a row on (AVX2 to SSE2 to plain), and the
 // usual photo ratio.
 TEST(Resample, VectorPathEqualsScalar) {
   const Case cases[] = {
@@ -114,10 +114,14 @@ TEST(Resample, VectorPathEqualsScalar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
     const Bitmap src = Noise(c.from, rng);
-    const auto fast = Resample(src, c.to.Width, c.to.Height);
     const auto plain = ResampleScalar(src, c.to.Width, c.to.Height);
-    ASSERT_TRUE(fast && plain);
-    EXPECT_EQ(*fast, *plain);
+    ASSERT_TRUE(plain);
+    for (const PixelPath path : {PixelPath::Sse2, PixelPath::Avx2}) {
+      if (!PixelPathAvailable(path)) continue;
+      const auto fast = Resample(src, c.to.Width, c.to.Height, path);
+      ASSERT_TRUE(fast);
+      EXPECT_EQ(*fast, *plain) << "path " << static_cast<int>(path);
+    }
   }
 }
 

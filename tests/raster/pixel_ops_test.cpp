@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "raster/blit.h"
 #include "raster_fixtures.h"
 
 namespace orbel {
@@ -90,6 +91,21 @@ TEST(BlendBitmapsInto, EveryPathEqualsCopyThenPlainBlend) {
       EXPECT_EQ(got, want) << "width " << w;
     }
   }
+  // A frame larger than the caches is written with streaming stores from
+  // the first 16- or 32-byte boundary of each row on; rows of 8196 bytes
+  // start at every alignment.
+  {
+    const Bitmap a = NoisePicture(2731, 2100, 7), b = NoisePicture(2731, 2100, 8);
+    for (const PixelPath path : {PixelPath::Sse2, PixelPath::Avx2}) {
+      if (!PixelPathAvailable(path)) continue;
+      for (const int32_t percent : {1, 37, 100}) {
+        Bitmap want = a, got(2731, 2100);
+        BlendBitmapsScalar(want, b, percent);
+        BlendBitmapsInto(got, a, b, percent, path);
+        ASSERT_EQ(got, want) << "path " << static_cast<int>(path) << " percent " << percent;
+      }
+    }
+  }
   // Sizes that differ: only the common part is written.
   const Bitmap a = NoisePicture(7, 5, 1), b = NoisePicture(5, 7, 2);
   const Bitmap before = NoisePicture(9, 9, 3);
@@ -135,16 +151,34 @@ TEST(RotateInto, FastPathEqualsExtendedPrecisionScalar) {
                    -std::numbers::pi / 2, std::numbers::pi, 2.5e-7, 1e12})
     angles.push_back(a);
   // The long rows run over several fixed-point anchors of the fast form,
-  // and the larger sizes over several tiles and bands of its walk.
-  for (const auto& [w, h] :
-       {std::pair{1, 1}, {2, 3}, {7, 5}, {101, 37}, {24, 61}, {2600, 3}, {3, 1500}, {200, 70}}) {
+  // and the larger sizes over several tiles and bands of its walk; widths
+  // divisible by four have rows without padding, where a four-byte read of
+  // the picture's last pixel would pass its end. The one-pass form from the
+  // old picture starts from a stale target.
+  for (const auto& [w, h] : {std::pair{1, 1},
+                             {2, 3},
+                             {4, 4},
+                             {7, 5},
+                             {101, 37},
+                             {24, 61},
+                             {2600, 3},
+                             {3, 1500},
+                             {200, 70}}) {
     const Bitmap old = NoisePicture(w, h, 11), pic = NoisePicture(w, h, 12);
+    const Bitmap stale = NoisePicture(w, h, 13);
     for (const auto& [cx, cy] : {std::pair{-1, -1}, {-1, h}, {w, -1}, {w, h}, {w / 2, h / 2}})
       for (double a : angles) {
         Bitmap fast = old, plain = old;
         RotateInto(fast, pic, cx, cy, a);
         RotateIntoScalar(plain, pic, cx, cy, a);
         ASSERT_EQ(fast, plain) << w << 'x' << h << " pivot " << cx << ',' << cy << " angle " << a;
+        for (const PixelPath path : {PixelPath::Plain, PixelPath::Avx2}) {
+          if (!PixelPathAvailable(path)) continue;
+          Bitmap fromOld = stale;
+          RotateIntoFrom(fromOld, old, pic, cx, cy, a, path);
+          ASSERT_EQ(fromOld, plain) << w << 'x' << h << " pivot " << cx << ',' << cy << " angle "
+                                    << a << " path " << static_cast<int>(path);
+        }
       }
   }
 }
@@ -161,6 +195,12 @@ TEST(RotateInto, UnusualArgumentsAreHarmless) {
   RotateInto(b, pic, INT32_MIN, INT32_MAX, 1.0);
   const Bitmap small = NoisePicture(3, 2, 3);
   RotateInto(b, small, 0, 0, 0.3);
+  // Sizes that differ: the one-pass form falls back to copy and rotate.
+  Bitmap want = b, got = b;
+  DrawBitmap(want, small);
+  RotateInto(want, pic, 4, 4, 0.3);
+  RotateIntoFrom(got, small, pic, 4, 4, 0.3);
+  EXPECT_EQ(got, want);
   BlendBitmaps(b, small, 50);
   BlendBitmapsInto(b, small, pic, 50);
 }

@@ -1,33 +1,44 @@
-// orbeltool frame: composes one transition frame from two bitmap files,
-// writes it as a 24-bit bitmap and prints the rectangles the control would
-// invalidate, one per line as L,T,R,B.
+// orbeltool frame: composes one frame of the transition from OLD to NEW -
+// both prepared as the show prepares its pictures, NEW over OLD - writes it
+// (.bmp or .png) and prints the rectangles the control would invalidate,
+// one per line as L,T,R,B, in the prepared picture's coordinates.
 #include <iostream>
 
-#include "base/random.h"
-#include "codecs/bmp_io.h"
 #include "command.h"
-#include "compose_args.h"
+#include "picture_files.h"
+#include "pictureshow/compositor/compose_frame.h"
+#include "show_start.h"
 
 namespace orbeltool {
 namespace {
 
 int RunFrame(const std::vector<std::string>& args) {
-  std::string error;
-  const std::optional<ComposeOptions> o = ParseComposeOptions(args, true, 3, error);
-  if (!o) return UsageError("frame: " + error);
-  const std::optional<PicturePair> pictures = ReadPicturePair(o->Files[0], o->Files[1], error);
-  if (!pictures) return UsageError("frame: " + error);
+  const orbel::Result<ShowOptions> o = ParseShowOptions(ShowCommand::kFrame, args);
+  if (!o) return UsageError("frame: " + o.Message());
+  const orbel::Result<StillFormat> format = StillFormatOf(o->Files[2]);
+  if (!format) return UsageError("frame: " + format.Message());
+  orbel::Result<ShowStart> start = StartShow(*o, o->Files[0]);
+  if (!start) return UsageError("frame: " + start.Message());
+  SaverScreen& screen = *start->Screen;
+  const orbel::Result<orbel::TShowStyle> style =
+      LoadPicturePair(screen, *start->Settings, *o, o->Files[0], o->Files[1]);
+  if (!style) return UsageError("frame: " + style.Message());
+  const auto pictures = screen.PicturesOfTransition(*style);
+  if (!pictures) return UsageError("frame: " + pictures.Message());
 
-  if (o->Seed) {
-    orbel::ProcessRandom::Seed(*o->Seed);
-  } else {
-    orbel::Randomize();
-  }
-  orbel::Bitmap screen(pictures->New.Width(), pictures->New.Height());
-  uint8_t progress = *o->Progress;
-  const std::vector<orbel::Rect> invalidated = ComposeOne(*pictures, screen, progress, *o);
-  if (!orbel::WriteBmpFile(o->Files[2], screen, error)) {
-    std::cerr << "orbeltool: frame: " << error << "\n";
+  // The frame on its own, composed from the transition's two pictures on a
+  // fresh screen as DrawFrame composes it (no event handlers, as in the
+  // saver).
+  orbel::Bitmap frame(pictures->New.Width(), pictures->New.Height());
+  std::vector<orbel::Rect> invalidated;
+  orbel::FrameEvents events;
+  events.InvalidatePictureRect = [&](const orbel::Rect& r) { invalidated.push_back(r); };
+  const orbel::FrameInput in{pictures->Old, pictures->New,           frame,
+                             *o->Progress,  screen.Control().Step(), *style};
+  (void)orbel::ComposeFrame(in, events);
+
+  if (const orbel::Result<void> r = WriteStill(o->Files[2], frame, *format); !r) {
+    std::cerr << "orbeltool: frame: " << r.Message() << "\n";
     return kExitFailure;
   }
   for (const orbel::Rect& r : invalidated)
@@ -35,10 +46,11 @@ int RunFrame(const std::vector<std::string>& args) {
   return kExitOk;
 }
 
-const CommandRegistration kFrame({"frame",
-                                  "frame --style N --progress P [--step S] [--seed K] OLD.bmp "
-                                  "NEW.bmp OUT.bmp   compose one transition frame",
-                                  RunFrame});
+const CommandRegistration kFrame(
+    {"frame",
+     "frame --progress P [--style N] [--step S] [--seed K] [--saver SAVER.scr] [--screen WxH]\n"
+     "          [display options] OLD NEW OUT.bmp|OUT.png   compose one transition frame",
+     RunFrame});
 
 }  // namespace
 }  // namespace orbeltool

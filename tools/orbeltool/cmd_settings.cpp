@@ -3,7 +3,6 @@
 // and why. Both run the store exactly as the saver's start-up does, over the
 // real file system (Linux has no registry, so the default support folders
 // apply).
-#include <filesystem>
 #include <iostream>
 #include <variant>
 
@@ -12,25 +11,6 @@
 #include "settings/settings_store.h"
 
 namespace orbeltool {
-
-std::optional<std::string> SaverPathArgument(const char* command,
-                                             const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0].empty()) {
-    UsageError(std::string(command) + ": expected the path of one saver executable");
-    return std::nullopt;
-  }
-  std::error_code ec;
-  const std::filesystem::path path = std::filesystem::absolute(args[0], ec);
-  if (ec || path.filename().empty()) {
-    UsageError(std::string(command) + ": not a file path: " + args[0]);
-    return std::nullopt;
-  }
-  if (!std::filesystem::is_directory(path.parent_path(), ec)) {
-    UsageError(std::string(command) + ": no such folder: " + path.parent_path().string());
-    return std::nullopt;
-  }
-  return path.string();
-}
 
 namespace {
 

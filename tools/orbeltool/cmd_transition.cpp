@@ -1,60 +1,90 @@
-// orbeltool transition: renders every frame of a forward transition, at the
-// positions the control's driver runs through, as numbered bitmap files
-// (frame-000.bmp, frame-001.bmp, ...) - a saver author's preview of a style.
+// orbeltool transition: the transition from FROM to TO as the saver's show
+// runs it - FROM on the screen, TO prepared over it - every frame at the
+// positions the driver steps through, as the screen shows it: numbered
+// stills in a folder (frame-000.bmp, ...), or one animated .gif or .webp
+// whose frames last the transition's Delay and whose last frame stays the
+// settings' ImageInterval.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
-#include "base/random.h"
-#include "codecs/bmp_io.h"
 #include "command.h"
-#include "compose_args.h"
-#include "pictureshow/driver/step_rule.h"
+#include "picture_files.h"
+#include "show_start.h"
 
 namespace orbeltool {
 namespace {
 
+int WriteFailure(const std::string& message) {
+  std::cerr << "orbeltool: transition: " << message << "\n";
+  return kExitFailure;
+}
+
 int RunTransition(const std::vector<std::string>& args) {
-  std::string error;
-  const std::optional<ComposeOptions> o = ParseComposeOptions(args, false, 3, error);
-  if (!o) return UsageError("transition: " + error);
-  const std::optional<PicturePair> pictures = ReadPicturePair(o->Files[0], o->Files[1], error);
-  if (!pictures) return UsageError("transition: " + error);
-
-  const std::filesystem::path dir(o->Files[2]);
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir, ec))
-    return UsageError("transition: cannot make the folder " + dir.string());
-
-  if (o->Seed) {
-    orbel::ProcessRandom::Seed(*o->Seed);
-  } else {
-    orbel::Randomize();
+  const orbel::Result<ShowOptions> o = ParseShowOptions(ShowCommand::kTransition, args);
+  if (!o) return UsageError("transition: " + o.Message());
+  const std::string& out = o->Files[2];
+  const std::optional<AnimationFormat> animation = AnimationFormatOf(out);
+  orbel::Result<ShowStart> start = StartShow(*o, o->Files[0]);
+  if (!start) return UsageError("transition: " + start.Message());
+  SaverScreen& screen = *start->Screen;
+  const orbel::Result<orbel::TShowStyle> style =
+      LoadPicturePair(screen, *start->Settings, *o, o->Files[0], o->Files[1]);
+  if (!style) return UsageError("transition: " + style.Message());
+  if (!animation) {
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (!std::filesystem::is_directory(out, ec))
+      return UsageError("transition: cannot make the folder " + out);
   }
-  orbel::Bitmap screen(pictures->New.Width(), pictures->New.Height());
-  int frame = 0;
-  for (uint8_t position : orbel::ProgressSequence(o->Step, false)) {
-    uint8_t progress = position;
-    ComposeOne(*pictures, screen, progress, *o);
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%03d.bmp", frame++);
-    const std::string path = (dir / name).string();
-    if (!orbel::WriteBmpFile(path, screen, error)) {
-      std::cerr << "orbeltool: transition: " << error << "\n";
-      return kExitFailure;
+
+  const StillFormat stills = o->FrameExtension == ".png" ? StillFormat::kPng : StillFormat::kBmp;
+  std::unique_ptr<AnimationWriter> writer = animation ? MakeAnimationWriter(*animation) : nullptr;
+  // A frame's duration is known once the next one comes (the last one
+  // stays longer), so each waits here for its successor.
+  std::optional<orbel::Bitmap> pending;
+  const uint32_t delay = screen.Control().Delay();
+  std::string failure;
+  int index = 0;
+  const orbel::Result<void> ran = screen.RunTransition(*style, [&](uint8_t progress) {
+    if (!failure.empty()) return;  // the rest is not written
+    std::string name;
+    if (writer) {
+      if (pending) {
+        if (orbel::Result<void> r = writer->Add(*pending, delay); !r) failure = r.Message();
+      }
+      pending = screen.Surface();
+      name = out + ":" + std::to_string(index);
+    } else {
+      char file[32];
+      std::snprintf(file, sizeof file, "frame-%03d%s", index, o->FrameExtension.c_str());
+      name = (std::filesystem::path(out) / file).string();
+      if (orbel::Result<void> r = WriteStill(name, screen.Surface(), stills); !r)
+        failure = r.Message();
     }
-    std::cout << path << ' ' << int{progress} << '\n';
-    // Style 0 without a handler ends the transition in its first frame.
-    if (orbel::ProgressAtEnd(progress, false)) break;
+    ++index;
+    if (failure.empty()) std::cout << name << ' ' << int{progress} << '\n';
+  });
+  if (!ran) return UsageError("transition: " + ran.Message());
+  if (!failure.empty()) return WriteFailure(failure);
+  if (writer) {
+    const int32_t interval = start->Settings->Setting.ImageInterval;
+    const uint32_t hold =
+        std::max<uint32_t>(delay, static_cast<uint32_t>(std::max(interval, 0)) * 1000u);
+    orbel::Result<void> added = writer->Add(*pending, hold);
+    if (!added) return WriteFailure(added.Message());
+    orbel::Result<std::string> bytes = writer->Finish();
+    if (!bytes) return WriteFailure(bytes.Message());
+    if (orbel::Result<void> r = ReplaceFile(out, *bytes); !r) return WriteFailure(r.Message());
   }
   return kExitOk;
 }
 
 const CommandRegistration kTransition(
     {"transition",
-     "transition --style N [--step S] [--seed K] OLD.bmp NEW.bmp OUTDIR   write every frame "
-     "of a transition",
+     "transition [--style N] [--step S] [--seed K] [--saver SAVER.scr] [--screen WxH]\n"
+     "          [--frames bmp|png] [display options] FROM TO OUTDIR|OUT.gif|OUT.webp\n"
+     "          every frame of the transition from FROM to TO",
      RunTransition});
 
 }  // namespace

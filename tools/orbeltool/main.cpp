@@ -5,22 +5,7 @@
 #include <iostream>
 
 #include "command.h"
-
-namespace orbeltool {
-
-std::vector<Command>& Registry() {
-  static std::vector<Command> commands;
-  return commands;
-}
-void RegisterCommand(const Command& c) { Registry().push_back(c); }
-const std::vector<Command>& Commands() { return Registry(); }
-
-int UsageError(const std::string& message) {
-  std::cerr << "orbeltool: " << message << "\n";
-  return kExitUsage;
-}
-
-}  // namespace orbeltool
+#include "show_options.h"
 
 int main(int argc, char** argv) {
   using namespace orbeltool;
@@ -28,6 +13,7 @@ int main(int argc, char** argv) {
     std::ostream& os = argc < 2 ? std::cerr : std::cout;
     os << "usage: orbeltool COMMAND [ARGS...]\n";
     for (const Command& c : Commands()) os << "  " << c.usage << "\n";
+    os << DisplayOptionsUsage() << "\n";
     return argc < 2 ? kExitUsage : kExitOk;
   }
   for (const Command& c : Commands()) {

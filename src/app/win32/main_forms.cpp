@@ -3,19 +3,18 @@
 #include <windows.h>
 
 #include "app/saver_main.h"
+#include "app/win32/dialog/config_form_window.h"
 #include "app/win32/saver_forms.h"
 
 namespace orbel {
 
 void RunSaverMainForm(TSaverMode mode) {
   switch (mode) {
+    case TSaverMode::smSettings: view::RunConfigForm(); break;
     case TSaverMode::smFullScreen: RunFullscreenForm(); break;
     case TSaverMode::smPreview: RunPreviewForm(Startup.ParentWindow); break;
-    // FIXME: the settings dialog is not built yet; until it is, settings
-    // mode ends once the settings are loaded (the loop returns at once with
-    // no main form, as it does for change-password mode without an owner
-    // window).
-    case TSaverMode::smSettings:
+    // Change-password mode reaches here only without an owner window: no
+    // main form, so the loop returns at once.
     case TSaverMode::smChangePassword: break;
   }
 }

@@ -35,14 +35,15 @@ ComposedFrame ComposeFrame(const FrameInput& in, const FrameEvents& events) {
 
   // Every frame starts again from the whole old picture, so a frame depends
   // only on the position (and, for the random styles, fresh random numbers).
-  // The cross-fade reads the old picture itself and writes every pixel, so
-  // the copy would only be read back; it is still made for a handler that
-  // runs before the new frame, which sees (and may draw on) it.
-  const bool fadeFromOld = in.Style == kCrossFadeStyle && !events.OnBeforeNewFrame &&
-                           in.OldBitmap.Width() == screen.Width() &&
-                           in.OldBitmap.Height() == screen.Height() &&
-                           picture.Width() == screen.Width() && picture.Height() == screen.Height();
-  if (!fadeFromOld) DrawBitmap(screen, in.OldBitmap);
+  // The direct styles read the old picture themselves and write every
+  // pixel, so the copy would only be read back or overwritten; it is still
+  // made for a handler that runs before the new frame, which sees (and may
+  // draw on) it.
+  const bool fromOld = IsPixelStyle(in.Style) && !events.OnBeforeNewFrame &&
+                       in.OldBitmap.Width() == screen.Width() &&
+                       in.OldBitmap.Height() == screen.Height() &&
+                       picture.Width() == screen.Width() && picture.Height() == screen.Height();
+  if (!fromOld) DrawBitmap(screen, in.OldBitmap);
   if (events.OnBeforeNewFrame) events.OnBeforeNewFrame();
 
   const int32_t W = picture.Width(), H = picture.Height();
@@ -66,8 +67,8 @@ ComposedFrame ComposeFrame(const FrameInput& in, const FrameEvents& events) {
       Invalidate(events, pieces.Piece[i].Dest);
     }
     dest = pieces.Piece[pieces.Count - 1].Dest;
-  } else if (fadeFromOld) {
-    DrawCrossFadeFrom(screen, in.OldBitmap, picture, in.Progress);
+  } else if (fromOld) {
+    DrawPixelStyleFrom(style, screen, in.OldBitmap, picture, in.Progress);
   } else if (IsPixelStyle(style)) {
     DrawPixelStyle(style, screen, picture, in.Progress);
   } else {

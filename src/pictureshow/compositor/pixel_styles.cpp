@@ -13,6 +13,14 @@ constexpr TShowStyle kRotateBottomLeft = 120;
 constexpr TShowStyle kRotateTopRight = 121;
 constexpr TShowStyle kRotateBottomRight = 122;
 
+// The pivot sits one pixel outside the corner the picture swings about, so
+// at a quarter turn no pixel of it lands in the frame.
+Point RotationPivot(TShowStyle style, int32_t W, int32_t H) {
+  const bool right = style == kRotateTopRight || style == kRotateBottomRight;
+  const bool bottom = style == kRotateBottomLeft || style == kRotateBottomRight;
+  return {right ? W : -1, bottom ? H : -1};
+}
+
 }  // namespace
 
 double RotationAngle(uint8_t progress) {
@@ -27,16 +35,19 @@ void DrawPixelStyle(TShowStyle style, Bitmap& screen, const Bitmap& picture, uin
     return;
   }
   if (!IsPixelStyle(style)) return;
-  // The pivot sits one pixel outside the corner the picture swings about, so
-  // at a quarter turn no pixel of it lands in the frame.
-  const int32_t W = picture.Width(), H = picture.Height();
-  const bool right = style == kRotateTopRight || style == kRotateBottomRight;
-  const bool bottom = style == kRotateBottomLeft || style == kRotateBottomRight;
-  RotateInto(screen, picture, right ? W : -1, bottom ? H : -1, RotationAngle(progress));
+  const Point pivot = RotationPivot(style, picture.Width(), picture.Height());
+  RotateInto(screen, picture, pivot.X, pivot.Y, RotationAngle(progress));
 }
 
-void DrawCrossFadeFrom(Bitmap& screen, const Bitmap& old, const Bitmap& picture, uint8_t progress) {
-  BlendBitmapsInto(screen, old, picture, progress);
+void DrawPixelStyleFrom(TShowStyle style, Bitmap& screen, const Bitmap& old, const Bitmap& picture,
+                        uint8_t progress) {
+  if (style == kCrossFadeStyle) {
+    BlendBitmapsInto(screen, old, picture, progress);
+    return;
+  }
+  if (!IsPixelStyle(style)) return;
+  const Point pivot = RotationPivot(style, picture.Width(), picture.Height());
+  RotateIntoFrom(screen, old, picture, pivot.X, pivot.Y, RotationAngle(progress));
 }
 
 }  // namespace orbel

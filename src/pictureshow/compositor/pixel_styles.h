@@ -23,9 +23,11 @@ double RotationAngle(uint8_t progress);
 // any other style number.
 void DrawPixelStyle(TShowStyle style, Bitmap& screen, const Bitmap& picture, uint8_t progress);
 
-// The cross-fade made straight from the old picture, in one pass: screen
-// ends as copying old onto it and drawing the cross-fade would leave it.
-// All three of the same size.
-void DrawCrossFadeFrom(Bitmap& screen, const Bitmap& old, const Bitmap& picture, uint8_t progress);
+// A direct style made straight from the old picture, in one pass: screen
+// ends as copying old onto it and drawing the style would leave it (the
+// cross-fade reads both pictures, a rotation copies from old only what the
+// picture does not cover). All three of the same size.
+void DrawPixelStyleFrom(TShowStyle style, Bitmap& screen, const Bitmap& old, const Bitmap& picture,
+                        uint8_t progress);
 
 }  // namespace orbel
