@@ -41,7 +41,7 @@ class GdiControlCanvas final : public TControlCanvas {
     const Rect part = placed.Intersected({clip.left, clip.top, clip.right, clip.bottom});
     if (part.IsEmpty()) return;
     const int32_t sx = part.Left - placed.Left, sy = part.Top - placed.Top;
-    if (!src.Transparent && back_) {
+    if (!src.Transparent && back_ && back_->Holds(part)) {
       // The part is converted into the back buffer; the copy to the window
       // is clipped to the update region by the paint's clip region. (Reading
       // that region to convert less cost more than converting the box.)
