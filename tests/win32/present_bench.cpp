@@ -183,13 +183,19 @@ int Run(int repeats) {
   }
 
   // --- through the control, by StretchDIBits and through the back buffer -------
+  // The two paths take turns frame by frame, so they see the same load and
+  // neighbouring positions of a transition.
   const auto both = [&](const char* what, const std::function<void()>& f) {
-    form.UseBackBuffer = false;
-    const Ratio plain = Against(baseline, repeats, f);
-    form.UseBackBuffer = true;
-    const Ratio buffered = Against(baseline, repeats, f);
-    std::printf("%s: x%.2f through the back buffer, x%.2f by StretchDIBits\n", what, buffered.ratio,
-                plain.ratio);
+    double base = 1e9, plain = 1e9, buffered = 1e9;
+    for (int i = 0; i < repeats; ++i) {
+      base = std::min(base, Time(baseline));
+      form.UseBackBuffer = false;
+      plain = std::min(plain, Time(f));
+      form.UseBackBuffer = true;
+      buffered = std::min(buffered, Time(f));
+    }
+    std::printf("%s: x%.2f through the back buffer, x%.2f by StretchDIBits\n", what,
+                buffered / base, plain / base);
   };
   ctl.Picture().SetBitmap(pictures[0]);
   ctl.SetStyle(0);

@@ -4,9 +4,9 @@
 // Handing the system 24-bit rows for every frame (StretchDIBits) makes it
 // convert them to the display's format through a temporary bitmap of the
 // whole copied area, allocated afresh each time; at full screen that costs
-// several times the copy itself. Instead the rows of the invalidated
-// rectangles are converted here, into memory that stays, and only those
-// rectangles are copied to the window, a plain BitBlt of the same format.
+// several times the copy itself. Instead the rows of the paint's clip box
+// are converted here, into memory that stays, and copied to the window by
+// a plain BitBlt of the same format, clipped to the invalidated area.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +32,9 @@ class TBackBuffer {
   // Writes the pixels of src starting at (sx, sy) into dst, a rectangle of
   // the buffer; dst must lie inside the buffer and src must hold it.
   void Put(const Bitmap& src, int32_t sx, int32_t sy, const Rect& dst);
+
+  // Whether r lies inside the buffer.
+  bool Holds(const Rect& r) const { return dib_ && r.Intersected({0, 0, width_, height_}) == r; }
 
   // The memory device context that holds the buffer, for BitBlt.
   HDC Dc() const { return dc_; }

@@ -27,10 +27,9 @@ BITMAPINFO TopDownInfo(int32_t width, int32_t height) {
 
 class GdiControlCanvas final : public TControlCanvas {
  public:
-  // back (null: none) holds the client area; update lists the rectangles
-  // of the paint's update region, in client coordinates.
-  GdiControlCanvas(HDC dc, POINT origin, TBackBuffer* back, const std::vector<Rect>& update)
-      : dc_(dc), origin_(origin), back_(back), update_(update) {}
+  // back (null: none) holds the client area.
+  GdiControlCanvas(HDC dc, POINT origin, TBackBuffer* back)
+      : dc_(dc), origin_(origin), back_(back) {}
 
   void Draw(int32_t x, int32_t y, const TBitmap& src) override {
     const Bitmap& s = src.Pixels();
@@ -42,14 +41,12 @@ class GdiControlCanvas final : public TControlCanvas {
     const Rect part = placed.Intersected({clip.left, clip.top, clip.right, clip.bottom});
     if (part.IsEmpty()) return;
     const int32_t sx = part.Left - placed.Left, sy = part.Top - placed.Top;
-    if (!src.Transparent && back_) {
-      // Only the rectangles that were invalidated are converted; the copy
-      // to the window is clipped to them by the paint's clip region.
+    if (!src.Transparent && back_ && back_->Holds(part)) {
+      // The part is converted into the back buffer; the copy to the window
+      // is clipped to the update region by the paint's clip region. (Reading
+      // that region to convert less cost more than converting the box.)
       GdiFlush();
-      for (const Rect& u : update_) {
-        const Rect q = u.Intersected(part);
-        if (!q.IsEmpty()) back_->Put(s, q.Left - placed.Left, q.Top - placed.Top, q);
-      }
+      back_->Put(s, sx, sy, part);
       BitBlt(dc_, part.Left, part.Top, part.Width(), part.Height(), back_->Dc(), part.Left,
              part.Top, SRCCOPY);
       return;
@@ -94,28 +91,7 @@ class GdiControlCanvas final : public TControlCanvas {
   HDC dc_;
   POINT origin_;
   TBackBuffer* back_;
-  const std::vector<Rect>& update_;
 };
-
-// The rectangles of the window's update region, in client coordinates;
-// bounds alone when the region cannot be read.
-std::vector<Rect> UpdateRects(HWND hwnd, const Rect& bounds) {
-  std::vector<Rect> rects;
-  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  if (rgn && GetUpdateRgn(hwnd, rgn, FALSE) > NULLREGION) {
-    const DWORD size = GetRegionData(rgn, 0, nullptr);
-    std::vector<uint8_t> data(size);
-    auto* rd = reinterpret_cast<RGNDATA*>(data.data());
-    if (size >= sizeof(RGNDATAHEADER) && GetRegionData(rgn, size, rd) == size) {
-      const auto* r = reinterpret_cast<const RECT*>(rd->Buffer);
-      for (DWORD i = 0; i < rd->rdh.nCount; ++i)
-        rects.push_back({r[i].left, r[i].top, r[i].right, r[i].bottom});
-    }
-  }
-  if (rgn) DeleteObject(rgn);
-  if (rects.empty()) rects.push_back(bounds);
-  return rects;
-}
 
 }  // namespace
 
@@ -231,10 +207,6 @@ void TFormWindow::EraseBackground(HDC dc) {
 }
 
 void TFormWindow::Paint() {
-  RECT box;
-  GetUpdateRect(hwnd_, &box, FALSE);
-  // Read before BeginPaint, which validates the region.
-  const std::vector<Rect> rects = UpdateRects(hwnd_, {box.left, box.top, box.right, box.bottom});
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   if (!dc) return;
@@ -247,7 +219,7 @@ void TFormWindow::Paint() {
       const Rect b = c.BoundsRect();
       const int saved = SaveDC(dc);
       IntersectClipRect(dc, b.Left, b.Top, b.Right, b.Bottom);
-      GdiControlCanvas canvas(dc, {b.Left, b.Top}, back, rects);
+      GdiControlCanvas canvas(dc, {b.Left, b.Top}, back);
       try {
         c.WMPaint(canvas);
       } catch (...) {

@@ -6,11 +6,10 @@
 // area (opaque, or answering the erase message themselves); WM_PAINT hands
 // every control meeting the update area a canvas on the paint DC, clipped to
 // the control and to the update region, so a control repaints only what was
-// invalidated. The canvas converts the invalidated rectangles of our 24-bit
-// Bitmaps into the window's 32-bit back buffer and copies them to the DC
-// with BitBlt (see back_buffer.h; StretchDIBits of the clip box when the
-// buffer cannot be made), or, for a transparent bitmap, uses
-// GdiTransparentBlt.
+// invalidated. The canvas converts the clip box of our 24-bit Bitmaps into
+// the window's 32-bit back buffer and copies it to the DC with BitBlt (see
+// back_buffer.h; StretchDIBits of the clip box when the buffer cannot be
+// made), or, for a transparent bitmap, uses GdiTransparentBlt.
 //
 // Mouse: the control under the pointer gets CMMouseEnter / CMMouseLeave.
 #pragma once
