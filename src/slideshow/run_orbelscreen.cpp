@@ -6,6 +6,7 @@
 
 #include "base/random.h"
 #include "settings/paths.h"
+#include "settings/picture_caption.h"
 #include "slideshow/picture_scrambling.h"
 #include "slideshow/show_choices.h"
 
@@ -14,7 +15,6 @@ namespace orbel {
 namespace {
 
 constexpr uint32_t kFirstTickMs = 100;
-constexpr char kCaptionsSection[] = "captions";
 
 // ImageInterval seconds as a timer period. 0 or less gives 0, a timer that
 // never fires: the show stays on its picture.
@@ -111,21 +111,7 @@ void TRunOrbelscreen::UpdateCaption() {
   std::string& caption = control_.Preparation().Options.CaptionText;
   caption.clear();
   if (s.CaptionForceHide || s.CaptionPosition == 0 || IsPreview()) return;
-  // The file name (letter case ignored) may have its own caption, even an
-  // empty one; otherwise the name without its extension is the caption.
-  const std::string key = ExtractFileName(fileName_);
-  bool found = false;
-  if (IniFile* file = services_.Store.SettingsFile()) {
-    if (Result<IniDocument> doc = file->Load()) {
-      for (const std::string& name : doc->KeyNames(kCaptionsSection)) {
-        if (!SameTextNoCase(name, key)) continue;
-        caption = doc->ReadString(kCaptionsSection, key, "");
-        found = true;
-        break;
-      }
-    }
-  }
-  if (!found) caption = FileBaseName(fileName_);
+  caption = PictureCaption(services_.Store.SettingsFile(), fileName_);
   if (!caption.empty()) control_.Refresh();
 }
 
