@@ -19,7 +19,9 @@ class BmpOnlyAnimation : public AnimationWriter {
 }  // namespace
 
 orbel::Result<std::string> EncodePng(const orbel::Bitmap&) { return orbel::Error{kBmpOnly}; }
-std::unique_ptr<AnimationWriter> MakeGifWriter() { return std::make_unique<BmpOnlyAnimation>(); }
+std::unique_ptr<AnimationWriter> MakeGifWriter(GifFrames) {
+  return std::make_unique<BmpOnlyAnimation>();
+}
 std::unique_ptr<AnimationWriter> MakeWebpWriter() { return std::make_unique<BmpOnlyAnimation>(); }
 
 }  // namespace orbeltool
