@@ -140,7 +140,9 @@ void TMPEGPlayer::Play() {
   if (playing_) return;
   if (!opened_) {
     Open();
-    if (!opened_) return;
+    // With AutoPlay, Open has already started it: going on would restart
+    // the stream at once.
+    if (!opened_ || playing_) return;
   }
   if (playedXTimes_ > 1) {
     Restart();
