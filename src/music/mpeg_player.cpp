@@ -65,15 +65,18 @@ bool TMPEGPlayer::EndReached() const {
 }
 
 void TMPEGPlayer::LoadDecoder() {
-  std::string path = pathToDLL_;
-  if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
 #ifdef _WIN32
-  path += "mpegdll.dll";
+  constexpr char kSeparator = '\\';
+  constexpr char kLibraryName[] = "mpegdll.dll";
 #else
-  // The same library as a shared object; a plain name is searched for by
-  // the dynamic linker.
-  path += "libmpegdll.so";
+  // The same library as a shared object, in a folder of this system.
+  constexpr char kSeparator = '/';
+  constexpr char kLibraryName[] = "libmpegdll.so";
 #endif
+  std::string path = pathToDLL_;
+  if (!path.empty() && path.back() != kSeparator && path.back() != ':') path += kSeparator;
+  // A plain name is searched for by the system.
+  path += kLibraryName;
   std::unique_ptr<platform::DynamicLibrary> library = loader_.Load(path);
   if (!library) throw TMPEGError("Can't load MPEG library", 0);
   for (size_t i = 0; i < kExportCount; ++i) {

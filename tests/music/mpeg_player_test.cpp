@@ -14,8 +14,10 @@ namespace {
 
 #ifdef _WIN32
 constexpr char kLibraryName[] = "mpegdll.dll";
+#define SEP "\\"
 #else
 constexpr char kLibraryName[] = "libmpegdll.so";
+#define SEP "/"
 #endif
 
 // The error a call raises, as "code message"; "none" when it raises none.
@@ -55,8 +57,8 @@ struct PlayerFixture {
 TEST(MpegPlayer, LoadsTheLibraryFromPathToDLL) {
   const std::pair<std::string, std::string> cases[] = {
       {"", kLibraryName},
-      {"C:\\Lib", std::string("C:\\Lib\\") + kLibraryName},
-      {"C:\\Lib\\", std::string("C:\\Lib\\") + kLibraryName},
+      {"C:" SEP "Lib", std::string("C:" SEP "Lib" SEP) + kLibraryName},
+      {"C:" SEP "Lib" SEP, std::string("C:" SEP "Lib" SEP) + kLibraryName},
       {"C:", std::string("C:") + kLibraryName},
   };
   for (const auto& [folder, path] : cases) {
