@@ -26,4 +26,5 @@ TABLE
   echo truncated
   { head -c 777 /dev/urandom; head -c 9000 "$dir/mono22_vbr.mp3"; printf 'junk\377\373junk';
     tail -c +9001 "$dir/mono22_vbr.mp3"; } > "$dir/junk.mp3"
+  echo junk
 }

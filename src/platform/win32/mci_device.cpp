@@ -8,8 +8,9 @@
 // (FAILURE, for example without a sound server) starts nothing further.
 // mpegvideo sends 0 as the device in lParam; a notification that names a
 // device other than the open one is stale and dropped.
-#include <mmsystem.h>
 #include <windows.h>
+// The multimedia headers need the types of windows.h first.
+#include <mmsystem.h>
 
 #include "platform/media_device.h"
 
