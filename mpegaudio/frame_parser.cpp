@@ -105,4 +105,16 @@ std::optional<InfoFrame> ParseInfoFrame(const FrameHeader& header, std::span<con
   return std::nullopt;
 }
 
+SampleWindow WindowOf(const std::optional<InfoFrame>& info, int32_t samplesPerFrame) {
+  // mpg123's decoder delay, which gapless playback adds to the encoder's.
+  constexpr int64_t kDecoderDelay = 529;
+  SampleWindow w;
+  if (info && info->frames && info->encoderDelay && info->encoderPadding) {
+    w.begin = *info->encoderDelay + kDecoderDelay;
+    w.end = int64_t{*info->frames} * samplesPerFrame - *info->encoderPadding + kDecoderDelay;
+    if (*w.end < w.begin) w.end = w.begin;
+  }
+  return w;
+}
+
 }  // namespace mpegaudio

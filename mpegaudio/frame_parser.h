@@ -61,4 +61,16 @@ struct InfoFrame {
 // when it is an audio frame.
 std::optional<InfoFrame> ParseInfoFrame(const FrameHeader& header, std::span<const uint8_t> frame);
 
+// Which decoded samples are the stream's: [begin, end) of the decoder's
+// output, counted in sample frames.
+struct SampleWindow {
+  int64_t begin = 0;
+  std::optional<int64_t> end;
+};
+
+// The window an information frame asks for (mpg123's decoder delay of 529
+// samples included, so the result is mpg123's gapless one), or the whole
+// output without LAME's numbers.
+SampleWindow WindowOf(const std::optional<InfoFrame>& info, int32_t samplesPerFrame);
+
 }  // namespace mpegaudio

@@ -68,10 +68,12 @@ std::optional<Frame> FrameReader::Next() {
     const size_t size = static_cast<size_t>(header->frameBytes);
     if (!format_) {
       // The first frame counts only when the next frame of the same format
-      // follows it, or the stream ends right after it.
+      // follows it, or a tag, or the stream ends right after it.
       if (Have(size + kFrameHeaderBytes)) {
+        const bool tagFollows =
+            Have(size + kId3v2HeaderBytes) && Id3v2TagSize(here().subspan(size)).has_value();
         const Result<FrameHeader> next = ParseFrameHeader(here().subspan(size));
-        if (!next || !SameStream(*header, *next)) {
+        if (!tagFollows && (!next || !SameStream(*header, *next))) {
           Skip(1);
           continue;
         }

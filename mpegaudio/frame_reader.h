@@ -2,7 +2,7 @@
 // time, the way a damaged file is best played: ID3v2 tags are skipped
 // wherever they stand, and so is every byte that does not start a frame of
 // the stream. The first frame is taken only when the next one follows it
-// (or the stream ends there), so stray sync bytes in a tag or in junk do
+// (or a tag, or the stream ends there), so stray sync bytes in a tag or in junk do
 // not fix a wrong format; after that, frames of another format are skipped
 // as junk. A frame cut short by the end of the stream is dropped.
 #pragma once

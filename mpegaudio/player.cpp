@@ -6,9 +6,6 @@
 namespace mpegaudio {
 namespace {
 
-// mpg123's decoder delay, which gapless playback adds to the encoder's.
-constexpr int64_t kDecoderDelay = 529;
-
 int32_t FramesToMs(int64_t frames, int32_t rate) {
   if (rate <= 0 || frames <= 0) return 0;
   return static_cast<int32_t>(std::min<int64_t>(frames * 1000 / rate, INT32_MAX));
@@ -17,16 +14,6 @@ int32_t FramesToMs(int64_t frames, int32_t rate) {
 int64_t MsToFrames(int32_t ms, int32_t rate) { return int64_t{std::max(ms, 0)} * rate / 1000; }
 
 }  // namespace
-
-SampleWindow WindowOf(const std::optional<InfoFrame>& info, int32_t samplesPerFrame) {
-  SampleWindow w;
-  if (info && info->frames && info->encoderDelay && info->encoderPadding) {
-    w.begin = *info->encoderDelay + kDecoderDelay;
-    w.end = int64_t{*info->frames} * samplesPerFrame - *info->encoderPadding + kDecoderDelay;
-    if (*w.end < w.begin) w.end = w.begin;
-  }
-  return w;
-}
 
 int32_t Player::Init() {
   ClearError();

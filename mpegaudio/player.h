@@ -36,17 +36,6 @@
 
 namespace mpegaudio {
 
-// Which decoded samples are the stream's: [begin, end) of the decoder's
-// output, counted in sample frames.
-struct SampleWindow {
-  int64_t begin = 0;
-  std::optional<int64_t> end;
-};
-
-// The window an information frame asks for (mpg123's decoder delay of 529
-// samples included), or the whole output without one.
-SampleWindow WindowOf(const std::optional<InfoFrame>& info, int32_t samplesPerFrame);
-
 class Player {
  public:
   int32_t Init();
