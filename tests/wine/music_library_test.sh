@@ -3,7 +3,9 @@
 # TMPEGPlayer's PCM file device, against mpg123 on the same fixtures as the
 # native comparison: the same number of samples, no sample off by more
 # than 2; the largest difference is printed. The library is found beside
-# the program, by the system's search for a plain name.
+# the program, by the system's search for a plain name. Then the
+# library's contract through the player (mpeg_peer contract: modes,
+# errors, Restart, stream mode with pause, resume and stop).
 set -u
 . "$(dirname "$0")/lib.sh"
 . "$ORBEL_SOURCE_DIR/tests/music_peer/fixtures.sh"
@@ -42,6 +44,14 @@ check_build() {
       status=1
     fi
   done
+  if (cd "$run" && wine_run 120 ./mpeg_peer.exe contract - "$fixtures/stereo44_cbr128.mp3" .) \
+      >"$run/contract.log" 2>&1; then
+    echo "ok   $label contract ($(grep -c '^ok' "$run/contract.log") checks)"
+  else
+    echo "FAIL $label contract:"
+    tr -d '\r' <"$run/contract.log" | grep -v '^ok'
+    status=1
+  fi
 }
 for_each_windows_build check_build
 exit $status
