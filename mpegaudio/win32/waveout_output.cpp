@@ -52,6 +52,7 @@ class WaveOutOutput final : public SoundOutput {
     }
     current_ = 0;
     filled_ = 0;
+    writtenFrames_ = 0;
     return true;
   }
 
@@ -77,7 +78,16 @@ class WaveOutOutput final : public SoundOutput {
     if (filled_ > 0 && !Submit()) return false;
     for (Buffer& b : buffers_)
       if (!WaitFree(b)) return false;
-    return true;
+    // A buffer comes back when the system has taken it, which may be before
+    // it is heard: wait for the position too (bounded, in case a device
+    // never gets there), and for the ~100 ms it runs ahead of the sound,
+    // before Finish resets the device.
+    for (int i = 0; i < 40 && PlayedFrames() < writtenFrames_; ++i) {
+      if (stop_->load()) return false;
+      Sleep(kWaitMs);
+    }
+    Sleep(100);
+    return !stop_->load();
   }
 
   void Pause() override {
@@ -127,6 +137,7 @@ class WaveOutOutput final : public SoundOutput {
       return false;
     }
     b.queued = true;
+    writtenFrames_ += static_cast<int64_t>(filled_ / blockAlign_);
     current_ = (current_ + 1) % kBuffers;
     filled_ = 0;
     return true;
@@ -150,6 +161,7 @@ class WaveOutOutput final : public SoundOutput {
   std::array<Buffer, kBuffers> buffers_;
   int current_ = 0;
   size_t filled_ = 0;
+  int64_t writtenFrames_ = 0;
   DWORD blockAlign_ = 4;
 };
 
