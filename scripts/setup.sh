@@ -12,6 +12,9 @@ packages=(
   libjpeg62-turbo-dev libgif-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   xvfb xdotool imagemagick
   wine wine64 wine32:i386
+  libmpg123-dev mpg123 lame sox pulseaudio pulseaudio-utils libpulse0:i386
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
 )
 
 sudo_cmd=()
