@@ -23,7 +23,7 @@ class PieceSource final : public mpegaudio::ByteSource {
   PieceSource(std::span<const uint8_t> bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
   size_t Read(uint8_t* buffer, size_t size) override {
     const size_t n = std::min({size, piece_, bytes_.size() - at_});
-    std::memcpy(buffer, bytes_.data() + at_, n);
+    if (n > 0) std::memcpy(buffer, bytes_.data() + at_, n);
     at_ += n;
     return n;
   }

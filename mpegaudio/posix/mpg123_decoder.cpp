@@ -36,7 +36,7 @@ class Mpg123Decoder final : public FrameDecoder {
       const int r = mpg123_read(h_, buffer, sizeof buffer, &done);
       const size_t at = pcm.size();
       pcm.resize(at + done / 2);
-      std::memcpy(pcm.data() + at, buffer, done / 2 * 2);
+      if (done >= 2) std::memcpy(pcm.data() + at, buffer, done / 2 * 2);
       if (r == MPG123_NEED_MORE || r == MPG123_DONE) return true;
       if (r == MPG123_NEW_FORMAT || r == MPG123_OK) continue;
       // A damaged frame: mpg123 resynchronises with the next one.

@@ -81,7 +81,7 @@ class AcmDecoder final : public FrameDecoder {
       const DWORD got = h.cbDstLengthUsed;
       const size_t at = pcm.size();
       pcm.resize(at + got / 2);
-      std::memcpy(pcm.data() + at, out_.data(), got / 2 * 2);
+      if (got >= 2) std::memcpy(pcm.data() + at, out_.data(), got / 2 * 2);
       if (got == 0) break;
       // The rest the codec kept back comes with empty input.
       h.cbSrcLength = 0;

@@ -64,7 +64,7 @@ class TrickleSource final : public ByteSource {
   explicit TrickleSource(Bytes bytes) : bytes_(std::move(bytes)) {}
   size_t Read(uint8_t* buffer, size_t size) override {
     const size_t n = std::min({size, size_t{7}, bytes_.size() - at_});
-    std::memcpy(buffer, bytes_.data() + at_, n);
+    if (n > 0) std::memcpy(buffer, bytes_.data() + at_, n);
     at_ += n;
     return n;
   }
