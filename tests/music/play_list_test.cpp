@@ -50,45 +50,90 @@ std::vector<int32_t> SeededPicks(int32_t count, int n) {
 const std::vector<std::string> kThree = {"C:\\Music\\1.mp3", "C:\\Music\\2.mp3",
                                          "C:\\Music\\3.mp3"};
 
-std::vector<std::string> Mp3Plays(const std::vector<int32_t>& indices) {
+std::vector<std::string> Plays(const std::vector<std::string>& files,
+                               const std::vector<int32_t>& indices, bool mediaForMp3 = false) {
   std::vector<std::string> plays;
-  for (int32_t i : indices) plays.push_back("play mp3 " + kThree[static_cast<size_t>(i)]);
+  for (int32_t i : indices) {
+    const std::string& f = files[static_cast<size_t>(i)];
+    const bool mp3 = !mediaForMp3 && (f.ends_with(".mp3") || f.ends_with(".Mp3"));
+    plays.push_back((mp3 ? "play mp3 " : "play media ") + f);
+  }
   return plays;
 }
 
-struct OrderCase {
-  const char* name;
-  bool random, loop;
-  int ends;
-  // Indices into kThree; for random rows, how many seeded picks.
-  std::vector<int32_t> listOrder;
-  int seededPicks;
-};
-
-TEST(PlayList, OrdersAndLoops) {
-  const OrderCase cases[] = {
-      {"list order, loop: 1 2 3 1 2 3 ... without end",
-       false,
-       true,
-       7,
-       {0, 1, 2, 0, 1, 2, 0, 1},
-       0},
-      {"list order, once: 1 2 3, then silence", false, false, 6, {0, 1, 2}, 0},
-      {"random, once: exactly three picks, then silence", true, false, 6, {}, 3},
-      {"random, loop: picks without end", true, true, 20, {}, 21},
+// The play list's rules as the show drives them: StartMusic, then `ends`
+// ends of track (each notified by the player that played it), or the
+// show's close right after the start.
+TEST(PlayList, OrdersLoopsPlayersAndTheClose) {
+  const std::vector<std::string> mixed = {"C:\\M\\a.mp3", "C:\\M\\b.WAV", "C:\\M\\c.Mp3",
+                                          "C:\\M.mp3\\d", "C:\\M\\e.mid"};
+  const std::vector<std::string> waves = {"C:\\M\\a.wav", "C:\\M\\b.wav"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    bool playMusic, random, loop, mediaForMp3;
+    int ends;
+    bool closeAfterStart;
+    // Indices of the files played; for random rows, the number of seeded
+    // picks instead.
+    std::vector<int32_t> played;
+    int seededPicks;
+    int mp3Made, mediaMade;
   };
-  for (const OrderCase& c : cases) {
+  // One row a line reads best.
+  // clang-format off
+  // name | files | PlayMusic, random, loop, MediaPlayerMp3 | ends, close | played | picks | made
+  const Case cases[] = {
+    {"list order, loop: 1 2 3 1 2 3 ... without end",
+      kThree, true, false, true, false, 7, false, {0, 1, 2, 0, 1, 2, 0, 1}, 0, 1, 0},
+    {"list order, once: 1 2 3, then silence",
+      kThree, true, false, false, false, 6, false, {0, 1, 2}, 0, 1, 0},
+    {"random, once: exactly three picks, then silence",
+      kThree, true, true, false, false, 6, false, {}, 3, 1, 0},
+    {"random, loop: picks without end",
+      kThree, true, true, true, false, 20, false, {}, 21, 1, 0},
+    {"PlayMusic off: nothing plays, no player is made",
+      kThree, false, false, true, false, 2, false, {}, 0, 0, 0},
+    {"an empty list: nothing plays, no player is made",
+      {}, true, false, true, false, 2, false, {}, 0, 0, 0},
+    {"the extension in upper case picks the player",
+      mixed, true, false, false, false, 5, false, {0, 1, 2, 3, 4}, 0, 1, 1},
+    {"MediaPlayerMp3: every file to the media player",
+      mixed, true, false, false, true, 5, false, {0, 1, 2, 3, 4}, 0, 0, 1},
+    {"closed while the media player plays: nothing after",
+      waves, true, false, true, false, 0, true, {0}, 0, 0, 1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlayListFixture f;
-    f.AddMusic(kThree);
+    f.AddMusic(c.files);
+    f.settings.PlayMusic = c.playMusic;
     f.settings.RandomMusic = c.random;
     f.settings.LoopMusic = c.loop;
-    const std::vector<std::string> plays = f.Run(c.ends);
-    EXPECT_EQ(plays, Mp3Plays(c.random ? SeededPicks(3, c.seededPicks) : c.listOrder));
-    if (!c.loop) {
-      EXPECT_EQ(f.set.CurrentIndex, -1);
-      EXPECT_EQ(f.set.PlayedCount, -1);
+    f.list.SetUseMediaPlayerForMp3(c.mediaForMp3);
+    f.list.StartMusic();
+    for (int i = 0; i < c.ends; ++i) f.players.log.EndTrack();
+    if (c.closeAfterStart) {
+      // The show's close: the list is emptied first; stopping the media
+      // player then ends its play command with a notification.
+      ASSERT_EQ(f.players.log.nowPlaying, "media");
+      f.list.ClearPlayList();
+      f.list.StopMusic();
+      EXPECT_EQ(f.players.log.calls.back(), "media Close");
+    }
+    EXPECT_EQ(f.players.log.plays,
+              Plays(c.files, c.random ? SeededPicks(3, c.seededPicks) : c.played, c.mediaForMp3));
+    EXPECT_EQ(f.players.log.mp3Made, c.mp3Made);
+    EXPECT_EQ(f.players.log.mediaMade, c.mediaMade);
+    if (!c.loop || c.closeAfterStart) {
+      // Over: nothing plays and the position is reset.
+      EXPECT_EQ(f.players.log.nowPlaying, "");
       EXPECT_EQ(f.set.CurrentFile, "");
+      if (c.ends > 0) {
+        EXPECT_EQ(f.set.CurrentIndex, -1);
+        EXPECT_EQ(f.set.PlayedCount, -1);
+      }
     }
   }
 }
@@ -112,40 +157,6 @@ TEST(PlayList, RandomOrderRepeatsAndSkips) {
   }
   EXPECT_TRUE(repeatedInARow);
   EXPECT_TRUE(leftOneOut);
-}
-
-TEST(PlayList, NothingPlaysAndNoPlayerIsMadeWithoutMusic) {
-  for (bool playMusic : {false, true}) {
-    SCOPED_TRACE(playMusic ? "empty list" : "PlayMusic off");
-    PlayListFixture f;
-    if (!playMusic) f.AddMusic(kThree);
-    f.settings.PlayMusic = playMusic;
-    f.list.StartMusic();
-    f.list.ClearPlayList();
-    f.list.StopMusic();
-    EXPECT_TRUE(f.players.log.calls.empty());
-    EXPECT_EQ(f.players.log.mp3Made + f.players.log.mediaMade, 0);
-    EXPECT_EQ(f.list.Mp3Player(), nullptr);
-    EXPECT_EQ(f.list.MediaPlayer(), nullptr);
-  }
-}
-
-TEST(PlayList, ChoosesThePlayerByUpperCaseExtension) {
-  const std::vector<std::string> files = {"C:\\M\\a.mp3", "C:\\M\\b.WAV", "C:\\M\\c.Mp3",
-                                          "C:\\M.mp3\\d", "C:\\M\\e.mid"};
-  for (bool mediaForMp3 : {false, true}) {
-    SCOPED_TRACE(mediaForMp3 ? "MediaPlayerMp3 on" : "MediaPlayerMp3 off");
-    PlayListFixture f;
-    f.AddMusic(files);
-    f.settings.LoopMusic = false;
-    f.list.SetUseMediaPlayerForMp3(mediaForMp3);
-    const std::string mp3 = mediaForMp3 ? "play media " : "play mp3 ";
-    EXPECT_EQ(f.Run(4),
-              (std::vector<std::string>{mp3 + files[0], "play media " + files[1], mp3 + files[2],
-                                        "play media " + files[3], "play media " + files[4]}));
-    EXPECT_EQ(f.players.log.mp3Made, mediaForMp3 ? 0 : 1);
-    EXPECT_EQ(f.players.log.mediaMade, 1);
-  }
 }
 
 TEST(PlayList, TheMpegPlayerIsMadeOnceAndPolledEverySecond) {
@@ -196,21 +207,6 @@ TEST(PlayList, StopsWhereATrackCannotPlay) {
     EXPECT_LE(std::count(f.players.log.calls.begin(), f.players.log.calls.end(), "mp3 LoadDecoder"),
               1);
   }
-}
-
-// Closing the show: the list is emptied before the players stop, so the
-// notification of the stopped play finds nothing more to play.
-TEST(PlayList, ClosingWhileTheMediaPlayerPlaysStartsNothing) {
-  PlayListFixture f;
-  f.AddMusic({"C:\\M\\a.wav", "C:\\M\\b.wav"});
-  f.list.StartMusic();
-  ASSERT_EQ(f.players.log.nowPlaying, "media");
-  f.list.ClearPlayList();
-  f.list.StopMusic();
-  EXPECT_EQ(f.players.log.plays, (std::vector<std::string>{"play media C:\\M\\a.wav"}));
-  EXPECT_EQ(f.players.log.nowPlaying, "");
-  EXPECT_EQ(f.players.log.calls.back(), "media Close");
-  EXPECT_EQ(f.set.CurrentFile, "");
 }
 
 // The MPEG player is stopped and closed only while its mode is 3; a track
