@@ -14,6 +14,14 @@
 // address Play hands it; the player's timer reads it, so OnPlayEnd comes at
 // most one TimerFreq after the end, and never with UseTimer off.
 //
+// The library is "mpegdll.dll" in PathToDLL (a "\" added unless it ends
+// with "\" or ":"), or searched for by the system when PathToDLL is empty.
+// The Linux build loads the same contract as "libmpegdll.so", with "/" as
+// the folder separator.
+//
+// Errors inside the position timer are dropped: the saver shows no
+// message.
+//
 // Names are copied into fixed buffers for the library: StreamName into 512
 // bytes and OutFilename into 260, NUL included. A longer name is refused
 // with TMPEGError code 253 (StreamName, at Open) or 252 (OutFilename, at
