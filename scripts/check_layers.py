@@ -17,6 +17,10 @@ platform/<system>/ from outside it.
 System headers: <windows.h> (and the other Windows SDK headers) appear only
 under platform/win32/ and app/win32/; SDL headers only under platform/sdl/.
 
+mpegaudio/ (our MPEG audio library, beside src/) sits just above base: it
+may use base/ and itself, music/ may use its contract header, and its
+Windows half lives in mpegaudio/win32/ (posix/ the Linux half).
+
 Usage: check_layers.py [SRC_DIR]     exits 1 and lists every violation
        check_layers.py --self-test   plants violations and checks they are found
 """
@@ -25,7 +29,7 @@ import re
 import sys
 
 RANKS = {
-    "base": 0, "raster": 1, "codecs": 2, "platform": 3, "components": 4,
+    "base": 0, "mpegaudio": 0.5, "raster": 1, "codecs": 2, "platform": 3, "components": 4,
     "settings": 5, "pictureshow": 6, "slideshow": 7, "music": 7, "dialog": 7,
     "app": 8,
 }
@@ -96,6 +100,16 @@ def check(files):
 
 def read_tree(root):
     files = {}
+    # The library beside src/ is checked with it, under its own folder name.
+    library = os.path.join(root, "..", "mpegaudio")
+    if os.path.isdir(library):
+        files.update({"mpegaudio/" + k: v for k, v in read_tree_of(library).items()})
+    files.update(read_tree_of(root))
+    return files
+
+
+def read_tree_of(root):
+    files = {}
     for dirpath, _, names in os.walk(root):
         for n in names:
             if n.endswith((".h", ".cpp")):
@@ -117,12 +131,15 @@ def self_test(root):
         "components/planted.cpp": '#include "platform/headless/headless_pump.h"\n',
         "platform/posix/planted.cpp": '#include "components/thread.h"\n',
         "settings/planted.cpp": "#include <SDL2/SDL.h>\n",
+        "mpegaudio/planted.cpp": '#include "music/show_music.h"\n#include <windows.h>\n',
     }
     found = check({**files, **planted})
     missing = [p for p in planted if not any(f.startswith(p + ":") for f in found)]
     allowed_plants = {
         "platform/headless/hosts/planted.cpp": '#include "components/control.h"\n',
         "app/win32/planted.cpp": '#include "platform/win32/message_pump.h"\n#include <windows.h>\n',
+        "mpegaudio/win32/planted.cpp": '#include "base/result.h"\n#include <windows.h>\n',
+        "music/planted.cpp": '#include "mpegaudio/mpegdll.h"\n',
     }
     wrongly = check({**files, **allowed_plants})
     if missing or wrongly:

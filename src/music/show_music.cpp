@@ -1,30 +1,38 @@
-// The process's music behind TShowMusic.
-//
-// FIXME: the music play list and its players (MPEG audio player, media
-// player) are not built yet; until they are, ProcessMusic() is this silent
-// stand-in, which keeps the player choice it is given and plays nothing.
-// Replace it with the play list when the music subsystem lands.
+// The process's music: the play list over MusicSet, the settings record,
+// the real file system and the real players.
 #include "music/show_music.h"
+
+#include "music/media_player.h"
+#include "music/mpeg_player.h"
+#include "music/music_play_list.h"
 
 namespace orbel {
 namespace {
 
-class TSilentMusic final : public TShowMusic {
+class ProcessPlayers final : public MusicPlayers {
  public:
-  void SetUseMediaPlayerForMp3(bool on) override { useMediaPlayerForMp3_ = on; }
-  bool UseMediaPlayerForMp3() const override { return useMediaPlayerForMp3_; }
-  void StartMusic() override {}
-  void ClearPlayList() override {}
-  void StopMusic() override {}
-
- private:
-  bool useMediaPlayerForMp3_ = false;
+  std::unique_ptr<Mp3PlayerControl> NewMp3Player() override {
+    return std::make_unique<TMPEGPlayer>();
+  }
+  std::unique_ptr<MediaPlayerControl> NewMediaPlayer() override {
+    return std::make_unique<TMediaPlayer>(platform::CreateSystemMediaDevice());
+  }
 };
 
 }  // namespace
 
+TMyMusicSet MusicSet;
+
+MusicPlayers& ProcessMusicPlayers() {
+  static ProcessPlayers players;
+  return players;
+}
+
 TShowMusic& ProcessMusic() {
-  static TSilentMusic music;
+  // Never destroyed: the players live until the process ends, and the
+  // MPEG library may still be playing on its own thread then.
+  static TMusicPlayList& music = *new TMusicPlayList(MusicSet, ProcessMusicPlayers(),
+                                                     platform::SystemFileSystem(), SaverSetting);
   return music;
 }
 

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The background music heard: the play list as the saver runs it
+# (ProcessMusic: StartMusic, then ClearPlayList and StopMusic), under Wine,
+# 32- and 64-bit, into a private PulseAudio server whose null sink is
+# recorded. An MP3 (440 Hz, through our mpegdll.dll and waveOut) and a WAV
+# (880 Hz, through the media control interface) must sound in list order;
+# stopping during either must end the sound, with nothing started after.
+# The gap between tracks is the MPEG player's one-second end check.
+set -u
+. "$(dirname "$0")/lib.sh"
+here="$ORBEL_SOURCE_DIR/tests/music_peer"
+
+pulse_dir=$(mktemp -d /tmp/orbel-pulse.XXXXXX)
+export XDG_RUNTIME_DIR="$pulse_dir/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+stop_pulse() {
+  [ -n "${REC_PID:-}" ] && kill -INT "$REC_PID" 2>/dev/null
+  HOME="$pulse_dir" pulseaudio --kill >/dev/null 2>&1 || true
+  rm -rf "$pulse_dir"
+}
+HOME="$pulse_dir" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+  --load="module-null-sink sink_name=cap" \
+  --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 ||
+  { rm -rf "$pulse_dir"; fail "could not start a PulseAudio server"; }
+wine_setup
+trap 'stop_pulse; wine_cleanup' EXIT
+pactl set-default-sink cap || fail "no null sink"
+
+sox -n -r 44100 -c 2 -b 16 "$WINE_TMP/a.wav" synth 2.0 sine 440 vol 0.5
+lame --quiet -b 128 "$WINE_TMP/a.wav" "$WINE_TMP/a.mp3"
+sox -n -r 22050 -c 1 -b 16 "$WINE_TMP/b.wav" synth 2.0 sine 880 vol 0.5
+
+status=0
+# capture LABEL SECONDS EXPECT SILENT_AFTER FILE...: runs the play list for
+# SECONDS, records it, and checks the capture.
+capture() {
+  local label="$1" seconds="$2" expect="$3" silent="$4" run="$5"
+  shift 5
+  local out="$WINE_TMP/$label.wav"
+  parecord --device=cap.monitor --latency-msec=20 --file-format=wav "$out" &
+  REC_PID=$!
+  # The recorder takes a second or two to connect: wait until it writes
+  # (the sink's silence), so the start of the music is not lost.
+  local i
+  for i in $(seq 1 100); do
+    [ -f "$out" ] && [ "$(stat -c %s "$out")" -gt 20000 ] && break
+    sleep 0.1
+  done
+  (cd "$run" && wine_run 60 ./mpeg_peer.exe music "$seconds" "$@") >"$WINE_TMP/$label.log" 2>&1
+  sleep 1.5
+  # SIGINT: the recorder writes what it holds (SIGTERM loses the last second).
+  kill -INT "$REC_PID"
+  wait "$REC_PID" 2>/dev/null
+  REC_PID=""
+  if result=$(python3 "$here/sound_timeline.py" "$out" 440,880 "$expect" "$silent"); then
+    echo "ok   $label: $result"
+  else
+    echo "FAIL $label: $result"
+    tr -d '\r' <"$WINE_TMP/$label.log" | head -5
+    status=1
+  fi
+}
+
+play_build() {
+  local dir="$1" label="$2" run="$WINE_TMP/$2"
+  mkdir -p "$run"
+  cp "$dir/tests/win32/mpeg_peer.exe" "$dir/mpegaudio/mpegdll.dll" "$WINE_TMP/a.mp3" \
+    "$WINE_TMP/b.wav" "$run/" || fail "$label: mpeg_peer.exe or mpegdll.dll missing"
+  # Both tracks in order, then the list is over: silence.
+  capture "$label-in-order" 6.5 440:1.7-2.3,880:1.7-2.3 1.5 "$run" a.mp3 b.wav
+  # Stopped 0.8 s after StartMusic, during the WAV (media player) and
+  # during the MP3: the track is cut short (the media control interface
+  # takes up to 0.7 s to stop a wave file), and nothing sounds after it.
+  capture "$label-stop-media" 0.8 880:0.2-1.8 1.5 "$run" b.wav a.mp3
+  capture "$label-stop-mp3" 0.8 440:0.2-1.8 1.5 "$run" a.mp3 b.wav
+}
+for_each_windows_build play_build
+exit $status
