@@ -6,6 +6,9 @@ set -euo pipefail
 build="$1"
 seconds="$2"
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The leaks of third-party libraries that test.sh suppresses (fontconfig's
+# first cache build, which the caption target reaches) are suppressed here too.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}"
 found=0
 for prog in "$build"/fuzz/*_fuzz; do
   [ -x "$prog" ] || continue
