@@ -16,9 +16,9 @@
 
 namespace {
 
-using orbel::fuzz::Check;
 using orbel::TSaverMode;
 using orbel::WindowHandle;
+using orbel::fuzz::Check;
 
 class RecordingHost final : public orbel::StartupHost {
  public:

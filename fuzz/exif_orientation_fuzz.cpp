@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(turned.GetSize() == orbel::OrientedSize({3, 2}, orientation));
   int marked = 0;
   for (int32_t y = 0; y < turned.Height(); ++y)
-    for (int32_t x = 0; x < turned.Width(); ++x) marked += turned.Pixel(x, y) == orbel::Bgr{1, 2, 3};
+    for (int32_t x = 0; x < turned.Width(); ++x)
+      marked += turned.Pixel(x, y) == orbel::Bgr{1, 2, 3};
   Check(marked == 1);
   return 0;
 }
