@@ -35,6 +35,11 @@ cmake --build build/linux-tsan -j "$jobs" --target orbel_control_tests orbel_sli
 for t in orbel_control_tests orbel_slideshow_tests; do
   TSAN_OPTIONS=halt_on_error=1 "build/linux-tsan/tests/$t" --gtest_brief=1
 done
+# The long show, shortened: a thousand transitions take a minute under TSan
+# (scripts/soak.sh runs long ones by hand).
+cmake --build build/linux-tsan -j "$jobs" --target orbel_hardening_tests
+ORBEL_SOAK_TRANSITIONS=300 TSAN_OPTIONS=halt_on_error=1 \
+  build/linux-tsan/tests/orbel_hardening_tests --gtest_brief=1 --gtest_filter='Soak.*:ShowFaults.*'
 
 step "Fuzzing (bounded)"
 cmake --preset fuzz >/dev/null
