@@ -40,6 +40,10 @@ TEST(LoadingFaults, MustFailCleanly) {
       {"huge_30000.ico", "too large"}, {"cut_short.jpg", "JPEG"},
       {"garbage.gif", "GIF"},          {"header_only.bmp", "bitmap"},
       {"empty.jpg", "JPEG"},
+      // Found by jpeg_decoder_fuzz: 329 bytes declaring 35,656 x 18,703
+      // pixels, whose compressed data stops at a marker; decoded grey, it
+      // took over a second.
+      {"fuzz_scan_stops_early.jpg", "premature end of data segment"},
   };
   platform::FileSystem& files = platform::SystemFileSystem();
   TPicture picture;
