@@ -21,6 +21,7 @@
 #include "platform/headless/hosts/headless_window.h"
 #include "slideshow/run_orbelscreen.h"
 #include "support/memory_file_system.h"
+#include "support/silent_music.h"
 
 namespace orbel::testing {
 
@@ -42,18 +43,6 @@ class ForwardClock final : public platform::TickSource {
 
  private:
   std::atomic<uint32_t> now_{1000};
-};
-
-class SilentMusic final : public TShowMusic {
- public:
-  void SetUseMediaPlayerForMp3(bool on) override { mp3_ = on; }
-  bool UseMediaPlayerForMp3() const override { return mp3_; }
-  void StartMusic() override {}
-  void ClearPlayList() override {}
-  void StopMusic() override {}
-
- private:
-  bool mp3_ = false;
 };
 
 class HardShow {
