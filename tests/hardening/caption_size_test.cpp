@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "hardening/memory_probe.h"
 #include "platform/text_renderer.h"
 
 namespace orbel {
@@ -17,6 +18,7 @@ namespace {
 constexpr char kFullBlock[] = "\xE2\x96\x88";  // U+2588, ink from descent to ascent
 
 TEST(CaptionSize, HugeGlyphsDrawClippedAndWhole) {
+  const long peakBefore = testing::PeakRssKiB();
   struct Case {
     int32_t points;
     bool covers;  // the block's ink covers the whole 64 x 48 picture
@@ -43,6 +45,8 @@ TEST(CaptionSize, HugeGlyphsDrawClippedAndWhole) {
       for (int32_t x = 0; x < 64; ++x) white += picture.Pixel(x, y) == Bgr{255, 255, 255};
     EXPECT_EQ(white, 64 * 48);
   }
+  // One whole glyph of 20,000 points would be some 800 MiB.
+  EXPECT_LT(testing::PeakRssKiB() - peakBefore, 128 * 1024);
 }
 
 }  // namespace

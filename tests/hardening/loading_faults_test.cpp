@@ -6,7 +6,6 @@
 // stays, the heap holds nothing more afterwards, and no picture of the
 // declared size was ever made (the process's peak memory barely moves).
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <utility>
@@ -22,23 +21,22 @@ std::string Damaged(const std::string& name) {
   return std::string(ORBEL_TEST_DATA_DIR) + "/damaged/" + name;
 }
 
-long PeakRssKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
 TEST(LoadingFaults, MustFailCleanly) {
   struct Case {
     const char* file;
     const char* reason;  // part of the message
   };
   const Case cases[] = {
-      {"huge_30000.bmp", "too large"}, {"huge_30000_rle8.bmp", "too large"},
-      {"huge_30000.gif", "too large"}, {"huge_30000_frame.gif", "too large"},
-      {"huge_30000.jpg", "JPEG"},      {"huge_30000_progressive.jpg", "JPEG"},
-      {"huge_30000.ico", "too large"}, {"cut_short.jpg", "JPEG"},
-      {"garbage.gif", "GIF"},          {"header_only.bmp", "bitmap"},
+      {"huge_30000.bmp", "too large"},
+      {"huge_30000_rle8.bmp", "too large"},
+      {"huge_30000.gif", "too large"},
+      {"huge_30000_frame.gif", "too large"},
+      {"huge_30000.jpg", "JPEG"},
+      {"huge_30000_progressive.jpg", "JPEG"},
+      {"huge_30000.ico", "too large"},
+      {"cut_short.jpg", "JPEG"},
+      {"garbage.gif", "GIF"},
+      {"header_only.bmp", "bitmap"},
       {"empty.jpg", "JPEG"},
       // Found by jpeg_decoder_fuzz: 329 bytes declaring 35,656 x 18,703
       // pixels, whose compressed data stops at a marker; decoded grey, it
@@ -52,7 +50,7 @@ TEST(LoadingFaults, MustFailCleanly) {
   TPicturePreparation preparation(std::move(options), files, picture, {120, 90}, 0x00102030);
   ASSERT_TRUE(preparation.LoadFromFile(std::string(ORBEL_TEST_DATA_DIR) + "/pictures/rgb24.bmp"));
   const Bitmap good = picture.Graphic()->Pixels;
-  const long peakBefore = PeakRssKiB();
+  const long peakBefore = testing::PeakRssKiB();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const size_t heapBefore = testing::SampleProcess().HeapBytes;
@@ -66,7 +64,7 @@ TEST(LoadingFaults, MustFailCleanly) {
   }
   // A picture of 30,000 x 30,000 is 2.5 GiB; the largest thing any of these
   // may make is a JPEG's reduced-scale buffer, which is never filled.
-  EXPECT_LT(PeakRssKiB() - peakBefore, 128 * 1024);
+  EXPECT_LT(testing::PeakRssKiB() - peakBefore, 128 * 1024);
 }
 
 }  // namespace

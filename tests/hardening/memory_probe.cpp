@@ -1,6 +1,7 @@
 #include "hardening/memory_probe.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <ostream>
@@ -44,6 +45,12 @@ ProcessSample SampleProcess() {
   s.Threads = CountEntries("/proc/self/task");
   s.OpenFiles = CountEntries("/proc/self/fd");
   return s;
+}
+
+long PeakRssKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
 }
 
 std::ostream& operator<<(std::ostream& os, const ProcessSample& s) {

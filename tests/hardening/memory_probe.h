@@ -17,6 +17,8 @@ struct ProcessSample {
 };
 
 ProcessSample SampleProcess();
+// The most resident memory the process has had so far, in KiB.
+long PeakRssKiB();
 std::ostream& operator<<(std::ostream& os, const ProcessSample& s);
 
 }  // namespace orbel::testing
