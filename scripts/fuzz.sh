@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # fuzz.sh BUILD-DIR SECONDS: runs every libFuzzer program of BUILD-DIR/fuzz
 # for SECONDS each, starting from fuzz/corpus/<name>/ when it exists.
-# Any crash, leak, sanitizer report or unit slower than 3 s fails the run.
+# Any crash, leak, sanitizer report or unit slower than 6 s fails the run.
 set -euo pipefail
 build="$1"
 seconds="$2"
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The leaks of third-party libraries that test.sh suppresses (fontconfig's
+# first cache build, which the caption target reaches) are suppressed here too.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp}"
 found=0
 for prog in "$build"/fuzz/*_fuzz; do
   [ -x "$prog" ] || continue
@@ -15,13 +18,14 @@ for prog in "$build"/fuzz/*_fuzz; do
   corpus=()
   [ -d "$root/fuzz/corpus/$name" ] && corpus=("$root/fuzz/corpus/$name")
   echo "fuzz: $name for ${seconds}s"
-  # A unit slower than 3 s is reported and written as a slow-unit-* artifact;
+  # A unit slower than 6 s is reported and written as a slow-unit-* artifact;
   # it fails the run like a crash, so a slow path cannot hide in the corpus.
   # The slowest honest units (a few hundred bytes declaring a picture near
   # the bitmap limit, decoded and fitted under the sanitizers) take about
-  # 1.5 s here; the slow paths this catches took 10 s and more.
+  # 2.2 s here alone and 3 s on a loaded machine; the slow paths this
+  # catches took 10 s and more.
   if ! "$prog" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-       -report_slow_units=3 -artifact_prefix="$work/" "$work" "${corpus[@]}" >"$work/log" 2>&1 ||
+       -report_slow_units=6 -artifact_prefix="$work/" "$work" "${corpus[@]}" >"$work/log" 2>&1 ||
      compgen -G "$work/slow-unit-*" >/dev/null; then
     tail -n 40 "$work/log"
     echo "fuzz: $name FAILED (artifacts in $work)"

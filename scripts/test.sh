@@ -40,6 +40,11 @@ done
 # The MPEG audio library's playing thread against the caller's calls.
 TSAN_OPTIONS=halt_on_error=1 bash tests/music_peer/contract_test.sh \
   build/linux-tsan/tests/mpeg_peer build/linux-tsan/mpegaudio
+# The long show, shortened: a thousand transitions take a minute under TSan
+# (scripts/soak.sh runs long ones by hand).
+cmake --build build/linux-tsan -j "$jobs" --target orbel_hardening_tests
+ORBEL_SOAK_TRANSITIONS=300 TSAN_OPTIONS=halt_on_error=1 \
+  build/linux-tsan/tests/orbel_hardening_tests --gtest_brief=1 --gtest_filter='Soak.*:ShowFaults.*'
 
 step "Fuzzing (bounded)"
 cmake --preset fuzz >/dev/null

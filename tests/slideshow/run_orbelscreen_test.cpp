@@ -23,6 +23,7 @@
 #include "platform/headless/virtual_ticks.h"
 #include "slideshow/picture_scrambling.h"
 #include "support/memory_file_system.h"
+#include "support/silent_music.h"
 
 namespace orbel::testing {
 namespace {
@@ -40,15 +41,7 @@ std::string PictureBytes(TColor color) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-class MusicSpy final : public TShowMusic {
- public:
-  void SetUseMediaPlayerForMp3(bool on) override { mp3ToMediaPlayer = on; }
-  bool UseMediaPlayerForMp3() const override { return mp3ToMediaPlayer; }
-  void StartMusic() override {}
-  void ClearPlayList() override {}
-  void StopMusic() override {}
-  bool mp3ToMediaPlayer = false;
-};
+using MusicSpy = SilentMusic;
 
 enum class TThreadMode { kUserInterfaceThread, kWorker };
 

@@ -85,6 +85,23 @@ void MemoryFileSystem::AddFolder(const std::string& path) {
   if (!parent.empty() && parent != folder) AddFolder(parent);
 }
 
+void MemoryFileSystem::RemoveFile(const std::string& path) {
+  std::erase_if(files_, [&](const auto& f) { return SamePath(f.first, path); });
+}
+
+void MemoryFileSystem::RemoveFolder(const std::string& path) {
+  const std::string folder = WithoutTrailingSeparators(path);
+  const auto inside = [&](const std::string& p) {
+    for (std::string up = p; !up.empty(); up = Parent(up)) {
+      if (SamePath(up, folder)) return true;
+      if (Parent(up) == up) break;
+    }
+    return false;
+  };
+  std::erase_if(files_, [&](const auto& f) { return inside(Parent(f.first)); });
+  std::erase_if(folders_, inside);
+}
+
 std::string MemoryFileSystem::Bytes(const std::string& path) const {
   const auto* f = Find(path);
   return f ? f->second : "<missing>";

@@ -26,6 +26,9 @@ class MemoryFileSystem : public platform::FileSystem {
   void AddFile(const std::string& path, std::string bytes = {});
   // Adds a folder (with or without its trailing separator) and its parents.
   void AddFolder(const std::string& path);
+  // Deletes a file; a folder with everything in it, subfolders included.
+  void RemoveFile(const std::string& path);
+  void RemoveFolder(const std::string& path);
   // Bytes of a file, or "<missing>".
   std::string Bytes(const std::string& path) const;
 

@@ -21,6 +21,7 @@
 #include "slideshow/run_orbelscreen.h"
 #include "slideshow/show_choices.h"
 #include "support/memory_file_system.h"
+#include "support/silent_music.h"
 
 namespace orbeltool {
 namespace {
@@ -31,15 +32,7 @@ using orbel::Bitmap;
 const std::string kPictures = std::string(ORBEL_TEST_DATA_DIR) + "/pictures/";
 constexpr uint32_t kSeed = 4242;
 
-class SilentMusic final : public orbel::TShowMusic {
- public:
-  void SetUseMediaPlayerForMp3(bool on) override { mp3 = on; }
-  bool UseMediaPlayerForMp3() const override { return mp3; }
-  void StartMusic() override {}
-  void ClearPlayList() override {}
-  void StopMusic() override {}
-  bool mp3 = false;
-};
+using orbel::testing::SilentMusic;
 
 // A saver folder on disk: Show.scr beside Show.002 with the given text.
 class SaverFolder {

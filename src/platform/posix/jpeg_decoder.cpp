@@ -42,8 +42,13 @@ void ErrorExit(j_common_ptr cinfo) {
 
 void EmitMessage(j_common_ptr cinfo, int level) {
   // A file that ends early decodes as grey from there on; we call it broken
-  // rather than show half a picture.
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) ErrorExit(cinfo);
+  // rather than show half a picture. The same holds when the compressed
+  // data stops at a marker (the end-of-picture one, most often) before the
+  // picture is complete: a few hundred bytes declaring 30,000 x 30,000
+  // pixels would otherwise be shown as a grey picture of that size.
+  if (level < 0 &&
+      (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER))
+    ErrorExit(cinfo);
   if (level < 0) cinfo->err->num_warnings++;
 }
 

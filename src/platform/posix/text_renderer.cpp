@@ -102,6 +102,8 @@ class FaceCache {
   }
 
   std::mutex mutex;
+  // Valid once Get has loaded a face. Call with the mutex held.
+  FT_Library Library() const { return library_; }
 
  private:
   bool Open(const TFont& font, LoadedFace& out) {
@@ -142,7 +144,7 @@ class FaceCache {
   static double PixelSize(const TFont& font) {
     // Positive sizes are points; the platform's fonts are never below one
     // pixel.
-    const double pt = std::max<int32_t>(1, std::abs(font.Size));
+    const double pt = std::max<int64_t>(1, std::abs(int64_t{font.Size}));
     return std::max(1.0, pt * kTextDpi / 72.0);
   }
 
@@ -200,6 +202,86 @@ void Blend(Bitmap& dst, int32_t x, int32_t y, Bgr c, uint8_t coverage) {
   p[2] = static_cast<uint8_t>((c.R * a + p[2] * (255 - a) + 127) / 255);
 }
 
+// Where the spans of one glyph go: its pen position and baseline in dst.
+struct SpanTarget {
+  Bitmap* dst;
+  int64_t penX, baseline;
+  Bgr color;
+};
+
+// FreeType gives the spans of a glyph's coverage in the outline's own
+// pixels, y pointing up from the baseline.
+void BlendSpans(int y, int count, const FT_Span* spans, void* user) {
+  const auto* t = static_cast<const SpanTarget*>(user);
+  const int64_t py = t->baseline - 1 - y;
+  if (py < 0 || py >= t->dst->Height()) return;
+  for (int i = 0; i < count; ++i) {
+    const int64_t from = std::max<int64_t>(0, t->penX + spans[i].x);
+    const int64_t to = std::min<int64_t>(t->dst->Width(), t->penX + spans[i].x + spans[i].len);
+    for (int64_t px = from; px < to; ++px)
+      Blend(*t->dst, static_cast<int32_t>(px), static_cast<int32_t>(py), t->color,
+            spans[i].coverage);
+  }
+}
+
+// Renders the glyph whole and blends its bitmap: the plain way, which
+// takes FreeType's own care of overlapping contours.
+void DrawGlyphBitmap(Bitmap& dst, FT_GlyphSlot slot, int64_t penX, int64_t baseline, Bgr color) {
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 ||
+      slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+    return;
+  const FT_Bitmap& bm = slot->bitmap;
+  const int64_t left = penX + slot->bitmap_left;
+  const int64_t top = baseline - slot->bitmap_top;
+  for (unsigned row = 0; row < bm.rows; ++row) {
+    const int64_t py = top + row;
+    if (py < 0 || py >= dst.Height()) continue;
+    const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+    for (unsigned col = 0; col < bm.width; ++col) {
+      const int64_t px = left + col;
+      if (px < 0 || px >= dst.Width()) continue;
+      Blend(dst, static_cast<int32_t>(px), static_cast<int32_t>(py), color, src[col]);
+    }
+  }
+}
+
+// Draws the glyph in the slot with its origin at (penX, baseline). A glyph
+// wholly outside dst costs nothing. One whose whole bitmap would be far
+// larger than dst (a caption size of thousands of points makes each glyph
+// hundreds of megabytes) is rasterised clipped to dst instead, so work and
+// memory stay those of the pixels dst shows.
+void DrawGlyph(Bitmap& dst, FT_Library library, FT_GlyphSlot slot, int64_t penX, int64_t baseline,
+               Bgr color) {
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) {
+    DrawGlyphBitmap(dst, slot, penX, baseline, color);
+    return;
+  }
+  FT_BBox box;
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  // In the outline's whole pixels, y pointing up: the glyph covers
+  // [x0, x1) x [y0, y1); dst covers x in [-penX, width - penX) and y in
+  // [baseline - height, baseline).
+  const int64_t x0 = box.xMin >> 6, x1 = (box.xMax + 63) >> 6;
+  const int64_t y0 = box.yMin >> 6, y1 = (box.yMax + 63) >> 6;
+  const FT_BBox clip{static_cast<FT_Pos>(-penX), static_cast<FT_Pos>(baseline - dst.Height()),
+                     static_cast<FT_Pos>(dst.Width() - penX), static_cast<FT_Pos>(baseline)};
+  if (x1 <= clip.xMin || x0 >= clip.xMax || y1 <= clip.yMin || y0 >= clip.yMax) return;
+  const int64_t glyphPixels = (x1 - x0) * (y1 - y0);
+  const int64_t dstPixels = int64_t{dst.Width()} * dst.Height();
+  if (glyphPixels <= std::max<int64_t>(int64_t{1} << 20, 4 * dstPixels)) {
+    DrawGlyphBitmap(dst, slot, penX, baseline, color);
+    return;
+  }
+  SpanTarget target{&dst, penX, baseline, color};
+  FT_Raster_Params params{};
+  params.source = &slot->outline;
+  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+  params.gray_spans = BlendSpans;
+  params.user = &target;
+  params.clip_box = clip;
+  FT_Outline_Render(library, &slot->outline, &params);
+}
+
 void Line(Bitmap& dst, int32_t x, int32_t y, int32_t width, int32_t thickness, Bgr c) {
   dst.FillRect(Rect::FromXYWH(x, y, width, std::max(1, thickness)), c);
 }
@@ -231,22 +313,8 @@ void DrawText(Bitmap& dst, int32_t x, int32_t y, const TFont& font, const std::s
   for (char32_t c : points) {
     if (!LoadGlyph(*f, c)) continue;
     FT_GlyphSlot slot = f->face->glyph;
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
-        slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-      const FT_Bitmap& bm = slot->bitmap;
-      const int64_t left = ((pen + 32) >> 6) + slot->bitmap_left;
-      const int64_t top = baseline - slot->bitmap_top;
-      for (unsigned row = 0; row < bm.rows; ++row) {
-        const int64_t py = top + row;
-        if (py < 0 || py >= dst.Height()) continue;
-        const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-        for (unsigned col = 0; col < bm.width; ++col) {
-          const int64_t px = left + col;
-          if (px < 0 || px >= dst.Width()) continue;
-          Blend(dst, static_cast<int32_t>(px), static_cast<int32_t>(py), color, src[col]);
-        }
-      }
-    }
+    // Whole pixels, as a rendered glyph bitmap would be placed.
+    DrawGlyph(dst, cache.Library(), slot, (pen + 32) >> 6, baseline, color);
     pen += slot->advance.x;
   }
   if (!font.Underline && !font.StrikeOut) return;
