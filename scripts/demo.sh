@@ -3,10 +3,11 @@
 # show for real under Wine.
 #
 # The demo saver is ImageSaver.scr copied as Demo.scr beside Demo.002 and
-# its pictures, in build/demo/saver. With a working display (DISPLAY set
+# its pictures and music, in build/demo/saver. With a working display (DISPLAY set
 # and answering) the show runs full screen on it until a key, a click or
 # the Escape key ends it. Without one it runs on a private virtual display
-# (Xvfb), about 20 seconds of it are recorded into build/demo/demo.mp4,
+# (Xvfb), about 20 seconds of it (with its music, through a private
+# PulseAudio server) are recorded into build/demo/demo.mp4,
 # a key press ends it, and the path of the video is printed.
 #
 # Wine runs in a prefix of its own, build/demo/prefix, so nothing of the
@@ -22,15 +23,17 @@ root=$PWD
 bash scripts/setup.sh
 
 cmake --preset win32 >/dev/null
-cmake --build build/win32 -j "${ORBEL_JOBS:-2}" --target ImageSaver
+cmake --build build/win32 -j "${ORBEL_JOBS:-2}" --target ImageSaver mpegdll
 
 demo="$root/build/demo"
 saver="$demo/saver"
 rm -rf "$saver"
 mkdir -p "$saver"
 cp samples/Demo/Demo.002 samples/Demo/*.jpg samples/Demo/*.gif samples/Demo/*.bmp \
-  samples/Demo/*.ico samples/Demo/*.wmf "$saver/"
+  samples/Demo/*.ico samples/Demo/*.wmf samples/Demo/*.mp3 "$saver/"
 cp build/win32/src/app/ImageSaver.scr "$saver/Demo.scr"
+# The MPEG audio library that plays the demo's music stands beside the saver.
+cp build/win32/mpegaudio/mpegdll.dll "$saver/"
 
 export WINEPREFIX="$demo/prefix"
 export WINEDEBUG=-all
@@ -91,8 +94,29 @@ fi
 seconds=${ORBEL_DEMO_SECONDS:-24}
 video="$demo/demo.mp4"
 rm -f "$video"
+
+# The music goes into the recording too: a private sound server whose null
+# sink Wine plays into and ffmpeg records. Without one the video is silent.
+audio=()
+pulse_dir="$demo/pulse"
+rm -rf "$pulse_dir"
+mkdir -p "$pulse_dir/run" && chmod 700 "$pulse_dir/run"
+if command -v pulseaudio >/dev/null &&
+  XDG_RUNTIME_DIR="$pulse_dir/run" HOME="$pulse_dir" pulseaudio --daemonize=yes \
+    --exit-idle-time=-1 -n --load="module-null-sink sink_name=demo" \
+    --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1; then
+  export XDG_RUNTIME_DIR="$pulse_dir/run"
+  pactl set-default-sink demo >/dev/null 2>&1 || true
+  audio=(-f pulse -i demo.monitor -c:a aac -b:a 96k)
+  stop_pulse() { HOME="$pulse_dir" pulseaudio --kill >/dev/null 2>&1 || true; }
+else
+  stop_pulse() { :; }
+fi
+trap 'cleanup; stop_pulse' EXIT
+
 xdotool mousemove 1023 767 >/dev/null 2>&1 || true
-(cd "$saver" && exec wine Demo.scr /s) &
+# The sound libraries' complaints (no sound card) go to a log, not the terminal.
+(cd "$saver" && exec wine Demo.scr /s 2>"$demo/wine.log") &
 show_pid=$!
 for _ in $(seq 1 300); do
   xdotool search --onlyvisible --name '^Screen Show$' >/dev/null 2>&1 && break
@@ -105,7 +129,7 @@ if ! xdotool search --onlyvisible --name '^Screen Show$' >/dev/null 2>&1; then
 fi
 echo "demo: recording $seconds seconds of the slide show on the virtual display $DISPLAY"
 ffmpeg -loglevel error -y -f x11grab -framerate 25 -video_size "$geometry" -i "$DISPLAY" \
-  -t "$seconds" -c:v libx264 -preset veryfast -pix_fmt yuv420p -movflags +faststart "$video" \
+  "${audio[@]}" -t "$seconds" -c:v libx264 -preset veryfast -pix_fmt yuv420p -movflags +faststart "$video" \
   </dev/null &
 recorder_pid=$!
 wait "$recorder_pid" || {

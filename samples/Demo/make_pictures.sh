@@ -133,3 +133,18 @@ for (w,) in struct.iter_unpack('<H', fields):
     checksum ^= w
 open('waves.wmf', 'wb').write(fields + struct.pack('<H', checksum) + header + body)
 PY
+
+# Background music: a slow arpeggio over a soft pad, 16 seconds, looped by
+# the show. sox makes the tones, lame the MP3 our MPEG audio library plays.
+tmp=$(mktemp -d)
+notes=(A3 C4 E4 A4 F3 A3 C4 F4 C4 E4 G4 C5 G3 B3 D4 G4)
+parts=()
+for i in "${!notes[@]}"; do
+  sox -n -r 44100 -c 1 -b 16 "$tmp/n$i.wav" synth 1.0 pluck "${notes[$i]}" fade 0 1.0 0.6 vol 0.5
+  parts+=("$tmp/n$i.wav")
+done
+sox "${parts[@]}" "$tmp/melody.wav"
+sox -n -r 44100 -c 1 -b 16 "$tmp/pad.wav" synth 16 sine A2 sine E3 fade 1 16 2 vol 0.12
+sox -m "$tmp/melody.wav" "$tmp/pad.wav" "$tmp/theme.wav" norm -3
+lame --quiet -m m -b 48 --tt "Demo theme" "$tmp/theme.wav" theme.mp3
+rm -rf "$tmp"
