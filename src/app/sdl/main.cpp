@@ -1,0 +1,39 @@
+// imagesaver: a saver folder's slide show on Linux, full screen, in a
+// window of its own, or inside a window XScreenSaver gives it.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/sdl/front_options.h"
+#include "app/sdl/sdl_show.h"
+#include "settings/settings_store.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::error_code ec;
+  const std::string here = std::filesystem::current_path(ec).string();
+  orbel::Result<orbel::TFrontOptions> options =
+      orbel::ParseFrontOptions(args, std::getenv("XSCREENSAVER_WINDOW"), here);
+  if (!options) {
+    std::fprintf(stderr, "imagesaver: %s\n", options.Message().c_str());
+    return 2;
+  }
+  // Relative items of the saver's lists name files in its folder.
+  std::filesystem::current_path(std::filesystem::path(options->SettingsFile).parent_path(), ec);
+
+  // Under a host the system's blanking is the host's business: SDL must
+  // not switch it off as it does for a program of its own.
+  if (options->Place == orbel::TFrontPlace::kForeign)
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "imagesaver: no display: %s\n", SDL_GetError());
+    return 1;
+  }
+  orbel::LoadSettings(options->SettingsFile);
+  const int code = orbel::RunSdlShow(*options);
+  SDL_Quit();
+  return code;
+}
