@@ -77,6 +77,7 @@ Result<TFrontOptions> ParseFrontOptions(const std::vector<std::string>& args,
     o.WindowId = *id;
   }
   o.Place = place.value_or(TFrontPlace::kOwnWindow);
+  if (o.Place != TFrontPlace::kForeign) o.WindowId = 0;
 
   if (saver) {
     if (!IsSettingsFile(*saver)) return Error{"no saver settings file (NAME.002) at " + *saver};
