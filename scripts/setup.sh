@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libgif-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libwebp-dev libsdl2-dev
-  xvfb xdotool imagemagick ffmpeg
+  xvfb xdotool x11-utils imagemagick ffmpeg
   wine wine64 wine32:i386
   chromium
   libmpg123-dev mpg123 lame sox pulseaudio pulseaudio-utils libpulse0:i386
