@@ -39,6 +39,12 @@ start() {
   PID=$!
   CLEANUP_PIDS+=("$PID")
 }
+# no_window WHAT: fails, saying what became of the program.
+no_window() {
+  local state="still running"
+  kill -0 "$PID" 2>/dev/null || { wait "$PID"; state="ended with code $?"; }
+  fail "$1: no window ($state; stderr: $(head -c 300 "$TMP/stderr"))"
+}
 must_run() {
   sleep 0.7
   kill -0 "$PID" 2>/dev/null || fail "$1 ended the show"
@@ -56,10 +62,19 @@ code=$?
 [ "$(wc -l <"$TMP/err")" -eq 1 ] || fail "--bogus: not one line: $(cat "$TMP/err")"
 echo "ok   bad argument: $(cat "$TMP/err")"
 
+# No display: one line and exit code 1 at once, not a show nobody sees.
+for env in "DISPLAY=:65000" "DISPLAY="; do
+  (cd "$saver" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$env" timeout 20 "$imagesaver" -window) 2>"$TMP/err"
+  code=$?
+  [ "$code" -eq 1 ] || fail "no display ($env): exit code $code"
+  [ "$(wc -l <"$TMP/err")" -eq 1 ] || fail "no display ($env): not one line: $(cat "$TMP/err")"
+  echo "ok   no display ($env): $(cat "$TMP/err")"
+done
+
 # A window of its own, default rules: the settled show equals the prepared
 # picture at the window's size; mouse moves leave it, a key ends it.
 start -window
-id=$(wait_for_window '^Screen Show$') || fail "-window: no window"
+id=$(wait_for_window '^Screen Show$') || no_window "-window"
 eval "$(xdotool getwindowgeometry --shell "$id")"
 want=$(expected "${WIDTH}x$HEIGHT") || exit 1
 wait_for_hash "$id" "$want" || fail "-window: never showed the prepared picture"
@@ -72,7 +87,7 @@ echo "ok   -window: mouse moves kept it, a key ended it"
 
 # Full screen over the display: the whole screen is the show; a click ends it.
 start -root
-wait_for_window '^Screen Show$' >/dev/null || fail "-root: no window"
+wait_for_window '^Screen Show$' >/dev/null || no_window "-root"
 want=$(expected "$SIZE") || exit 1
 wait_for_hash root "$want" || fail "-root: the screen never showed the prepared picture"
 xdotool click 1
@@ -82,7 +97,7 @@ echo "ok   -root: the screen equals orbeltool prepare; a click ended it"
 # Only Escape ends: a key and a click do not.
 settings OnlyEscKeyExit=1
 start /s
-wait_for_window '^Screen Show$' >/dev/null || fail "/s: no window"
+wait_for_window '^Screen Show$' >/dev/null || no_window "/s"
 sleep 0.5
 xdotool key a
 xdotool click 1
@@ -95,7 +110,7 @@ echo "ok   OnlyEscKeyExit: only Escape ended it"
 # it, a key does.
 settings ShowCursor=1 MouseMove=1
 start -root
-wait_for_window '^Screen Show$' >/dev/null || fail "ShowCursor: no window"
+wait_for_window '^Screen Show$' >/dev/null || no_window "ShowCursor"
 sleep 0.5
 xdotool click 1
 for i in $(seq 1 10); do xdotool mousemove $((100 + i * 10)) 100; sleep 0.05; done
@@ -107,7 +122,7 @@ echo "ok   ShowCursor: the mouse kept it, a key ended it"
 # Mouse moves end it when the settings say so: the seventh move.
 settings MouseMove=1
 start -root
-wait_for_window '^Screen Show$' >/dev/null || fail "MouseMove: no window"
+wait_for_window '^Screen Show$' >/dev/null || no_window "MouseMove"
 sleep 0.5
 for i in $(seq 1 3); do xdotool mousemove $((100 + i * 10)) 100; sleep 0.05; done
 must_run "three mouse moves with MouseMove"
@@ -161,7 +176,7 @@ hear() {
     sleep 0.1
   done
   start -window
-  wait_for_window '^Screen Show$' >/dev/null || fail "music: no window"
+  wait_for_window '^Screen Show$' >/dev/null || no_window "music"
   sleep "$2"
   xdotool key a
   must_end "a key during the music"

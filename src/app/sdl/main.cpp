@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "app/sdl/front_options.h"
 #include "app/sdl/sdl_show.h"
 #include "settings/settings_store.h"
+
+namespace {
+bool Set(const char* variable) { return variable && *variable; }
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,6 +33,18 @@ int main(int argc, char** argv) {
   // not switch it off as it does for a program of its own.
   if (options->Place == orbel::TFrontPlace::kForeign)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Only the window systems count: without them SDL would fall back to
+  // drivers that show nothing, and the show would run unseen until killed.
+  // A driver asked for by name (SDL_VIDEODRIVER) is used as it is.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    const bool x11 = Set(std::getenv("DISPLAY"));
+    const bool wayland = Set(std::getenv("WAYLAND_DISPLAY"));
+    if (!x11 && !wayland) {
+      std::fprintf(stderr, "imagesaver: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+      return 1;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "imagesaver: no display: %s\n", SDL_GetError());
     return 1;
