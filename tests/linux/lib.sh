@@ -71,7 +71,7 @@ ended_within() {
 # wait_for_window NAME-REGEX [SECONDS]: prints the id of the first mapped
 # window whose name matches.
 wait_for_window() {
-  local pattern="$1" seconds="${2:-20}" i id
+  local pattern="$1" seconds="${2:-30}" i id
   for i in $(seq 1 $(( seconds * 5 ))); do
     id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
     if [ -n "$id" ]; then
