@@ -11,6 +11,17 @@
 # Usage: sdl_front_test.sh IMAGESAVER ORBELTOOL SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
 imagesaver=$(realpath "$1") orbeltool=$(realpath "$2") src=$(realpath "$3")
+# A sanitizer build may add its own report (suppressed leaks) to stderr.
+sanitized=0
+ldd "$imagesaver" | grep -q libasan && sanitized=1
+# one_line FILE: the program said one line (its own, under a sanitizer).
+one_line() {
+  if [ "$sanitized" -eq 1 ]; then
+    [ "$(grep -c '^imagesaver: ' "$1")" -eq 1 ]
+  else
+    [ "$(wc -l <"$1")" -eq 1 ]
+  fi
+}
 SIZE=1024x768
 
 display_setup "$SIZE"
@@ -59,16 +70,16 @@ settings
 "$imagesaver" --bogus 2>"$TMP/err" && fail "--bogus accepted"
 code=$?
 [ "$code" -eq 2 ] || fail "--bogus: exit code $code"
-[ "$(wc -l <"$TMP/err")" -eq 1 ] || fail "--bogus: not one line: $(cat "$TMP/err")"
-echo "ok   bad argument: $(cat "$TMP/err")"
+one_line "$TMP/err" || fail "--bogus: not one line: $(cat "$TMP/err")"
+echo "ok   bad argument: $(head -n 1 "$TMP/err")"
 
 # No display: one line and exit code 1 at once, not a show nobody sees.
 for env in "DISPLAY=:65000" "DISPLAY="; do
   (cd "$saver" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$env" timeout 20 "$imagesaver" -window) 2>"$TMP/err"
   code=$?
   [ "$code" -eq 1 ] || fail "no display ($env): exit code $code"
-  [ "$(wc -l <"$TMP/err")" -eq 1 ] || fail "no display ($env): not one line: $(cat "$TMP/err")"
-  echo "ok   no display ($env): $(cat "$TMP/err")"
+  one_line "$TMP/err" || fail "no display ($env): not one line: $(cat "$TMP/err")"
+  echo "ok   no display ($env): $(head -n 1 "$TMP/err")"
 done
 
 # A window of its own, default rules: the settled show equals the prepared
@@ -126,7 +137,9 @@ wait_for_window '^Screen Show$' >/dev/null || no_window "MouseMove"
 sleep 0.5
 for i in $(seq 1 3); do xdotool mousemove $((100 + i * 10)) 100; sleep 0.05; done
 must_run "three mouse moves with MouseMove"
-for i in $(seq 1 8); do xdotool mousemove $((200 + i * 10)) 200; sleep 0.05; done
+# The seventh move after a reset ends it, and the countdown is reset every
+# 2 s: sixteen moves within a second hold seven on one side of any reset.
+for i in $(seq 1 16); do xdotool mousemove $((200 + i * 10)) 200; sleep 0.03; done
 must_end "mouse moves with MouseMove"
 echo "ok   MouseMove: a few moves kept it, more ended it"
 
@@ -163,6 +176,13 @@ trap 'HOME="$pulse" pulseaudio --kill >/dev/null 2>&1; cleanup' EXIT
 pactl set-default-sink cap || fail "no null sink"
 sox -n -r 44100 -c 2 -b 16 "$TMP/a.wav" synth 2.0 sine 440 vol 0.5
 lame --quiet -b 128 "$TMP/a.wav" "$saver/a.mp3"
+# The program finds libmpegdll.so by its run path. AddressSanitizer's
+# dlopen loads on its own behalf, with its own search path, so a sanitizer
+# build is given the program's run path as the library path.
+if [ "$sanitized" -eq 1 ]; then
+  LD_LIBRARY_PATH=$(readelf -d "$imagesaver" | sed -n 's/.*runpath: \[\(.*\)\]/\1/p')
+  export LD_LIBRARY_PATH
+fi
 settings PlayMusic=1 LoopMusic=0
 printf '%s\n' '[Music]' 'a.mp3=1' >>"$saver/Star.002"
 # hear EXPECT SECONDS: the show for SECONDS, then a key; the capture checked.

@@ -50,7 +50,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   orbel::LoadSettings(options->SettingsFile);
-  const int code = orbel::RunSdlShow(*options);
-  SDL_Quit();
-  return code;
+  // No SDL_Quit: the window is gone and the system's blanking restored
+  // when the show returns, and the process ends here. SDL_Quit would only
+  // unload the libraries SDL opened, leaving the session bus's blocks (kept
+  // by libdbus to the end) owned by code the leak checker can no longer
+  // name or suppress.
+  return orbel::RunSdlShow(*options);
 }
