@@ -12,10 +12,12 @@ platform/<system>/ implements them on one system (win32, posix, sdl,
 headless) and may use codecs and below, the seams and its own folder;
 platform/<system>/hosts/ (windows that host graphic controls) may use the
 components as well. Only app/<system>/ entry points reach into
-platform/<system>/ from outside it.
+platform/<system>/ from outside it; a front end without a pump of its own
+(app/sdl/) may also use the headless pump and host window.
 
 System headers: <windows.h> (and the other Windows SDK headers) appear only
-under platform/win32/ and app/win32/; SDL headers only under platform/sdl/.
+under platform/win32/ and app/win32/; SDL headers only under platform/sdl/
+and app/sdl/.
 
 mpegaudio/ (our MPEG audio library, beside src/) sits just above base: it
 may use base/ and itself, music/ may use its contract header, and its
@@ -61,6 +63,8 @@ def allowed(src, dst):
             return None
         if sl == "app" and ss == ds:
             return None
+        if sl == "app" and ss is not None and ds == "headless":
+            return None
         return f"reaches into platform/{ds}/ from outside it"
     if sl == "platform":
         ceiling = RANKS["components"] if sh else RANKS["platform"]
@@ -77,7 +81,7 @@ def system_header_ok(src, header):
     if WINDOWS_HEADERS.match(os.path.basename(header)) and "/" not in header:
         return system == "win32"
     if SDL_HEADER.match(header):
-        return layer == "platform" and system == "sdl"
+        return layer in ("platform", "app") and system == "sdl"
     return True
 
 
@@ -131,6 +135,8 @@ def self_test(root):
         "components/planted.cpp": '#include "platform/headless/headless_pump.h"\n',
         "platform/posix/planted.cpp": '#include "components/thread.h"\n',
         "settings/planted.cpp": "#include <SDL2/SDL.h>\n",
+        "app/planted.cpp": "#include <SDL.h>\n",
+        "app/sdl/planted.cpp": '#include "platform/win32/message_pump.h"\n',
         "mpegaudio/planted.cpp": '#include "music/show_music.h"\n#include <windows.h>\n',
     }
     found = check({**files, **planted})
@@ -140,6 +146,8 @@ def self_test(root):
         "app/win32/planted.cpp": '#include "platform/win32/message_pump.h"\n#include <windows.h>\n',
         "mpegaudio/win32/planted.cpp": '#include "base/result.h"\n#include <windows.h>\n',
         "music/planted.cpp": '#include "mpegaudio/mpegdll.h"\n',
+        "app/sdl/planted.cpp": '#include "platform/sdl/saver_system.h"\n'
+                               '#include "platform/headless/headless_pump.h"\n#include <SDL.h>\n',
     }
     wrongly = check({**files, **allowed_plants})
     if missing or wrongly:

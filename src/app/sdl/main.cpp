@@ -1,0 +1,59 @@
+// imagesaver: a saver folder's slide show on Linux, full screen, in a
+// window of its own, or inside a window XScreenSaver gives it.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/sdl/front_options.h"
+#include "app/sdl/sdl_show.h"
+#include "settings/settings_store.h"
+
+namespace {
+bool Set(const char* variable) { return variable && *variable; }
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::error_code ec;
+  const std::string here = std::filesystem::current_path(ec).string();
+  orbel::Result<orbel::TFrontOptions> options =
+      orbel::ParseFrontOptions(args, std::getenv("XSCREENSAVER_WINDOW"), here);
+  if (!options) {
+    std::fprintf(stderr, "imagesaver: %s\n", options.Message().c_str());
+    return 2;
+  }
+  // Relative items of the saver's lists name files in its folder.
+  std::filesystem::current_path(std::filesystem::path(options->SettingsFile).parent_path(), ec);
+
+  // Under a host the system's blanking is the host's business: SDL must
+  // not switch it off as it does for a program of its own.
+  if (options->Place == orbel::TFrontPlace::kForeign)
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Only the window systems count: without them SDL would fall back to
+  // drivers that show nothing, and the show would run unseen until killed.
+  // A driver asked for by name (SDL_VIDEODRIVER) is used as it is.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    const bool x11 = Set(std::getenv("DISPLAY"));
+    const bool wayland = Set(std::getenv("WAYLAND_DISPLAY"));
+    if (!x11 && !wayland) {
+      std::fprintf(stderr, "imagesaver: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+      return 1;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "imagesaver: no display: %s\n", SDL_GetError());
+    return 1;
+  }
+  orbel::LoadSettings(options->SettingsFile);
+  // No SDL_Quit: the window is gone and the system's blanking restored
+  // when the show returns, and the process ends here. SDL_Quit would only
+  // unload the libraries SDL opened, leaving the session bus's blocks (kept
+  // by libdbus to the end) owned by code the leak checker can no longer
+  // name or suppress.
+  return orbel::RunSdlShow(*options);
+}
