@@ -96,6 +96,8 @@ void TConfigDialog::Show() {
   gtk_widget_show_all(window_);
   // The current page can only be chosen once the pages are shown.
   gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), static_cast<int>(model_->ActivePage));
+  // The page tabs start with the focus, as on the other systems.
+  gtk_widget_grab_focus(notebook);
   g_signal_connect(notebook, "switch-page",
                    G_CALLBACK(+[](GtkNotebook*, GtkWidget*, guint page, gpointer model) {
                      static_cast<TDistributeConfigModel*>(model)->ActivePage =
@@ -192,25 +194,18 @@ GtkWidget* TConfigDialog::CheckButton(CheckId id, const char* text, GSList** gro
 
 void TConfigDialog::Toggled(CheckId id, bool active) {
   if (showing_) return;
+  // A radio group reports the button that went off before the one that
+  // came on; only the latter is the click, and showing the model in
+  // between would undo GTK's change half-way.
+  const bool radio = id <= CheckId::kStretch;
+  if (radio && !active) return;
   TDistributeConfigModel& m = *model_;
   switch (id) {
-    // A radio group reports the button that went off as well; only the
-    // one that came on is the click.
-    case CheckId::kNormalize:
-      if (active) m.ClickSequenceRadio(TSequenceRadio::kNormalize);
-      break;
-    case CheckId::kRandomize:
-      if (active) m.ClickSequenceRadio(TSequenceRadio::kRandomize);
-      break;
-    case CheckId::kOptimization:
-      if (active) m.ClickSizeRadio(TSizeRadio::kOptimization);
-      break;
-    case CheckId::kOriginal:
-      if (active) m.ClickSizeRadio(TSizeRadio::kOriginal);
-      break;
-    case CheckId::kStretch:
-      if (active) m.ClickSizeRadio(TSizeRadio::kStretch);
-      break;
+    case CheckId::kNormalize: m.ClickSequenceRadio(TSequenceRadio::kNormalize); break;
+    case CheckId::kRandomize: m.ClickSequenceRadio(TSequenceRadio::kRandomize); break;
+    case CheckId::kOptimization: m.ClickSizeRadio(TSizeRadio::kOptimization); break;
+    case CheckId::kOriginal: m.ClickSizeRadio(TSizeRadio::kOriginal); break;
+    case CheckId::kStretch: m.ClickSizeRadio(TSizeRadio::kStretch); break;
     case CheckId::kPlayMusic: m.ClickOptionCheck(TOptionCheck::kPlayMusic); break;
     case CheckId::kCaption: m.ClickOptionCheck(TOptionCheck::kCaption); break;
     case CheckId::kMouseMove: m.ClickExitCheck(TExitCheck::kMouseMove); break;

@@ -22,6 +22,7 @@ class TConfigDialog {
   void Show();
 
  private:
+  // The radio buttons come first: Toggled tells them apart by their place.
   enum class CheckId : uint8_t {
     kNormalize,
     kRandomize,
