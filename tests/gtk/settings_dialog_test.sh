@@ -5,10 +5,13 @@
 #
 # - the window "Image Saver Setting" appears; the exit page's interlock
 #   holds (with the cursor box ticked, the mouse and keyboard boxes take no
-#   focus); typing 0 and 9 into the interval and speed boxes stores 1 and 5;
+#   focus); typing 0 and 9 into the interval and speed boxes stores 1 and 5
+#   (Enter right after typing included);
 #   the caption box and the "Shuffle" radio button change; OK writes exactly
 #   those keys and leaves every other line of the file as it was;
-# - Cancel, after changes, leaves the file byte-identical;
+# - Cancel, after changes, leaves the file byte-identical; started in a
+#   folder it finds the one ".002" there, and a command line that names no
+#   settings file (two in the folder, none, a bad option) ends with 2;
 # - with a read-only settings file OK still closes the dialog and the file
 #   stays byte-identical;
 # - a link to a "file:" address starts nothing, while the author's mail
@@ -18,7 +21,7 @@
 # Usage: settings_dialog_test.sh IMAGESAVER_SETTINGS [SCREENSHOT.png]
 # The optional second argument receives a picture of the dialog.
 set -u
-DIALOG=$1
+DIALOG=$(realpath "$1")
 SCREENSHOT=${2:-}
 
 TMP=$(mktemp -d /tmp/orbel-gtk.XXXXXX)
@@ -75,11 +78,17 @@ write_settings() {
     '[Pictures]' 'sunset.jpg=1' '[Extra]' '; kept as it is' 'Note=keep me' >"$1"
 }
 
+# start_dialog FILE: with --saver FILE; start_dialog with no argument: in
+# the current folder, which holds the one settings file.
 start_dialog() {
-  "$DIALOG" --saver "$1" >>"$TMP/dialog.log" 2>&1 &
+  if [ $# -gt 0 ]; then
+    "$DIALOG" --saver "$1" >>"$TMP/dialog.log" 2>&1 &
+  else
+    "$DIALOG" >>"$TMP/dialog.log" 2>&1 &
+  fi
   DIALOG_PID=$!
   WIN=$(timeout 15 xdotool search --sync --onlyvisible --name '^Image Saver Setting$' | head -1)
-  [ -n "$WIN" ] || fail "the dialog window did not appear"
+  [ -n "$WIN" ] || fail "the dialog window did not appear: $(cat "$TMP/dialog.log")"
   xdotool windowfocus --sync "$WIN" || fail "cannot focus the dialog"
   sleep 0.5
 }
@@ -126,12 +135,14 @@ cp "$ini" "$TMP/baseline"
 # there changes nothing ("Keyboard Button Press" would otherwise toggle).
 start_dialog "$ini"
 keys Right Tab Tab Tab Tab space shift+Tab space Left
-# Options page: colour box, interval, speed, caption box, sequence radios.
-keys Tab Tab
-xdotool type --delay 120 0
-keys Tab
+# Options page, in focus order: colour box, interval, speed, caption box,
+# sequence radios. The speed box is left with Shift+Tab; Enter straight
+# after typing into the interval box presses OK.
+keys Tab Tab Tab Tab space Tab Down shift+Tab shift+Tab
 xdotool type --delay 120 9
-keys Tab space Tab Down alt+o
+keys shift+Tab
+xdotool type --delay 120 0
+keys Return
 wait_closed "OK"
 sed -e 's/^ImageInterval=7\(\r\?\)$/ImageInterval=1\1/' \
   -e 's/^EffectSpeed2=3\(\r\?\)$/EffectSpeed2=5\1/' \
@@ -153,6 +164,26 @@ xdotool type --delay 120 42
 keys Tab Tab space alt+c
 wait_closed "Cancel"
 cmp -s "$TMP/before" "$ini" || fail "Cancel changed the settings file"
+
+# 3b. Started in the saver's folder without arguments; Cancel at once.
+(cd "$TMP/saver" && start_dialog && keys alt+c && wait_closed "Cancel in the folder") || exit 1
+cmp -s "$TMP/before" "$ini" || fail "Cancel changed the settings file"
+
+# Command lines that name no settings file end at once with status 2.
+mkdir -p "$TMP/empty"
+cp "$ini" "$TMP/saver/Second.002"
+for args in "--bogus" "--saver" "--saver $TMP/none.002" "--saver $TMP/saver" "@$TMP/empty" \
+  "@$TMP/saver"; do
+  if [ "${args#@}" != "$args" ]; then
+    (cd "${args#@}" && timeout 10 "$DIALOG" >/dev/null 2>&1)
+  else
+    # shellcheck disable=SC2086
+    timeout 10 "$DIALOG" $args >/dev/null 2>&1
+  fi
+  status=$?
+  [ "$status" = 2 ] || fail "'$args' ended with $status, not 2"
+done
+rm "$TMP/saver/Second.002"
 
 # 4. A read-only settings file: OK closes the dialog and writes nothing.
 chmod a-w "$ini"

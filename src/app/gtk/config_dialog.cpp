@@ -235,6 +235,8 @@ GtkWidget* TConfigDialog::SpinButton(TSpinBox& box) {
   GtkWidget* spin = gtk_spin_button_new_with_range(box.MinValue(), box.MaxValue(), 1);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(spin), box.Value());
   gtk_entry_set_width_chars(GTK_ENTRY(spin), 5);
+  // Enter straight after typing presses OK, as everywhere in the dialog.
+  gtk_entry_set_activates_default(GTK_ENTRY(spin), TRUE);
   // Every keystroke and arrow step goes to the model as text; the model
   // decides what the text stands for.
   g_signal_connect(spin, "changed", G_CALLBACK(+[](GtkEditable* e, gpointer b) {
