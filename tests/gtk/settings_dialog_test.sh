@@ -6,9 +6,9 @@
 # - the window "Image Saver Setting" appears; the exit page's interlock
 #   holds (with the cursor box ticked, the mouse and keyboard boxes take no
 #   focus); typing 0 and 9 into the interval and speed boxes stores 1 and 5
-#   (Enter right after typing included);
-#   the caption box and the "Shuffle" radio button change; OK writes exactly
-#   those keys and leaves every other line of the file as it was;
+#   (Enter right after typing included); the colour, the caption box and
+#   the "Shuffle" radio button change; OK writes exactly those keys and
+#   leaves every other line of the file as it was;
 # - Cancel, after changes, leaves the file byte-identical; started in a
 #   folder it finds the one ".002" there, and a command line that names no
 #   settings file (two in the folder, none, a bad option) ends with 2;
@@ -136,9 +136,10 @@ cp "$ini" "$TMP/baseline"
 start_dialog "$ini"
 keys Right Tab Tab Tab Tab space shift+Tab space Left
 # Options page, in focus order: colour box, interval, speed, caption box,
-# sequence radios. The speed box is left with Shift+Tab; Enter straight
+# sequence radios; Down in the colour box picks the next colour, Maroon
+# ($000080). The speed box is left with Shift+Tab; Enter straight
 # after typing into the interval box presses OK.
-keys Tab Tab Tab Tab space Tab Down shift+Tab shift+Tab
+keys Tab Down Tab Tab Tab space Tab Down shift+Tab shift+Tab
 xdotool type --delay 120 9
 keys shift+Tab
 xdotool type --delay 120 0
@@ -148,12 +149,13 @@ sed -e 's/^ImageInterval=7\(\r\?\)$/ImageInterval=1\1/' \
   -e 's/^EffectSpeed2=3\(\r\?\)$/EffectSpeed2=5\1/' \
   -e 's/^RandomImage=0\(\r\?\)$/RandomImage=1\1/' \
   -e 's/^ShowCursor=0\(\r\?\)$/ShowCursor=1\1/' \
-  -e 's/^ForceHide=0\(\r\?\)$/ForceHide=1\1/' "$TMP/baseline" >"$TMP/expected"
-[ "$(diff "$TMP/baseline" "$TMP/expected" | grep -c '^>')" = 5 ] ||
-  fail "the baseline does not hold the five keys as expected"
+  -e 's/^ForceHide=0\(\r\?\)$/ForceHide=1\1/' \
+  -e 's/^BackgroundColor=0\(\r\?\)$/BackgroundColor=128\1/' "$TMP/baseline" >"$TMP/expected"
+[ "$(diff "$TMP/baseline" "$TMP/expected" | grep -c '^>')" = 6 ] ||
+  fail "the baseline does not hold the six keys as expected"
 cmp -s "$TMP/expected" "$ini" || {
   diff "$TMP/expected" "$ini" >&2
-  fail "OK wrote other changes than the five made"
+  fail "OK wrote other changes than the six made"
 }
 
 # 3. Cancel after changes writes nothing.

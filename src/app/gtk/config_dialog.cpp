@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialog/color_box.h"
+#include "platform/system_colors.h"
 
 namespace orbel::gtkview {
 namespace {
@@ -46,6 +47,39 @@ GtkWidget* PlainLabel(const std::string& text) {
 void SetShown(GtkWidget* widget, bool shown) {
   gtk_widget_set_no_show_all(widget, !shown);
   gtk_widget_set_visible(widget, shown);
+}
+
+// The colour picker's columns: a swatch, the name, the stored value.
+enum ColorColumn : int { kColorSwatch, kColorName, kColorValue };
+
+// The picker of the background colour: each item a swatch and its name,
+// the stored colour selected.
+GtkWidget* ColorBox(int32_t stored) {
+  GtkListStore* items = gtk_list_store_new(3, GDK_TYPE_PIXBUF, G_TYPE_STRING, G_TYPE_INT);
+  for (const TColorItem& c : ColorBoxItems(stored)) {
+    const TColor bgr = platform::ResolveColor(c.Color);
+    GdkPixbuf* swatch = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 16, 12);
+    // 0x00BBGGRR to GDK's 0xRRGGBBAA.
+    const guint32 rgba = (static_cast<guint32>(bgr & 0xFF) << 24) |
+                         (static_cast<guint32>((bgr >> 8) & 0xFF) << 16) |
+                         (static_cast<guint32>((bgr >> 16) & 0xFF) << 8) | 0xFF;
+    gdk_pixbuf_fill(swatch, rgba);
+    GtkTreeIter at;
+    gtk_list_store_append(items, &at);
+    gtk_list_store_set(items, &at, kColorSwatch, swatch, kColorName, c.Name.c_str(), kColorValue,
+                       c.Color, -1);
+    g_object_unref(swatch);
+  }
+  GtkWidget* box = gtk_combo_box_new_with_model(GTK_TREE_MODEL(items));
+  g_object_unref(items);
+  GtkCellRenderer* swatch = gtk_cell_renderer_pixbuf_new();
+  gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(box), swatch, FALSE);
+  gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(box), swatch, "pixbuf", kColorSwatch);
+  GtkCellRenderer* name = gtk_cell_renderer_text_new();
+  gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(box), name, TRUE);
+  gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(box), name, "text", kColorName);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(box), static_cast<int>(ColorBoxIndex(stored)));
+  return box;
 }
 
 struct LinkData {
@@ -260,15 +294,13 @@ GtkWidget* TConfigDialog::BuildOptionsPage() {
   gtk_grid_set_row_spacing(GTK_GRID(grid), 4);
   gtk_grid_set_column_spacing(GTK_GRID(grid), 6);
   gtk_grid_attach(GTK_GRID(grid), PlainLabel("Background Color: "), 0, 0, 1, 1);
-  GtkWidget* colors = gtk_combo_box_text_new();
-  for (const TColorItem& c : ColorBoxItems(m.BackcolorCb))
-    gtk_combo_box_text_append(GTK_COMBO_BOX_TEXT(colors), std::to_string(c.Color).c_str(),
-                              c.Name.c_str());
-  gtk_combo_box_set_active(GTK_COMBO_BOX(colors), static_cast<int>(ColorBoxIndex(m.BackcolorCb)));
+  GtkWidget* colors = ColorBox(m.BackcolorCb);
   g_signal_connect(colors, "changed", G_CALLBACK(+[](GtkComboBox* c, gpointer model) {
-                     if (const gchar* id = gtk_combo_box_get_active_id(c))
-                       static_cast<TDistributeConfigModel*>(model)->BackcolorCb =
-                           static_cast<int32_t>(g_ascii_strtoll(id, nullptr, 10));
+                     GtkTreeIter at;
+                     if (!gtk_combo_box_get_active_iter(c, &at)) return;
+                     gint color = 0;
+                     gtk_tree_model_get(gtk_combo_box_get_model(c), &at, kColorValue, &color, -1);
+                     static_cast<TDistributeConfigModel*>(model)->BackcolorCb = color;
                    }),
                    model_);
   gtk_grid_attach(GTK_GRID(grid), colors, 1, 0, 1, 1);
