@@ -17,7 +17,7 @@ platform/<system>/ from outside it; a front end without a pump of its own
 
 System headers: <windows.h> (and the other Windows SDK headers) appear only
 under platform/win32/ and app/win32/; SDL headers only under platform/sdl/
-and app/sdl/.
+and app/sdl/; GTK headers only under platform/gtk/ and app/gtk/.
 
 mpegaudio/ (our MPEG audio library, beside src/) sits just above base: it
 may use base/ and itself, music/ may use its contract header, and its
@@ -35,11 +35,13 @@ RANKS = {
     "settings": 5, "pictureshow": 6, "slideshow": 7, "music": 7, "dialog": 7,
     "app": 8,
 }
-SYSTEMS = {"win32", "posix", "sdl", "headless"}
+SYSTEMS = {"win32", "posix", "sdl", "headless", "gtk"}
 WINDOWS_HEADERS = re.compile(
     r"^(windows|winbase|wingdi|winuser|wincodec|mmsystem|mmreg|msacm|commctrl|"
     r"shellapi|shlobj|objbase|ole2|initguid|winreg|scrnsave|dsound)\.h$", re.I)
 SDL_HEADER = re.compile(r"^SDL2?(/|_|\.h)", re.I)
+# GTK 3 and the libraries it brings (GDK, GLib, Pango, cairo).
+GTK_HEADER = re.compile(r"^(gtk|gdk|glib|gio|pango|cairo)[-/.]", re.I)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 
@@ -82,6 +84,8 @@ def system_header_ok(src, header):
         return system == "win32"
     if SDL_HEADER.match(header):
         return layer in ("platform", "app") and system == "sdl"
+    if GTK_HEADER.match(header):
+        return system == "gtk" and layer in ("platform", "app")
     return True
 
 
@@ -137,6 +141,7 @@ def self_test(root):
         "settings/planted.cpp": "#include <SDL2/SDL.h>\n",
         "app/planted.cpp": "#include <SDL.h>\n",
         "app/sdl/planted.cpp": '#include "platform/win32/message_pump.h"\n',
+        "dialog/planted.cpp": "#include <gtk/gtk.h>\n",
         "mpegaudio/planted.cpp": '#include "music/show_music.h"\n#include <windows.h>\n',
     }
     found = check({**files, **planted})
@@ -148,6 +153,7 @@ def self_test(root):
         "music/planted.cpp": '#include "mpegaudio/mpegdll.h"\n',
         "app/sdl/planted.cpp": '#include "platform/sdl/saver_system.h"\n'
                                '#include "platform/headless/headless_pump.h"\n#include <SDL.h>\n',
+        "app/gtk/planted.cpp": '#include "dialog/config_form.h"\n#include <gtk/gtk.h>\n',
     }
     wrongly = check({**files, **allowed_plants})
     if missing or wrongly:

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libgif-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libwebp-dev libsdl2-dev
+  libgtk-3-dev
   xvfb xdotool x11-utils imagemagick ffmpeg
   wine wine64 wine32:i386
   chromium

@@ -1,0 +1,219 @@
+#!/bin/bash
+# End-to-end test of imagesaver-settings, the GTK settings dialog, on a
+# private Xvfb display, driven with xdotool through the keyboard (GTK draws
+# its controls itself, so there are no child windows to click by name):
+#
+# - the window "Image Saver Setting" appears; the exit page's interlock
+#   holds (with the cursor box ticked, the mouse and keyboard boxes take no
+#   focus); typing 0 and 9 into the interval and speed boxes stores 1 and 5
+#   (Enter right after typing included); the colour, the caption box and
+#   the "Shuffle" radio button change; OK writes exactly those keys and
+#   leaves every other line of the file as it was;
+# - Cancel, after changes, leaves the file byte-identical; started in a
+#   folder it finds the one ".002" there, and a command line that names no
+#   settings file (two in the folder, none, a bad option) ends with 2;
+# - with a read-only settings file OK still closes the dialog and the file
+#   stays byte-identical;
+# - a link to a "file:" address starts nothing, while the author's mail
+#   link hands "mailto:..." to xdg-open as one argument (a recording
+#   xdg-open comes first on PATH).
+#
+# Usage: settings_dialog_test.sh IMAGESAVER_SETTINGS [SCREENSHOT.png]
+# The optional second argument receives a picture of the dialog.
+set -u
+DIALOG=$(realpath "$1")
+SCREENSHOT=${2:-}
+
+TMP=$(mktemp -d /tmp/orbel-gtk.XXXXXX)
+XVFB_PID=""
+DIALOG_PID=""
+cleanup() {
+  [ -n "$DIALOG_PID" ] && kill "$DIALOG_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# A display number from our pid, clear of parallel tests and other users.
+start_display() {
+  local n d i
+  for n in $(seq 0 40); do
+    d=$((100 + ($$ + n * 7) % 800))
+    { [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; } && continue
+    Xvfb ":$d" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for i in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$d" ] && break
+      sleep 0.1
+    done
+    if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
+      export DISPLAY=":$d"
+      return
+    fi
+  done
+  fail "could not start Xvfb"
+}
+
+# The recording xdg-open: one line per call, "ARGC:ARGS".
+mkdir -p "$TMP/bin"
+cat >"$TMP/bin/xdg-open" <<EOS
+#!/bin/sh
+printf '%s:%s\n' "\$#" "\$*" >>"$TMP/xdg-open.log"
+EOS
+chmod +x "$TMP/bin/xdg-open"
+export PATH="$TMP/bin:$PATH"
+export NO_AT_BRIDGE=1 GDK_BACKEND=x11
+start_display
+
+# write_settings FILE WEBSITE: a saver with a caption and one unknown
+# section, in the CR LF lines the authoring tool writes.
+write_settings() {
+  printf '%s\r\n' '[Set]' 'ScrName=Sunset Pictures' 'Author=Ann Example' "Website=$2" \
+    'ScrEmail=ann@example.com' 'ImageInterval=7' 'EffectSpeed2=3' 'ImageSize=0' \
+    'RandomImage=0' 'MouseMove=1' 'KeyboardPress=0' '[Caption]' 'Position=1' \
+    '[Pictures]' 'sunset.jpg=1' '[Extra]' '; kept as it is' 'Note=keep me' >"$1"
+}
+
+# start_dialog FILE: with --saver FILE; start_dialog with no argument: in
+# the current folder, which holds the one settings file.
+start_dialog() {
+  if [ $# -gt 0 ]; then
+    "$DIALOG" --saver "$1" >>"$TMP/dialog.log" 2>&1 &
+  else
+    "$DIALOG" >>"$TMP/dialog.log" 2>&1 &
+  fi
+  DIALOG_PID=$!
+  WIN=$(timeout 15 xdotool search --sync --onlyvisible --name '^Image Saver Setting$' | head -1)
+  [ -n "$WIN" ] || fail "the dialog window did not appear: $(cat "$TMP/dialog.log")"
+  xdotool windowfocus --sync "$WIN" || fail "cannot focus the dialog"
+  sleep 0.5
+}
+
+keys() {
+  xdotool key --delay 120 "$@"
+  sleep 0.2
+}
+
+# The process ends by itself once the window closes.
+wait_closed() {
+  local i
+  for i in $(seq 1 100); do
+    kill -0 "$DIALOG_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$DIALOG_PID" 2>/dev/null && fail "$1: the dialog is still open"
+  wait "$DIALOG_PID" || fail "$1: the dialog ended with an error"
+  DIALOG_PID=""
+}
+
+mkdir -p "$TMP/saver"
+ini="$TMP/saver/Sunset.002"
+
+# 1. OK with nothing changed writes the dialog's keys; every line of the
+# original file is still there.
+write_settings "$ini" "http://pictures.example.com/"
+cp "$ini" "$TMP/original"
+start_dialog "$ini"
+# A picture of 255 colours keeps the README's copy small.
+if [ -n "$SCREENSHOT" ]; then
+  import -window "$WIN" "$TMP/shot.png" && convert "$TMP/shot.png" +dither -colors 255 "PNG8:$SCREENSHOT"
+fi
+keys alt+o
+wait_closed "OK unchanged"
+while IFS= read -r line; do
+  grep -qxF -- "$line" "$ini" || fail "OK lost or changed the line: $line"
+done <"$TMP/original"
+cp "$ini" "$TMP/baseline"
+
+# 2. Changes, then OK. The focus starts on the page tabs. On the exit page
+# the fourth box is "Show mouse cursor"; once it is ticked the three boxes
+# above it are disabled, so Shift+Tab goes back to the tabs and the space
+# there changes nothing ("Keyboard Button Press" would otherwise toggle).
+start_dialog "$ini"
+keys Right Tab Tab Tab Tab space shift+Tab space Left
+# Options page, in focus order: colour box, interval, speed, caption box,
+# sequence radios; Down in the colour box picks the next colour, Maroon
+# ($000080). The speed box is left with Shift+Tab; Enter straight
+# after typing into the interval box presses OK.
+keys Tab Down Tab Tab Tab space Tab Down shift+Tab shift+Tab
+xdotool type --delay 120 9
+keys shift+Tab
+xdotool type --delay 120 0
+keys Return
+wait_closed "OK"
+sed -e 's/^ImageInterval=7\(\r\?\)$/ImageInterval=1\1/' \
+  -e 's/^EffectSpeed2=3\(\r\?\)$/EffectSpeed2=5\1/' \
+  -e 's/^RandomImage=0\(\r\?\)$/RandomImage=1\1/' \
+  -e 's/^ShowCursor=0\(\r\?\)$/ShowCursor=1\1/' \
+  -e 's/^ForceHide=0\(\r\?\)$/ForceHide=1\1/' \
+  -e 's/^BackgroundColor=0\(\r\?\)$/BackgroundColor=128\1/' "$TMP/baseline" >"$TMP/expected"
+[ "$(diff "$TMP/baseline" "$TMP/expected" | grep -c '^>')" = 6 ] ||
+  fail "the baseline does not hold the six keys as expected"
+cmp -s "$TMP/expected" "$ini" || {
+  diff "$TMP/expected" "$ini" >&2
+  fail "OK wrote other changes than the six made"
+}
+
+# 3. Cancel after changes writes nothing.
+cp "$ini" "$TMP/before"
+start_dialog "$ini"
+keys Tab Tab
+xdotool type --delay 120 42
+keys Tab Tab space alt+c
+wait_closed "Cancel"
+cmp -s "$TMP/before" "$ini" || fail "Cancel changed the settings file"
+
+# 3b. Started in the saver's folder without arguments; Cancel at once.
+(cd "$TMP/saver" && start_dialog && keys alt+c && wait_closed "Cancel in the folder") || exit 1
+cmp -s "$TMP/before" "$ini" || fail "Cancel changed the settings file"
+
+# Command lines that name no settings file end at once with status 2.
+mkdir -p "$TMP/empty"
+cp "$ini" "$TMP/saver/Second.002"
+for args in "--bogus" "--saver" "--saver $TMP/none.002" "--saver $TMP/saver" "@$TMP/empty" \
+  "@$TMP/saver"; do
+  if [ "${args#@}" != "$args" ]; then
+    (cd "${args#@}" && timeout 10 "$DIALOG" >/dev/null 2>&1)
+  else
+    # shellcheck disable=SC2086
+    timeout 10 "$DIALOG" $args >/dev/null 2>&1
+  fi
+  status=$?
+  [ "$status" = 2 ] || fail "'$args' ended with $status, not 2"
+done
+rm "$TMP/saver/Second.002"
+
+# 4. A read-only settings file: OK closes the dialog and writes nothing.
+chmod a-w "$ini"
+start_dialog "$ini"
+keys Tab Tab
+xdotool type --delay 120 42
+keys alt+o
+wait_closed "OK on a read-only file"
+cmp -s "$TMP/before" "$ini" || fail "a read-only settings file was changed"
+chmod u+w "$ini"
+
+# 5. Links: the web address line (a "file:" address here) is before the
+# tabs in the focus order, the author's mail link before it.
+write_settings "$ini" "file:///bin/sh"
+cp "$ini" "$TMP/before"
+start_dialog "$ini"
+keys shift+Tab Return
+sleep 1
+[ -e "$TMP/xdg-open.log" ] && fail "a file: link started xdg-open: $(cat "$TMP/xdg-open.log")"
+keys shift+Tab Return
+for i in $(seq 1 50); do
+  [ -s "$TMP/xdg-open.log" ] && break
+  sleep 0.1
+done
+[ "$(cat "$TMP/xdg-open.log" 2>/dev/null)" = "1:mailto:ann@example.com" ] ||
+  fail "the mail link gave: $(cat "$TMP/xdg-open.log" 2>/dev/null)"
+keys alt+c
+wait_closed "Cancel after links"
+cmp -s "$TMP/before" "$ini" || fail "link clicks changed the settings file"
+
+echo "PASS"
