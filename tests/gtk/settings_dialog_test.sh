@@ -21,6 +21,7 @@
 # Usage: settings_dialog_test.sh IMAGESAVER_SETTINGS [SCREENSHOT.png]
 # The optional second argument receives a picture of the dialog.
 set -u
+. "$(dirname "$0")/../support/x_display.sh"
 DIALOG=$(realpath "$1")
 SCREENSHOT=${2:-}
 
@@ -38,25 +39,6 @@ fail() {
   exit 1
 }
 
-# A display number from our pid, clear of parallel tests and other users.
-start_display() {
-  local n d i
-  for n in $(seq 0 40); do
-    d=$((100 + ($$ + n * 7) % 800))
-    { [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; } && continue
-    Xvfb ":$d" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for i in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$d" ] && break
-      sleep 0.1
-    done
-    if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
-      export DISPLAY=":$d"
-      return
-    fi
-  done
-  fail "could not start Xvfb"
-}
 
 # The recording xdg-open: one line per call, "ARGC:ARGS".
 mkdir -p "$TMP/bin"
@@ -67,7 +49,7 @@ EOS
 chmod +x "$TMP/bin/xdg-open"
 export PATH="$TMP/bin:$PATH"
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11
-start_display
+start_private_display 800x600 || fail "could not start Xvfb"
 
 # write_settings FILE WEBSITE: a saver with a caption and one unknown
 # section, in the CR LF lines the authoring tool writes.

@@ -6,11 +6,15 @@
 #   wine_run 30 prog.exe args...   # runs with a time bound, returns its exit code
 #   shot out.png          # screenshot of the whole display
 #
+# and what tests/support/x_display.sh gives (wait_for_window, ended_within,
+# picture_hash), below the saver helpers.
+#
 # Every test gets its own prefix (a prefix made before wine32 was installed
 # cannot start programs) and its own display number, so tests may run in
 # parallel.
 
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../support/x_display.sh"
 
 WINE_TMP=""
 XVFB_PID=""
@@ -33,24 +37,7 @@ wine_setup() {
   local geometry="${1:-1024x768}"
   WINE_TMP=$(mktemp -d /tmp/orbel-wine.XXXXXX)
   trap wine_cleanup EXIT
-  local n
-  for n in $(seq 0 40); do
-    # Pick a display number from our pid to stay clear of parallel tests.
-    local d=$(( 100 + ($$ + n * 7) % 800 ))
-    [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] && continue
-    Xvfb ":$d" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$d" ] && break
-      sleep 0.1
-    done
-    if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
-      export DISPLAY=":$d"
-      break
-    fi
-  done
-  [ -n "${DISPLAY:-}" ] || fail "could not start Xvfb"
+  start_private_display "$geometry" || fail "could not start Xvfb"
   export WINEPREFIX="$WINE_TMP/prefix"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -77,21 +64,6 @@ wine_run() {
 wine_start() {
   wine "$@" &
   WINE_PID=$!
-}
-
-# wait_for_window NAME-REGEX [SECONDS]: waits until a window whose name
-# matches is mapped; prints its id.
-wait_for_window() {
-  local pattern="$1" seconds="${2:-30}" i id
-  for i in $(seq 1 $(( seconds * 5 ))); do
-    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.2
-  done
-  return 1
 }
 
 # shot FILE: screenshot of the whole display.
@@ -141,21 +113,6 @@ saver_start() {
   SAVER_PID=$!
 }
 
-# ended_within PID SECONDS: true when PID ends within SECONDS (tenths
-# allowed, e.g. 2.5); its exit code is then in ENDED_CODE.
-ended_within() {
-  local pid="$1" tenths i
-  tenths=$(awk -v s="$2" 'BEGIN { printf "%d", s * 10 }')
-  for i in $(seq 1 "$tenths"); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && return 1
-  ENDED_CODE=0
-  wait "$pid" 2>/dev/null || ENDED_CODE=$?
-  return 0
-}
-
 # saver_stop PID: ends a saver that a test leaves running.
 saver_stop() {
   kill "$1" >/dev/null 2>&1 || true
@@ -169,7 +126,3 @@ screen_hash() {
   import -display "$DISPLAY" -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
 
-# picture_hash FILE: the same checksum of a picture file's pixels.
-picture_hash() {
-  convert "$1" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
-}
