@@ -173,3 +173,30 @@ screen_hash() {
 picture_hash() {
   convert "$1" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
+
+# ---- nothing crashed, nothing popped up --------------------------------------
+
+# prefix_process PATTERN: pids of the programs of this test's Wine prefix
+# whose command line holds PATTERN (Wine starts winedbg on a crash).
+prefix_process() {
+  local pid
+  for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+    { tr '\0' '\n' <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+      tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qi "$1" && echo "$pid"; } 2>/dev/null
+  done
+}
+
+# no_other_window WHAT EXPECTED: fails unless every named window on the
+# display matches EXPECTED (a regex; empty: no named window at all) and no
+# winedbg runs: a message box, a crash dialog or a window left behind
+# would be one.
+no_other_window() {
+  local id name
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+    [ -z "$name" ] && continue
+    [ -n "$2" ] && [[ "$name" =~ $2 ]] && continue
+    fail "$1: a window '$name' is on the display"
+  done
+  [ -z "$(prefix_process winedbg)" ] || fail "$1: winedbg runs (a program crashed)"
+}
