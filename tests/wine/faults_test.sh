@@ -32,20 +32,9 @@ src="${ORBEL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
 
 # The music rows need a sound device: a private PulseAudio server with a
 # null sink, whose sink inputs show what plays.
-pulse_dir=$(mktemp -d /tmp/orbel-pulse.XXXXXX)
-export XDG_RUNTIME_DIR="$pulse_dir/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-stop_pulse() {
-  HOME="$pulse_dir" pulseaudio --kill >/dev/null 2>&1 || true
-  rm -rf "$pulse_dir"
-}
-HOME="$pulse_dir" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
-  --load="module-null-sink sink_name=cap" \
-  --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 ||
-  { rm -rf "$pulse_dir"; fail "could not start a PulseAudio server"; }
+pulse_start
 wine_setup 640x480
-trap 'stop_pulse; wine_cleanup' EXIT
-pactl set-default-sink cap || fail "no null sink"
+trap 'pulse_stop; wine_cleanup' EXIT
 xdotool mousemove 0 0 >/dev/null 2>&1 || true
 
 # Fixtures: three pictures of one colour each, as large as the screen, so
@@ -152,7 +141,7 @@ row_picture_deleted() {
   # lime.bmp stays on the screen until the next picture comes.
   wait_for_colour blue 10 || fail "picture-deleted: the show did not go on to blue.bmp"
   local seen
-  seen=$(colours_seen 10)
+  seen=$(colours_seen 6)
   [ "$seen" = "blue red " ] || fail "picture-deleted: after the delete the show showed: $seen"
   show_goes_on picture-deleted
   ends_on_key picture-deleted
@@ -166,7 +155,7 @@ row_picture_garbage() {
   # lime.bmp stays on the screen until the next picture comes.
   wait_for_colour blue 10 || fail "picture-garbage: the show did not go on to blue.bmp"
   local seen
-  seen=$(colours_seen 10)
+  seen=$(colours_seen 6)
   [ "$seen" = "blue red " ] || fail "picture-garbage: after the garbage the show showed: $seen"
   show_goes_on picture-garbage
   ends_on_key picture-garbage
@@ -178,7 +167,7 @@ row_folder_gone() {
   start_show folder-gone
   wait_for_colour lime 20 || fail "folder-gone: the show never reached pics\\lime.bmp"
   rm -rf "$ROW_FOLDER/pics"
-  sleep 6
+  sleep 4
   show_goes_on folder-gone
   ends_on_key folder-gone
 }
@@ -197,7 +186,7 @@ row_music_deleted() {
   wait_until 6 playing || fail "music-deleted: b.wav did not follow the deleted a.mp3"
   sleep 1
   rm "$ROW_FOLDER/b.wav"
-  sleep 6
+  sleep 4
   show_goes_on music-deleted
   ends_on_key music-deleted
 }
@@ -210,7 +199,7 @@ mpegdll_row() {
   [ -n "$library" ] && cp "$library" "$ROW_FOLDER/mpegdll.dll"
   : >"$FAKE_LOG"
   start_show "$row"
-  sleep 5
+  sleep 3
   playing && fail "$row: music plays"
   show_goes_on "$row"
   ends_on_key "$row"

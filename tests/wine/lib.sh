@@ -200,3 +200,24 @@ no_other_window() {
   done
   [ -z "$(prefix_process winedbg)" ] || fail "$1: winedbg runs (a program crashed)"
 }
+
+# ---- sound ------------------------------------------------------------------
+
+# pulse_start: a private PulseAudio server whose default sink is the null
+# sink "cap", for programs started from now on. Call it before wine_setup,
+# then: trap 'pulse_stop; wine_cleanup' EXIT.
+pulse_start() {
+  PULSE_DIR=$(mktemp -d /tmp/orbel-pulse.XXXXXX)
+  export XDG_RUNTIME_DIR="$PULSE_DIR/run"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  HOME="$PULSE_DIR" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+    --load="module-null-sink sink_name=cap" \
+    --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 ||
+    { rm -rf "$PULSE_DIR"; fail "could not start a PulseAudio server"; }
+  pactl set-default-sink cap || { pulse_stop; fail "no null sink"; }
+}
+
+pulse_stop() {
+  HOME="$PULSE_DIR" pulseaudio --kill >/dev/null 2>&1 || true
+  rm -rf "$PULSE_DIR"
+}
