@@ -126,3 +126,50 @@ screen_hash() {
   import -display "$DISPLAY" -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
 
+# ---- nothing crashed, nothing popped up --------------------------------------
+
+# prefix_process PATTERN: pids of the programs of this test's Wine prefix
+# whose command line holds PATTERN (Wine starts winedbg on a crash).
+prefix_process() {
+  local pid
+  for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+    { tr '\0' '\n' <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+      tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qi "$1" && echo "$pid"; } 2>/dev/null
+  done
+}
+
+# no_other_window WHAT EXPECTED: fails unless every named window on the
+# display matches EXPECTED (a regex; empty: no named window at all) and no
+# winedbg runs: a message box, a crash dialog or a window left behind
+# would be one.
+no_other_window() {
+  local id name
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+    [ -z "$name" ] && continue
+    [ -n "$2" ] && [[ "$name" =~ $2 ]] && continue
+    fail "$1: a window '$name' is on the display"
+  done
+  [ -z "$(prefix_process winedbg)" ] || fail "$1: winedbg runs (a program crashed)"
+}
+
+# ---- sound ------------------------------------------------------------------
+
+# pulse_start: a private PulseAudio server whose default sink is the null
+# sink "cap", for programs started from now on. Call it before wine_setup,
+# then: trap 'pulse_stop; wine_cleanup' EXIT.
+pulse_start() {
+  PULSE_DIR=$(mktemp -d /tmp/orbel-pulse.XXXXXX)
+  export XDG_RUNTIME_DIR="$PULSE_DIR/run"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  HOME="$PULSE_DIR" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+    --load="module-null-sink sink_name=cap" \
+    --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 ||
+    { rm -rf "$PULSE_DIR"; fail "could not start a PulseAudio server"; }
+  pactl set-default-sink cap || { pulse_stop; fail "no null sink"; }
+}
+
+pulse_stop() {
+  HOME="$PULSE_DIR" pulseaudio --kill >/dev/null 2>&1 || true
+  rm -rf "$PULSE_DIR"
+}

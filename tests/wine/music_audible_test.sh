@@ -12,21 +12,9 @@ set -u
 . "$(dirname "$0")/lib.sh"
 here="$ORBEL_SOURCE_DIR/tests/music_peer"
 
-pulse_dir=$(mktemp -d /tmp/orbel-pulse.XXXXXX)
-export XDG_RUNTIME_DIR="$pulse_dir/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-stop_pulse() {
-  [ -n "${REC_PID:-}" ] && kill -INT "$REC_PID" 2>/dev/null
-  HOME="$pulse_dir" pulseaudio --kill >/dev/null 2>&1 || true
-  rm -rf "$pulse_dir"
-}
-HOME="$pulse_dir" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
-  --load="module-null-sink sink_name=cap" \
-  --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 ||
-  { rm -rf "$pulse_dir"; fail "could not start a PulseAudio server"; }
+pulse_start
 wine_setup
-trap 'stop_pulse; wine_cleanup' EXIT
-pactl set-default-sink cap || fail "no null sink"
+trap '[ -n "${REC_PID:-}" ] && kill -INT "$REC_PID" 2>/dev/null; pulse_stop; wine_cleanup' EXIT
 
 sox -n -r 44100 -c 2 -b 16 "$WINE_TMP/a.wav" synth 2.0 sine 440 vol 0.5
 lame --quiet -b 128 "$WINE_TMP/a.wav" "$WINE_TMP/a.mp3"
