@@ -124,7 +124,9 @@ TEST_F(SaverFolder, WriteFaultsKeepTheOldFileWhole) {
     EXPECT_EQ(static_cast<bool>(written), c.written) << (written ? "" : written.Message());
     EXPECT_EQ(EntryCount(), 1u) << "no temporary file is left behind";
     EXPECT_EQ(setting.ImageInterval, 4) << "the record keeps the new values";
-    if (c.fileKept) EXPECT_EQ(Read(ini), before);
+    if (c.fileKept) {
+      EXPECT_EQ(Read(ini), before);
+    }
     if (!c.written) continue;
     // The file holds the new value, and (unless it was deleted) the lists
     // and captions the writer does not touch.

@@ -127,7 +127,9 @@ TEST(ShowFaults, TenThousandEntries) {
       const int32_t index = show.runner->PictureIndex();
       ASSERT_GE(index, 0);
       ASSERT_LT(index, 10000);
-      if (!random) EXPECT_EQ(index, i);
+      if (!random) {
+        EXPECT_EQ(index, i);
+      }
       EXPECT_NE(index, previous);
       EXPECT_EQ(show.Shown(), colors[index % 3]);
       previous = index;

@@ -107,7 +107,11 @@ TEST(Soak, LongShowDoesNotGrow) {
     }
   }
   EXPECT_EQ(styles.size(), std::min<size_t>(128, static_cast<size_t>(transitions)));
-  EXPECT_GT(changes, transitions / 5) << "the pictures changed on the screen";
+  // The order is random (re-seeded from the clock), damaged files leave the
+  // screen as it was and neighbours may look alike: about one transition in
+  // five changes the middle colour, so a tenth leaves room for chance while
+  // a show stuck on one picture still fails.
+  EXPECT_GT(changes, transitions / 10) << "the pictures changed on the screen";
 
   const size_t warm = kWarmUp / kEvery;
   if (samples.size() <= warm) return;
