@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/win32/dialog/window_object.h"
 #include "dialog/color_box.h"
 #include "dialog/form_picture.h"
 #include "settings/saver_setting.h"
@@ -341,20 +342,7 @@ void TDistributeConfigForm::ShowActivePage() {
 }
 
 LRESULT CALLBACK TDistributeConfigForm::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* created =
-        static_cast<TDistributeConfigForm*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    created->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* self = reinterpret_cast<TDistributeConfigForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, msg, wp, lp);
-  }
-  return self->Handle(msg, wp, lp);
+  return RouteToObject<TDistributeConfigForm>(hwnd, msg, wp, lp);
 }
 
 LRESULT TDistributeConfigForm::Handle(UINT msg, WPARAM wp, LPARAM lp) {

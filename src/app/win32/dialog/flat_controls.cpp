@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "app/win32/dialog/window_object.h"
+
 namespace orbel::view {
 namespace {
 
@@ -321,21 +323,7 @@ void TFlatSpinEdit::Step(int delta) {
 }
 
 LRESULT CALLBACK TFlatSpinEdit::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* created =
-        static_cast<TFlatSpinEdit*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    created->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* self = reinterpret_cast<TFlatSpinEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    self->edit_ = nullptr;
-    return DefWindowProcW(hwnd, msg, wp, lp);
-  }
-  return self->Handle(msg, wp, lp);
+  return RouteToObject<TFlatSpinEdit>(hwnd, msg, wp, lp);
 }
 
 LRESULT TFlatSpinEdit::Handle(UINT msg, WPARAM wp, LPARAM lp) {

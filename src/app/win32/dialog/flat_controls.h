@@ -66,6 +66,13 @@ class TFlatSpinEdit {
 
  private:
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class T>
+  friend LRESULT RouteToObject(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND hwnd) { hwnd_ = hwnd; }
+  void Detach() {
+    hwnd_ = nullptr;
+    edit_ = nullptr;
+  }
   static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                    DWORD_PTR self);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);

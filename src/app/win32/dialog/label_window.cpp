@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/win32/dialog/flat_controls.h"
+#include "app/win32/dialog/window_object.h"
 
 namespace orbel::view {
 namespace {
@@ -46,20 +47,7 @@ void TLabelWindow::SetVisible(bool visible) {
 }
 
 LRESULT CALLBACK TLabelWindow::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* created =
-        static_cast<TLabelWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    created->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* self = reinterpret_cast<TLabelWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, msg, wp, lp);
-  }
-  return self->Handle(msg, wp, lp);
+  return RouteToObject<TLabelWindow>(hwnd, msg, wp, lp);
 }
 
 LRESULT TLabelWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {

@@ -40,6 +40,10 @@ class TLabelWindow {
 
  private:
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  template <class T>
+  friend LRESULT RouteToObject(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND hwnd) { hwnd_ = hwnd; }
+  void Detach() { hwnd_ = nullptr; }
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void Paint();
 
