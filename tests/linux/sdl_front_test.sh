@@ -82,6 +82,22 @@ for env in "DISPLAY=:65000" "DISPLAY="; do
   echo "ok   no display ($env): $(head -n 1 "$TMP/err")"
 done
 
+# A window id that names no window (a stale XSCREENSAVER_WINDOW, a typo in
+# -window-id): one line of ours and exit code 1, not Xlib's report.
+for how in "-window-id 0x1fffffff" "XSCREENSAVER_WINDOW=0x1fffffff"; do
+  if [ "${how%%=*}" = XSCREENSAVER_WINDOW ]; then
+    (cd "$saver" && XSCREENSAVER_WINDOW=0x1fffffff timeout 20 "$imagesaver") 2>"$TMP/err"
+  else
+    (cd "$saver" && timeout 20 "$imagesaver" -window-id 0x1fffffff) 2>"$TMP/err"
+  fi
+  code=$?
+  [ "$code" -eq 1 ] || fail "no such window ($how): exit code $code"
+  one_line "$TMP/err" || fail "no such window ($how): not one line: $(cat "$TMP/err")"
+  grep -q "^imagesaver: no window 0x1fffffff on the display $DISPLAY\$" "$TMP/err" ||
+    fail "no such window ($how): said $(cat "$TMP/err")"
+  echo "ok   no such window ($how): $(head -n 1 "$TMP/err")"
+done
+
 # A window of its own, default rules: the settled show equals the prepared
 # picture at the window's size; mouse moves leave it, a key ends it.
 start -window

@@ -2,6 +2,7 @@
 // window of its own, or inside a window XScreenSaver gives it.
 #include <SDL.h>
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "app/sdl/front_options.h"
 #include "app/sdl/sdl_show.h"
+#include "app/sdl/x_window.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -20,8 +22,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::error_code ec;
   const std::string here = std::filesystem::current_path(ec).string();
-  orbel::Result<orbel::TFrontOptions> options =
-      orbel::ParseFrontOptions(args, std::getenv("XSCREENSAVER_WINDOW"), here);
+  orbel::Result<orbel::TFrontOptions> options = orbel::ParseFrontOptions(
+      args, std::getenv("XSCREENSAVER_WINDOW"), here,
+      orbel::DefaultSaverHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
   if (!options) {
     std::fprintf(stderr, "imagesaver: %s\n", options.Message().c_str());
     return 2;
@@ -44,6 +47,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
+  }
+  // A window named by id is an X window (XScreenSaver's, or one xwininfo
+  // showed): one that is not there is told in a line of ours.
+  if (options->Place == orbel::TFrontPlace::kForeign && Set(std::getenv("DISPLAY")) &&
+      orbel::CheckXWindow(options->WindowId) == orbel::TXWindowCheck::kMissing) {
+    std::fprintf(stderr, "imagesaver: no window 0x%" PRIx64 " on the display %s\n",
+                 options->WindowId, std::getenv("DISPLAY"));
+    return 1;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "imagesaver: no display: %s\n", SDL_GetError());
