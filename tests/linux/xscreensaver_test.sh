@@ -65,7 +65,8 @@ user xscreensaver-command -activate >/dev/null 2>&1 || fail "-activate refused: 
 
 hack=""
 for i in $(seq 1 50); do
-  hack=$(pgrep -f -x "$imagesaver --root" | head -n 1) && break
+  hack=$(pgrep -f -x "$imagesaver --root" | head -n 1)
+  [ -n "$hack" ] && break
   sleep 0.2
 done
 [ -n "$hack" ] || fail "XScreenSaver did not start imagesaver: $(why)"
