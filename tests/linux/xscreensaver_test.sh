@@ -44,7 +44,7 @@ splash:		False
 dpmsEnabled:	False
 mode:		one
 selected:	0
-programs:	$imagesaver --root \\n
+programs:	"ImageSaver" $imagesaver --root \\n
 CONF
 [ "$(id -u)" -eq 0 ] && chown -R nobody "$home"
 
