@@ -24,10 +24,14 @@ fi
 home="$TMP/home"
 saver="$home/.local/share/imagesaver/Star"
 mkdir -p "$saver"
+# Two copies of one picture with one caption, a transition every second:
+# the show keeps drawing, yet every settled frame is the same picture.
 cp "$src/samples/Demo/star.gif" "$saver/"
-printf '%s\n' '[Set]' 'ImageInterval=1000' 'EffectSpeed2=5' 'BackgroundColor=3676224' \
+cp "$src/samples/Demo/star.gif" "$saver/star2.gif"
+printf '%s\n' '[Set]' 'ImageInterval=1' 'EffectSpeed2=5' 'BackgroundColor=3676224' \
   'Back_Mode_UseColor=1' '[Caption]' 'Position=1' 'FontSize=14' 'FontColor=0' \
-  '[Pictures]' 'star.gif=1' '[captions]' 'star.gif=A star' >"$saver/Star.002"
+  '[Pictures]' 'star.gif=1' 'star2.gif=1' '[captions]' 'star.gif=A star' 'star2.gif=A star' \
+  >"$saver/Star.002"
 (cd "$saver" && "$orbeltool" prepare --saver Star.002 --screen "$SIZE" star.gif "$TMP/ref.png" \
   >/dev/null) || fail "orbeltool prepare failed"
 want=$(picture_hash "$TMP/ref.png")
@@ -61,33 +65,53 @@ for i in $(seq 1 50); do
   user xscreensaver-command -time >/dev/null 2>&1 && break
   sleep 0.2
 done
-user xscreensaver-command -activate >/dev/null 2>&1 || fail "-activate refused: $(why)"
+# running PID: alive and not a zombie (a hack that outlives
+# xscreensaver-gfx is left to init, which may never reap it).
+running() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+# our_hack: the pid of our hack on this display (XScreenSaver names the
+# screen too: :N.0), if any.
+our_hack() {
+  local p
+  for p in $(pgrep -f -x "$imagesaver --root"); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -Eqx "DISPLAY=$DISPLAY(\.0)?" && echo "$p" && return 0
+  done
+  return 1
+}
 
-hack=""
-for i in $(seq 1 50); do
-  hack=$(pgrep -f -x "$imagesaver --root" | head -n 1)
-  [ -n "$hack" ] && break
-  sleep 0.2
+# Three rounds: the hack must end every time the screen unblanks, also
+# when XScreenSaver destroys its window just as a frame is drawn.
+for round in 1 2 3; do
+  user xscreensaver-command -activate >/dev/null 2>&1 || fail "-activate refused: $(why)"
+  hack=""
+  for i in $(seq 1 50); do
+    hack=$(our_hack) && break
+    sleep 0.2
+  done
+  [ -n "$hack" ] || fail "round $round: XScreenSaver did not start imagesaver: $(why)"
+  CLEANUP_PIDS+=("$hack")
+  echo "ok   round $round: -activate started the hack (pid $hack)"
+
+  # Into XScreenSaver's own window, named by XSCREENSAVER_WINDOW, not a
+  # full-screen window of the program's own.
+  window=$(tr '\0' '\n' <"/proc/$hack/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
+  [ -n "$window" ] || fail "the hack has no XSCREENSAVER_WINDOW"
+  xdotool search --name '^XScreenSaver$' | grep -qx "$((window))" ||
+    fail "XSCREENSAVER_WINDOW $window is not XScreenSaver's window"
+  xdotool search --name '^Screen Show$' >/dev/null 2>&1 && fail "the hack opened a window of its own"
+  wait_for_hash "$window" "$want" 20 || fail "XScreenSaver's window never showed the prepared picture"
+  wait_for_hash root "$want" 20 || fail "the screen never showed the prepared picture"
+  echo "ok   round $round: drew the show into XScreenSaver's window $window: equals orbeltool prepare"
+
+  user xscreensaver-command -deactivate >/dev/null 2>&1 || fail "-deactivate refused: $(why)"
+  for i in $(seq 1 30); do
+    running "$hack" || break
+    sleep 0.1
+  done
+  running "$hack" && fail "round $round: the hack still runs 3 s after -deactivate"
+  echo "ok   round $round: -deactivate ended the hack within $((i / 10)).$((i % 10)) s"
 done
-[ -n "$hack" ] || fail "XScreenSaver did not start imagesaver: $(why)"
-echo "ok   -activate started the hack (pid $hack)"
-
-# Into XScreenSaver's own window, named by XSCREENSAVER_WINDOW, not a
-# full-screen window of the program's own.
-window=$(tr '\0' '\n' <"/proc/$hack/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
-[ -n "$window" ] || fail "the hack has no XSCREENSAVER_WINDOW"
-xdotool search --name '^XScreenSaver$' | grep -qx "$((window))" ||
-  fail "XSCREENSAVER_WINDOW $window is not XScreenSaver's window"
-xdotool search --name '^Screen Show$' >/dev/null 2>&1 && fail "the hack opened a window of its own"
-wait_for_hash "$window" "$want" 20 || fail "XScreenSaver's window never showed the prepared picture"
-[ "$(window_hash root)" = "$want" ] || fail "the screen is not the prepared picture"
-echo "ok   drew the show into XScreenSaver's window $window: equals orbeltool prepare"
-
-user xscreensaver-command -deactivate >/dev/null 2>&1 || fail "-deactivate refused: $(why)"
-for i in $(seq 1 30); do
-  kill -0 "$hack" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$hack" 2>/dev/null && fail "the hack still runs 3 s after -deactivate"
-echo "ok   -deactivate ended the hack within $((i / 10)).$((i % 10)) s"
 echo "all ok"

@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <csignal>
+
 namespace orbel {
 namespace {
 
@@ -10,6 +12,14 @@ namespace {
 constexpr uint64_t kLargestXId = 0x1fffffff;
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Xlib calls this with the request still under way: no Xlib calls here.
+// SIGTERM ends the show through its usual path (SDL turns it into a quit
+// event, read once the request has returned).
+int EndShowOnXError(Display*, XErrorEvent*) {
+  std::raise(SIGTERM);
+  return 0;
+}
 
 }  // namespace
 
@@ -29,5 +39,7 @@ TXWindowCheck CheckXWindow(uint64_t windowId) {
   XCloseDisplay(display);
   return exists ? TXWindowCheck::kExists : TXWindowCheck::kMissing;
 }
+
+void EndShowOnXErrors() { XSetErrorHandler(EndShowOnXError); }
 
 }  // namespace orbel
