@@ -78,9 +78,8 @@ TEST(FrontOptions, PlaceFromArgumentsAndXScreenSaverWindow) {
 
 TEST(FrontOptions, SaverNamedOrFoundAlone) {
   Folder named({"A.002", "B.002"});
-  Result<TFrontOptions> o =
-      ParseFrontOptions({"--saver", named.Path("B.002"), "-root"}, nullptr, "/nonexistent",
-                        named.Path());
+  Result<TFrontOptions> o = ParseFrontOptions({"--saver", named.Path("B.002"), "-root"}, nullptr,
+                                              "/nonexistent", named.Path());
   ASSERT_TRUE(o) << o.Message();
   EXPECT_EQ(o->SettingsFile, named.Path("B.002"));
   EXPECT_TRUE(fs::path(o->SettingsFile).is_absolute());

@@ -83,8 +83,8 @@ Result<TFrontOptions> ParseFrontOptions(const std::vector<std::string>& args,
     // The places take one dash or two, as X programs do (--root is how
     // XScreenSaver's settings start a hack).
     const std::string& given = args[i];
-    const bool twoDashes = given.size() > 2 && given[0] == '-' && given[1] == '-' &&
-                           given != "--saver";
+    const bool twoDashes =
+        given.size() > 2 && given[0] == '-' && given[1] == '-' && given != "--saver";
     const std::string a = twoDashes ? given.substr(1) : given;
     if (a == "--saver" || a == "-window-id") {
       if (i + 1 >= args.size()) return Error{given + " needs a value"};
