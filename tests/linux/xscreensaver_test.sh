@@ -4,7 +4,8 @@
 # (with --root and no --saver, as a user would list it) and whose saver
 # home holds one small saver. After xscreensaver-command -activate our
 # process runs, drawing into XScreenSaver's window exactly what orbeltool
-# prepare gives for the screen; -deactivate ends it promptly.
+# prepare gives for the screen; -deactivate ends it promptly. Three rounds,
+# over a show that keeps drawing as XScreenSaver destroys its window.
 #
 # XScreenSaver runs no display modes for root, so as root the daemon runs
 # as the user nobody.
