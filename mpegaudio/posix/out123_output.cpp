@@ -1,11 +1,13 @@
 // The default sound output of the system through libout123 (PulseAudio,
-// ALSA, ... as libout123 finds them). Used by the playing thread only.
+// ALSA or OSS, the first that opens). Used by the playing thread only.
 #include <out123.h>
 
 #include "mpegaudio/backend.h"
 
 namespace mpegaudio {
 namespace {
+
+constexpr char kDrivers[] = "pulse,alsa,oss";
 
 class Out123Output final : public SoundOutput {
  public:
@@ -16,7 +18,13 @@ class Out123Output final : public SoundOutput {
     ao_ = out123_new();
     if (!ao_) return false;
     out123_param_int(ao_, OUT123_FLAGS, OUT123_QUIET);
-    if (out123_open(ao_, nullptr, nullptr) != OUT123_OK ||
+    // The drivers are named rather than left to libout123's own list: with
+    // no sound server or card, its list goes on from ALSA to PortAudio,
+    // whose ALSA start-up then jumps into the ALSA plugin code unloaded
+    // before it, ending the process (SIGSEGV); and the JACK client library
+    // writes its failure to stderr whatever we ask. PulseAudio (PipeWire
+    // through it), ALSA (JACK through its plugin) and OSS remain.
+    if (out123_open(ao_, kDrivers, nullptr) != OUT123_OK ||
         out123_start(ao_, sampleRate, channels, MPG123_ENC_SIGNED_16) != OUT123_OK) {
       Finish();
       return false;

@@ -29,6 +29,11 @@ fail() {
 
 display_setup() {
   start_private_display "$1" || fail "could not start Xvfb"
+  # Xvfb resets when its last client leaves and refuses connections while
+  # it does: a program started just as the one before it ended would find
+  # no display. One client stays connected for the whole test.
+  xprop -root -spy >/dev/null 2>&1 &
+  CLEANUP_PIDS+=($!)
 }
 
 window_hash() {

@@ -5,8 +5,8 @@
 # exit rules with real input, in a window of its own and full screen; a
 # window another program owns (the display's root window, as XScreenSaver
 # gives its own) drawn into, by -window-id and by XSCREENSAVER_WINDOW, with
-# the input left to its owner; and the music heard through a recording
-# sound server.
+# the input left to its owner, and destroyed under the show; and the music,
+# silent without a sound server and heard through a recording one.
 #
 # Usage: sdl_front_test.sh IMAGESAVER ORBELTOOL SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
@@ -80,6 +80,22 @@ for env in "DISPLAY=:65000" "DISPLAY="; do
   [ "$code" -eq 1 ] || fail "no display ($env): exit code $code"
   one_line "$TMP/err" || fail "no display ($env): not one line: $(cat "$TMP/err")"
   echo "ok   no display ($env): $(head -n 1 "$TMP/err")"
+done
+
+# A window id that names no window (a stale XSCREENSAVER_WINDOW, a typo in
+# -window-id): one line of ours and exit code 1, not Xlib's report.
+for how in "-window-id 0x1fffffff" "XSCREENSAVER_WINDOW=0x1fffffff"; do
+  if [ "${how%%=*}" = XSCREENSAVER_WINDOW ]; then
+    (cd "$saver" && XSCREENSAVER_WINDOW=0x1fffffff timeout 20 "$imagesaver") 2>"$TMP/err"
+  else
+    (cd "$saver" && timeout 20 "$imagesaver" -window-id 0x1fffffff) 2>"$TMP/err"
+  fi
+  code=$?
+  [ "$code" -eq 1 ] || fail "no such window ($how): exit code $code"
+  one_line "$TMP/err" || fail "no such window ($how): not one line: $(cat "$TMP/err")"
+  grep -q "^imagesaver: no window 0x1fffffff on the display $DISPLAY\$" "$TMP/err" ||
+    fail "no such window ($how): said $(cat "$TMP/err")"
+  echo "ok   no such window ($how): $(head -n 1 "$TMP/err")"
 done
 
 # A window of its own, default rules: the settled show equals the prepared
@@ -163,17 +179,27 @@ for how in "-window-id $root" "XSCREENSAVER_WINDOW=$root"; do
   echo "ok   $how: drew the show into the root window; input left to its owner"
 done
 
-# The music: an MP3 through our MPEG library, started when the show shows
-# and stopped when a key ends it, recorded from a private sound server.
-pulse="$TMP/pulse"
-mkdir -p "$pulse/run" && chmod 700 "$pulse/run"
-export XDG_RUNTIME_DIR="$pulse/run"
-HOME="$pulse" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
-  --load="module-null-sink sink_name=cap" \
-  --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 ||
-  fail "could not start a PulseAudio server"
-trap 'HOME="$pulse" pulseaudio --kill >/dev/null 2>&1; cleanup' EXIT
-pactl set-default-sink cap || fail "no null sink"
+# The owner destroys its window while the show is busy drawing into it
+# (XScreenSaver does as it unblanks): the show ends at once, silently.
+cp "$src/samples/Demo/shapes.bmp" "$saver/"
+printf '%s\n' '[Set]' 'ImageInterval=1' 'EffectSpeed2=1' '[Pictures]' 'star.gif=1' \
+  'shapes.bmp=1' >"$saver/Busy.002"
+for delay in 1.3 1.7 2.1; do
+  xev >/dev/null 2>&1 &
+  owner=$!
+  CLEANUP_PIDS+=("$owner")
+  host=$(wait_for_window '^Event Tester$') || fail "xev made no window"
+  start --saver Busy.002 -window-id "$host"
+  sleep "$delay"
+  kill "$owner"
+  must_end "its window destroyed after $delay s"
+  grep -qE '^(imagesaver: |X Error)' "$TMP/stderr" &&
+    fail "its window destroyed after $delay s: said $(head -c 300 "$TMP/stderr")"
+done
+rm "$saver/Busy.002"
+echo "ok   the owner destroyed its window mid-show: the show ended, silent"
+
+# The music: an MP3 through our MPEG library.
 sox -n -r 44100 -c 2 -b 16 "$TMP/a.wav" synth 2.0 sine 440 vol 0.5
 lame --quiet -b 128 "$TMP/a.wav" "$saver/a.mp3"
 # The program finds libmpegdll.so by its run path. AddressSanitizer's
@@ -185,6 +211,28 @@ if [ "$sanitized" -eq 1 ]; then
 fi
 settings PlayMusic=1 LoopMusic=0
 printf '%s\n' '[Music]' 'a.mp3=1' >>"$saver/Star.002"
+
+# With no sound server to play into (and here no sound card either) the
+# music stays silent and the show goes on.
+PULSE_SERVER=unix:/nonexistent start -window
+wait_for_window '^Screen Show$' >/dev/null || no_window "music without a sound server"
+sleep 2
+must_run "music without a sound server"
+xdotool key a
+must_end "a key (music without a sound server)"
+echo "ok   music without a sound server: the show went on, silent"
+
+# The music heard: started when the show shows and stopped when a key ends
+# it, recorded from a private sound server.
+pulse="$TMP/pulse"
+mkdir -p "$pulse/run" && chmod 700 "$pulse/run"
+export XDG_RUNTIME_DIR="$pulse/run"
+HOME="$pulse" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+  --load="module-null-sink sink_name=cap" \
+  --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 ||
+  fail "could not start a PulseAudio server"
+trap 'HOME="$pulse" pulseaudio --kill >/dev/null 2>&1; cleanup' EXIT
+pactl set-default-sink cap || fail "no null sink"
 # hear EXPECT SECONDS: the show for SECONDS, then a key; the capture checked.
 hear() {
   local out="$TMP/music-$2.wav" i result

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace orbel {
 namespace {
@@ -25,30 +26,68 @@ bool IsSettingsFile(const fs::path& p) {
   return p.extension() == ".002" && fs::is_regular_file(p, ec);
 }
 
-Result<std::string> SaverInFolder(const std::string& folder) {
+// The settings files (*.002) directly in a folder; none when it is missing.
+std::vector<fs::path> SettingsFilesIn(const fs::path& folder) {
+  std::vector<fs::path> found;
   std::error_code ec;
-  std::optional<fs::path> found;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!IsSettingsFile(it->path())) continue;
-    if (found) return Error{"more than one saver (*.002) in " + folder + "; name one with --saver"};
-    found = it->path();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (IsSettingsFile(it->path())) found.push_back(it->path());
+  return found;
+}
+
+std::string Absolute(const fs::path& p) { return fs::absolute(p).lexically_normal().string(); }
+
+// The one saver of the current folder, else the one saver folder of the
+// saver home. Several in the current folder is an error rather than a
+// reason to look further: the user plainly meant one of them.
+Result<std::string> FindSaver(const std::string& currentFolder,
+                              const std::optional<std::string>& saverHome) {
+  const std::vector<fs::path> here = SettingsFilesIn(currentFolder);
+  if (here.size() > 1)
+    return Error{"more than one saver (*.002) in " + currentFolder + "; name one with --saver"};
+  if (here.size() == 1) return Absolute(here[0]);
+  const std::string nowhere = "no saver (*.002) in " + currentFolder;
+  if (!saverHome) return Error{nowhere + "; name one with --saver"};
+
+  std::vector<fs::path> installed;
+  std::error_code ec;
+  for (fs::directory_iterator it(*saverHome, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code dirEc;
+    if (!fs::is_directory(it->path(), dirEc)) continue;
+    for (const fs::path& f : SettingsFilesIn(it->path())) installed.push_back(f);
   }
-  if (!found) return Error{"no saver (*.002) in " + folder + "; name one with --saver"};
-  return fs::absolute(*found).lexically_normal().string();
+  if (installed.empty())
+    return Error{nowhere + " nor in a saver folder of " + *saverHome + "; name one with --saver"};
+  if (installed.size() > 1)
+    return Error{"more than one saver (*.002) in the saver folders of " + *saverHome +
+                 "; name one with --saver"};
+  return Absolute(installed[0]);
 }
 
 }  // namespace
 
+std::optional<std::string> DefaultSaverHome(const char* xdgDataHome, const char* home) {
+  if (xdgDataHome && *xdgDataHome == '/') return (fs::path(xdgDataHome) / "imagesaver").string();
+  if (home && *home == '/') return (fs::path(home) / ".local/share/imagesaver").string();
+  return std::nullopt;
+}
+
 Result<TFrontOptions> ParseFrontOptions(const std::vector<std::string>& args,
                                         const char* xscreensaverWindow,
-                                        const std::string& currentFolder) {
+                                        const std::string& currentFolder,
+                                        const std::optional<std::string>& saverHome) {
   TFrontOptions o;
   std::optional<std::string> saver;
   std::optional<TFrontPlace> place;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    // The places take one dash or two, as X programs do (--root is how
+    // XScreenSaver's settings start a hack).
+    const std::string& given = args[i];
+    const bool twoDashes =
+        given.size() > 2 && given[0] == '-' && given[1] == '-' && given != "--saver";
+    const std::string a = twoDashes ? given.substr(1) : given;
     if (a == "--saver" || a == "-window-id") {
-      if (i + 1 >= args.size()) return Error{a + " needs a value"};
+      if (i + 1 >= args.size()) return Error{given + " needs a value"};
       const std::string& value = args[++i];
       if (a == "--saver") {
         saver = value;
@@ -63,7 +102,7 @@ Result<TFrontOptions> ParseFrontOptions(const std::vector<std::string>& args,
     } else if (a == "-window") {
       place = TFrontPlace::kOwnWindow;
     } else {
-      return Error{"unknown argument '" + a +
+      return Error{"unknown argument '" + given +
                    "' (usage: imagesaver [--saver NAME.002] [-root | -window | -window-id ID])"};
     }
   }
@@ -81,9 +120,9 @@ Result<TFrontOptions> ParseFrontOptions(const std::vector<std::string>& args,
 
   if (saver) {
     if (!IsSettingsFile(*saver)) return Error{"no saver settings file (NAME.002) at " + *saver};
-    o.SettingsFile = fs::absolute(*saver).lexically_normal().string();
+    o.SettingsFile = Absolute(*saver);
   } else {
-    Result<std::string> found = SaverInFolder(currentFolder);
+    Result<std::string> found = FindSaver(currentFolder, saverHome);
     if (!found) return found.Failure();
     o.SettingsFile = *found;
   }

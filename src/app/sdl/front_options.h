@@ -3,15 +3,20 @@
 //
 //   imagesaver [--saver PATH/NAME.002] [-root | /s | -window | -window-id ID]
 //
-// Without --saver the current folder must hold exactly one settings file
-// (*.002). The place: -root (or /s) full screen on the primary monitor,
-// -window a window of its own, -window-id a window another program made
-// (decimal or 0x hexadecimal). XSCREENSAVER_WINDOW names such a window too,
-// as XScreenSaver passes it; it applies unless -window or -window-id is
+// The places also take two dashes (--root, as XScreenSaver's settings
+// write it). Without --saver the saver is the one settings file (*.002) of
+// the current folder; when the current folder holds none, the one saver
+// installed in the saver home (see DefaultSaverHome), which is where a
+// start by XScreenSaver, in the user's home folder, finds it. The place:
+// -root (or /s) full screen on the primary monitor, -window a window of
+// its own, -window-id a window another program made (decimal or 0x
+// hexadecimal). XSCREENSAVER_WINDOW names such a window too, as
+// XScreenSaver passes it; it applies unless -window or -window-id is
 // given. Without any of them the show gets a window of its own.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +37,21 @@ struct TFrontOptions {
   uint64_t WindowId = 0;  // kForeign only
 };
 
+// Where savers are installed for imagesaver to find without --saver:
+// $XDG_DATA_HOME/imagesaver, or ~/.local/share/imagesaver when the
+// variable is unset, empty or not an absolute path (as the XDG base
+// directory rules say). Each saver is a folder of its own there
+// (imagesaver/Sunset/Sunset.002 with its pictures). None without either
+// variable.
+std::optional<std::string> DefaultSaverHome(const char* xdgDataHome, const char* home);
+
 // args without the program name; xscreensaverWindow is the variable's value
-// or null; currentFolder is where a saver is looked for without --saver.
-// A failure carries one line for the user.
+// or null; currentFolder is where a saver is looked for first without
+// --saver, saverHome (if any) where it is looked for next. A failure
+// carries one line for the user.
 Result<TFrontOptions> ParseFrontOptions(const std::vector<std::string>& args,
                                         const char* xscreensaverWindow,
-                                        const std::string& currentFolder);
+                                        const std::string& currentFolder,
+                                        const std::optional<std::string>& saverHome);
 
 }  // namespace orbel

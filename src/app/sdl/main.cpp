@@ -2,6 +2,7 @@
 // window of its own, or inside a window XScreenSaver gives it.
 #include <SDL.h>
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "app/sdl/front_options.h"
 #include "app/sdl/sdl_show.h"
+#include "app/sdl/x_window.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -20,8 +22,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::error_code ec;
   const std::string here = std::filesystem::current_path(ec).string();
-  orbel::Result<orbel::TFrontOptions> options =
-      orbel::ParseFrontOptions(args, std::getenv("XSCREENSAVER_WINDOW"), here);
+  orbel::Result<orbel::TFrontOptions> options = orbel::ParseFrontOptions(
+      args, std::getenv("XSCREENSAVER_WINDOW"), here,
+      orbel::DefaultSaverHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
   if (!options) {
     std::fprintf(stderr, "imagesaver: %s\n", options.Message().c_str());
     return 2;
@@ -30,9 +33,16 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(std::filesystem::path(options->SettingsFile).parent_path(), ec);
 
   // Under a host the system's blanking is the host's business: SDL must
-  // not switch it off as it does for a program of its own.
-  if (options->Place == orbel::TFrontPlace::kForeign)
+  // not switch it off as it does for a program of its own. And the host's
+  // window is presented to with plain X requests rather than through
+  // OpenGL: when the host destroys it under a frame (XScreenSaver does as
+  // it unblanks), GLX's software renderer went on working on the window's
+  // failed geometry for seconds, or hung in Xlib for good, where a plain
+  // request just fails.
+  if (options->Place == orbel::TFrontPlace::kForeign) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   // Only the window systems count: without them SDL would fall back to
   // drivers that show nothing, and the show would run unseen until killed.
   // A driver asked for by name (SDL_VIDEODRIVER) is used as it is.
@@ -45,10 +55,21 @@ int main(int argc, char** argv) {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
   }
+  // A window named by id is an X window (XScreenSaver's, or one xwininfo
+  // showed): one that is not there is told in a line of ours.
+  if (options->Place == orbel::TFrontPlace::kForeign && Set(std::getenv("DISPLAY")) &&
+      orbel::CheckXWindow(options->WindowId) == orbel::TXWindowCheck::kMissing) {
+    std::fprintf(stderr, "imagesaver: no window 0x%" PRIx64 " on the display %s\n",
+                 options->WindowId, std::getenv("DISPLAY"));
+    return 1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "imagesaver: no display: %s\n", SDL_GetError());
     return 1;
   }
+  // Over SDL's handler, which it installs as it opens the display.
+  if (options->Place == orbel::TFrontPlace::kForeign && Set(std::getenv("DISPLAY")))
+    orbel::EndShowOnXErrors();
   orbel::LoadSettings(options->SettingsFile);
   // No SDL_Quit: the window is gone and the system's blanking restored
   // when the show returns, and the process ends here. SDL_Quit would only
