@@ -36,6 +36,11 @@ struct Heard {
   int starts = 0, finishes = 0;
   bool failStart = false;
   size_t failAfterSamples = SIZE_MAX;  // Write fails once this many were taken
+  // The write that reaches stallAt samples blocks for stall first, as a
+  // write does while a sound server starts the stream.
+  size_t stallAt = SIZE_MAX;
+  std::chrono::milliseconds stall{0};
+  std::atomic<bool> stalled{false};
 
   size_t Size() {
     std::lock_guard lk(m);
@@ -54,18 +59,24 @@ class PacedOutput final : public mpegaudio::SoundOutput {
     std::lock_guard lk(heard_->m);
     if (heard_->failStart) return false;
     ++heard_->starts;
-    heard_->rate = rate;
-    heard_->channels = channels;
+    heard_->rate = rate_ = rate;
+    heard_->channels = channels_ = channels;
     return true;
   }
   bool Write(std::span<const int16_t> samples) override {
+    bool stall = false;
     {
       std::lock_guard lk(heard_->m);
       if (heard_->samples.size() + samples.size() > heard_->failAfterSamples) return false;
       heard_->samples.insert(heard_->samples.end(), samples.begin(), samples.end());
+      stall = !heard_->stalled && heard_->samples.size() >= heard_->stallAt;
+    }
+    if (stall) {
+      heard_->stalled = true;
+      std::this_thread::sleep_for(heard_->stall);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(
-        int64_t{1000000} * static_cast<int64_t>(samples.size()) / heard_->channels / heard_->rate));
+        int64_t{1000000} * static_cast<int64_t>(samples.size()) / channels_ / rate_));
     return true;
   }
   bool Drain() override {
@@ -82,6 +93,7 @@ class PacedOutput final : public mpegaudio::SoundOutput {
 
  private:
   std::shared_ptr<Heard> heard_;
+  int32_t rate_ = 1, channels_ = 1;
 };
 
 struct SoundFileDevice : ::testing::Test {
@@ -234,6 +246,36 @@ TEST_F(SoundFileDevice, StopCloseOpenAndTheDevicesEndCutAPlayShortWithoutComplet
     Serve(0.2);
     EXPECT_EQ(completions, 0);
   }
+  std::lock_guard lk(heard->m);
+  EXPECT_EQ(heard->finishes, heard->starts);
+}
+
+// A write that blocks for seconds holds neither Stop nor the next play up;
+// the play cut short writes nothing more once the write returns.
+TEST_F(SoundFileDevice, AWriteThatBlocksHoldsNeitherStopNorTheNextPlayUp) {
+  WriteSound("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 8000 * 30);
+  WriteSound("short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 800);
+  heard->stallAt = 1000;
+  heard->stall = std::chrono::milliseconds(2000);
+  ASSERT_TRUE(device->Open(Path("long.wav")));
+  ASSERT_TRUE(device->Play(Counter()));
+  for (int i = 0; i < 1000 && !heard->stalled; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(heard->stalled);
+  const size_t before = heard->Size();
+  const auto start = Clock::now();
+  EXPECT_TRUE(device->Stop());
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_FALSE(device->IsPlaying());
+  ASSERT_TRUE(device->Open(Path("short.wav")));
+  ASSERT_TRUE(device->Play(Counter()));
+  ASSERT_TRUE(WaitIdle(1.5));
+  Serve(0.1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(heard->Size(), before + 800);
+  // The device's end waits for the blocked write, which adds nothing.
+  device.reset();
+  EXPECT_EQ(heard->Size(), before + 800);
   std::lock_guard lk(heard->m);
   EXPECT_EQ(heard->finishes, heard->starts);
 }

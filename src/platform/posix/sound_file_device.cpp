@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -20,136 +22,202 @@ namespace {
 // a few hundred frames, so slow rates do not write tiny pieces.
 int64_t ChunkFrames(int32_t rate) { return std::clamp<int64_t>(rate / 25, 256, 8192); }
 
-// What the posted completions see: the number of the current run and its
+// An open sound file and the descriptor it reads, closed together.
+class SoundFile {
+ public:
+  // Opens only a regular file, without waiting: a pipe or a device named in
+  // the music list must not hold the show up.
+  static Result<SoundFile> Open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Error{"media open failed: cannot open " + path};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return Error{"media open failed: not a file: " + path};
+    }
+    // The descriptor stays ours, closed after the sound file either way.
+    SoundFile f;
+    f.fd_ = fd;
+    SF_INFO info{};
+    f.sound_ = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+    if (!f.sound_) return Error{std::string("media open failed: ") + sf_strerror(nullptr)};
+    if (info.channels < 1 || info.samplerate < 1)
+      return Error{"media open failed: no sound in " + path};
+    f.channels_ = info.channels;
+    f.rate_ = info.samplerate;
+    return f;
+  }
+
+  SoundFile(SoundFile&& o) noexcept { *this = std::move(o); }
+  SoundFile& operator=(SoundFile&& o) noexcept {
+    std::swap(sound_, o.sound_);
+    std::swap(fd_, o.fd_);
+    channels_ = o.channels_;
+    rate_ = o.rate_;
+    return *this;
+  }
+  ~SoundFile() {
+    if (sound_) sf_close(sound_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int32_t Channels() const { return channels_; }
+  int32_t Rate() const { return rate_; }
+  // Interleaved 16-bit frames into pcm; 0 at the end (or where the file is
+  // damaged).
+  int64_t Read(std::vector<int16_t>& pcm, int64_t frames) {
+    return sf_readf_short(sound_, pcm.data(), frames);
+  }
+
+ private:
+  SoundFile() = default;
+  SNDFILE* sound_ = nullptr;
+  int fd_ = -1;
+  int32_t channels_ = 0, rate_ = 0;
+};
+
+// What the posted completions see: the number of the current play and its
 // completion. User-interface thread only.
-struct RunState {
-  uint64_t run = 0;
+struct PlayState {
+  uint64_t play = 0;
   std::function<void()> completed;
+};
+
+// One play: its file, its output and its thread. The thread uses nothing
+// else of the device. The device keeps every run until its thread has
+// been joined.
+struct Run {
+  Run(SoundFile f, std::unique_ptr<mpegaudio::SoundOutput> o) : file(std::move(f)), out(std::move(o)) {}
+  SoundFile file;
+  std::unique_ptr<mpegaudio::SoundOutput> out;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+  // stop is raised, and the completion posted, under it: once Cut returns,
+  // the run posts nothing more.
+  std::mutex postLock;
+  std::thread thread;
+
+  void Cut() {
+    std::lock_guard lk(postLock);
+    stop = true;
+  }
 };
 
 class SoundFileDevice final : public MediaDevice {
  public:
   SoundFileDevice(MessagePump& pump, SoundOutputMaker makeOutput)
-      : pump_(pump), makeOutput_(std::move(makeOutput)), state_(std::make_shared<RunState>()) {}
-  ~SoundFileDevice() override { Close(); }
+      : pump_(pump), makeOutput_(std::move(makeOutput)), state_(std::make_shared<PlayState>()) {}
+  ~SoundFileDevice() override {
+    Close();
+    for (std::unique_ptr<Run>& r : retired_) r->thread.join();
+  }
 
   Result<void> Open(const std::string& file) override {
     Close();
-    // Opened without waiting, and only a regular file is read: a pipe or a
-    // device named in the music list must not hold the show up.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Error{"media open failed: cannot open " + file};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return Error{"media open failed: not a file: " + file};
-    }
-    // The descriptor stays ours: closed after the sound file, either way.
-    SF_INFO info{};
-    SNDFILE* sound = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
-    if (!sound) {
-      ::close(fd);
-      return Error{std::string("media open failed: ") + sf_strerror(nullptr)};
-    }
-    if (info.channels < 1 || info.samplerate < 1) {
-      sf_close(sound);
-      ::close(fd);
-      return Error{"media open failed: no sound in " + file};
-    }
-    fd_ = fd;
-    file_ = sound;
-    channels_ = info.channels;
-    rate_ = info.samplerate;
-    read_ = false;
+    Result<SoundFile> f = SoundFile::Open(file);
+    if (!f) return Error{f.Message()};
+    unread_.emplace(std::move(*f));
+    path_ = file;
+    open_ = true;
     return Success();
   }
 
   Result<void> Play(std::function<void()> completed) override {
-    if (!file_) return Error{"no file open"};
+    if (!open_) return Error{"no file open"};
     EndRun();
-    if (read_ && sf_seek(file_, 0, SEEK_SET) != 0) return Error{"media play failed: cannot rewind"};
-    std::unique_ptr<mpegaudio::SoundOutput> output = makeOutput_ ? makeOutput_() : nullptr;
-    if (!output || !output->Start(rate_, channels_, stop_))
+    // Each play reads the file from its start through a handle of its own,
+    // so a play that is still winding down never shares one.
+    std::optional<SoundFile> file = std::move(unread_);
+    unread_.reset();
+    if (!file) {
+      Result<SoundFile> f = SoundFile::Open(path_);
+      if (!f) return Error{f.Message()};
+      file.emplace(std::move(*f));
+    }
+    std::unique_ptr<mpegaudio::SoundOutput> out = makeOutput_ ? makeOutput_() : nullptr;
+    auto run = std::make_unique<Run>(std::move(*file), std::move(out));
+    if (!run->out || !run->out->Start(run->file.Rate(), run->file.Channels(), run->stop))
       return Error{"media play failed: no sound output"};
-    read_ = true;
     state_->completed = std::move(completed);
-    playing_ = true;
-    thread_ = std::thread([this, out = std::move(output), state = std::weak_ptr<RunState>(state_),
-                           run = state_->run]() mutable { Run(std::move(out), std::move(state), run); });
+    run->thread = std::thread(PlayRun, run.get(), std::ref(pump_),
+                              std::weak_ptr<PlayState>(state_), state_->play);
+    run_ = std::move(run);
     return Success();
   }
 
-  bool IsPlaying() override { return playing_; }
+  bool IsPlaying() override { return run_ && !run_->done; }
 
   Result<void> Stop() override {
-    if (!file_) return Error{"no file open"};
+    if (!open_) return Error{"no file open"};
     EndRun();
     return Success();
   }
 
   void Close() override {
     EndRun();
-    if (file_) sf_close(file_);
-    if (fd_ >= 0) ::close(fd_);
-    file_ = nullptr;
-    fd_ = -1;
+    unread_.reset();
+    open_ = false;
   }
 
  private:
-  // Ends the running play, if any, and drops its completion, posted or not.
+  // Ends the current play, if any, and drops its completion, posted or
+  // not. Does not wait for an output call in progress: the run winds down
+  // on its own thread, silent, and is joined once it has.
   void EndRun() {
-    ++state_->run;
+    ++state_->play;
     state_->completed = nullptr;
-    if (!thread_.joinable()) return;
-    stop_ = true;
-    thread_.join();
-    stop_ = false;
+    if (run_) {
+      run_->Cut();
+      retired_.push_back(std::move(run_));
+    }
+    std::erase_if(retired_, [](std::unique_ptr<Run>& r) {
+      if (!r->done) return false;
+      r->thread.join();
+      return true;
+    });
   }
 
-  void Run(std::unique_ptr<mpegaudio::SoundOutput> out, std::weak_ptr<RunState> state,
-           uint64_t run) {
-    const int64_t frames = ChunkFrames(rate_);
-    std::vector<int16_t> pcm(static_cast<size_t>(frames * channels_));
+  static void PlayRun(Run* run, MessagePump& pump, std::weak_ptr<PlayState> state, uint64_t play) {
+    const int64_t frames = ChunkFrames(run->file.Rate());
+    const int64_t channels = run->file.Channels();
+    std::vector<int16_t> pcm(static_cast<size_t>(frames * channels));
     bool ended = false;
-    while (!stop_) {
-      const sf_count_t got = sf_readf_short(file_, pcm.data(), frames);
-      // The end of the file; a file damaged further on ends there too.
+    while (!run->stop) {
+      const int64_t got = run->file.Read(pcm, frames);
       if (got <= 0) {
         ended = true;
         break;
       }
-      if (!out->Write(std::span<const int16_t>(pcm).first(static_cast<size_t>(got * channels_))))
+      if (!run->out->Write(std::span<const int16_t>(pcm).first(static_cast<size_t>(got * channels))))
         break;  // the output failed, or a stop cut the write short
     }
-    ended = ended && !stop_ && out->Drain() && !stop_;
-    out->Finish();
-    out.reset();
-    if (ended) {
-      pump_.PostToMainThread([state = std::move(state), run] {
-        const std::shared_ptr<RunState> s = state.lock();
-        if (!s || s->run != run || !s->completed) return;
-        // The handler may open and play the next file on this device.
-        std::function<void()> completed = std::move(s->completed);
-        s->completed = nullptr;
-        completed();
-      });
+    ended = ended && !run->stop && run->out->Drain();
+    // Drops what a stopped play still has queued.
+    run->out->Finish();
+    {
+      std::lock_guard lk(run->postLock);
+      if (ended && !run->stop) {
+        pump.PostToMainThread([state = std::move(state), play] {
+          const std::shared_ptr<PlayState> s = state.lock();
+          if (!s || s->play != play || !s->completed) return;
+          // The handler may open and play the next file on this device.
+          std::function<void()> completed = std::move(s->completed);
+          s->completed = nullptr;
+          completed();
+        });
+      }
     }
-    // Last: once the play list sees the device idle it may end the
-    // program, and the pump with it, so the post must be done by then.
-    playing_ = false;
+    run->done = true;
   }
 
   MessagePump& pump_;
   const SoundOutputMaker makeOutput_;
-  const std::shared_ptr<RunState> state_;
-  SNDFILE* file_ = nullptr;
-  int fd_ = -1;
-  int32_t channels_ = 0;
-  int32_t rate_ = 0;
-  bool read_ = false;  // a run has read the file, which must be rewound
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> playing_{false};
-  std::thread thread_;
+  const std::shared_ptr<PlayState> state_;
+  bool open_ = false;
+  std::string path_;
+  std::optional<SoundFile> unread_;  // opened by Open, not yet played
+  std::unique_ptr<Run> run_;
+  std::vector<std::unique_ptr<Run>> retired_;  // cut short, their threads not yet joined
 };
 
 }  // namespace

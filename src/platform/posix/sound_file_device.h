@@ -2,18 +2,20 @@
 // (WAV, AIFF, FLAC, Ogg Vorbis, Opus, ... whatever the library reads) and
 // played through a sound output on a playing thread of the device's own.
 //
-// Thread rules: every call comes from the user-interface thread. The
-// playing thread alone reads the open file and writes the output while a
-// run lasts; every call that touches the file first ends the run (Stop,
-// Close, Open, Play) by setting the stop flag and joining the thread, which
-// is prompt because the thread writes the output in pieces of a few tens
-// of milliseconds and checks the flag between them. A run that reaches the
-// end of the file, and only such a run, posts the completion to the
-// user-interface thread; the posted call carries the run's number, and
-// every call that ends or replaces a run moves the number on, so a
-// completion that was already posted when the run was stopped finds a
-// different number there and does nothing. The posted call holds the
-// device only weakly, so it is harmless after the device is gone.
+// Thread rules: every call comes from the user-interface thread. Each play
+// is a run with a file handle, an output and a thread of its own, and the
+// thread touches nothing else. A call that ends a play (Stop, Close, Open,
+// Play again) raises the run's stop flag and returns at once, without
+// waiting for an output call that may block for a while (a sound server
+// that is starting the stream): the run writes nothing more, drops what is
+// queued and ends on its own, and the device joins its thread later. A run
+// posts the completion to the user-interface thread only when it reached
+// the end, and only while its stop flag is down (the flag is raised, and
+// the completion posted, under one lock), so once a call that ends a play
+// has returned nothing more is posted. A completion posted just before
+// carries an older play number than the device then holds and does
+// nothing; it holds the device only weakly, so it is harmless after the
+// device is gone.
 #pragma once
 
 #include <functional>
