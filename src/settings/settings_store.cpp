@@ -132,8 +132,8 @@ void TSettingsStore::LocateSettings(const std::string& exePath) {
   } else {
     homeDir_ = HomeDirFromRegistry();
     if (homeDir_.size() < 3)
-      homeDir_ = std::string(files_->DirectoryExists(std::string(kProFolder)) ? kProFolder
-                                                                               : kPlainFolder);
+      homeDir_ =
+          std::string(files_->DirectoryExists(std::string(kProFolder)) ? kProFolder : kPlainFolder);
   }
   setting_->TempImageFile = exeDir_ + "tempimagefile";
   if (!settingsFile_) settingsFile_.emplace(*files_, settingsFileName_);

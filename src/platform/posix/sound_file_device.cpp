@@ -87,7 +87,8 @@ struct PlayState {
 // else of the device. The device keeps every run until its thread has
 // been joined.
 struct Run {
-  Run(SoundFile f, std::unique_ptr<mpegaudio::SoundOutput> o) : file(std::move(f)), out(std::move(o)) {}
+  Run(SoundFile f, std::unique_ptr<mpegaudio::SoundOutput> o)
+      : file(std::move(f)), out(std::move(o)) {}
   SoundFile file;
   std::unique_ptr<mpegaudio::SoundOutput> out;
   std::atomic<bool> stop{false};
@@ -139,8 +140,8 @@ class SoundFileDevice final : public MediaDevice {
     if (!run->out || !run->out->Start(run->file.Rate(), run->file.Channels(), run->stop))
       return Error{"media play failed: no sound output"};
     state_->completed = std::move(completed);
-    run->thread = std::thread(PlayRun, run.get(), std::ref(pump_),
-                              std::weak_ptr<PlayState>(state_), state_->play);
+    run->thread = std::thread(PlayRun, run.get(), std::ref(pump_), std::weak_ptr<PlayState>(state_),
+                              state_->play);
     run_ = std::move(run);
     return Success();
   }
@@ -188,7 +189,8 @@ class SoundFileDevice final : public MediaDevice {
         ended = true;
         break;
       }
-      if (!run->out->Write(std::span<const int16_t>(pcm).first(static_cast<size_t>(got * channels))))
+      if (!run->out->Write(
+              std::span<const int16_t>(pcm).first(static_cast<size_t>(got * channels))))
         break;  // the output failed, or a stop cut the write short
     }
     ended = ended && !run->stop && run->out->Drain();
