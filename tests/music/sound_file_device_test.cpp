@@ -320,12 +320,17 @@ TEST_F(SoundFileDevice, FilesItCannotReadFailOpenAtOnce) {
   EXPECT_EQ(heard->starts, 0);
 }
 
+// An output that does not start (no sound server) or fails on the way: the
+// play ends there, and no completion starts the next file.
 TEST_F(SoundFileDevice, AnOutputThatFailsEndsThePlayWithoutCompletion) {
   WriteSound("a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 4000);
   ASSERT_TRUE(device->Open(Path("a.wav")));
   heard->failStart = true;
-  EXPECT_FALSE(device->Play(Counter()));
-  EXPECT_FALSE(device->IsPlaying());
+  ASSERT_TRUE(device->Play(Counter()));
+  ASSERT_TRUE(WaitIdle());
+  Serve(0.1);
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(heard->Size(), 0u);
   heard->failStart = false;
   heard->failAfterSamples = 1000;
   ASSERT_TRUE(device->Play(Counter()));
@@ -333,7 +338,8 @@ TEST_F(SoundFileDevice, AnOutputThatFailsEndsThePlayWithoutCompletion) {
   Serve(0.2);
   EXPECT_EQ(completions, 0);
   EXPECT_LE(heard->Size(), 1000u);
-  EXPECT_EQ(heard->finishes, 1);
+  // Each output is finished, the one that never started too.
+  EXPECT_EQ(heard->finishes, 2);
 }
 
 }  // namespace

@@ -136,9 +136,8 @@ class SoundFileDevice final : public MediaDevice {
       file.emplace(std::move(*f));
     }
     std::unique_ptr<mpegaudio::SoundOutput> out = makeOutput_ ? makeOutput_() : nullptr;
+    if (!out) return Error{"media play failed: no sound output"};
     auto run = std::make_unique<Run>(std::move(*file), std::move(out));
-    if (!run->out || !run->out->Start(run->file.Rate(), run->file.Channels(), run->stop))
-      return Error{"media play failed: no sound output"};
     state_->completed = std::move(completed);
     run->thread = std::thread(PlayRun, run.get(), std::ref(pump_), std::weak_ptr<PlayState>(state_),
                               state_->play);
@@ -182,8 +181,13 @@ class SoundFileDevice final : public MediaDevice {
     const int64_t frames = ChunkFrames(run->file.Rate());
     const int64_t channels = run->file.Channels();
     std::vector<int16_t> pcm(static_cast<size_t>(frames * channels));
+    // The output starts here, not in Play: without a sound server libout123
+    // may try one system after another for seconds. An output that does
+    // not start ends the play at once, without completion, as a play that
+    // fails does on Windows.
     bool ended = false;
-    while (!run->stop) {
+    const bool started = run->out->Start(run->file.Rate(), run->file.Channels(), run->stop);
+    while (started && !run->stop) {
       const int64_t got = run->file.Read(pcm, frames);
       if (got <= 0) {
         ended = true;

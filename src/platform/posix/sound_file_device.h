@@ -4,7 +4,9 @@
 //
 // Thread rules: every call comes from the user-interface thread. Each play
 // is a run with a file handle, an output and a thread of its own, and the
-// thread touches nothing else. A call that ends a play (Stop, Close, Open,
+// thread touches nothing else; it also starts the output, which without a
+// sound server can take seconds (Play itself returns at once, and an
+// output that does not start ends the play without completion). A call that ends a play (Stop, Close, Open,
 // Play again) raises the run's stop flag and returns at once, without
 // waiting for an output call that may block for a while (a sound server
 // that is starting the stream): the run writes nothing more, drops what is
