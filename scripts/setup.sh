@@ -15,7 +15,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick ffmpeg xscreensaver
   wine wine64 wine32:i386
   chromium
-  libmpg123-dev mpg123 lame sox pulseaudio pulseaudio-utils libpulse0:i386
+  libmpg123-dev libsndfile1-dev mpg123 lame sox pulseaudio pulseaudio-utils libpulse0:i386
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
 )

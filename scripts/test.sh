@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds the native, sanitizer,
 # fuzzing and both Windows configurations, then runs the native unit tests
-# (plain and under ASan+UBSan, the driver and show runner tests and the MPEG
-# audio library's contract also under TSan), the bounded fuzz runs, and the
-# end-to-end tests under Wine.
+# (plain and under ASan+UBSan; the driver, show runner and music tests and
+# the MPEG audio library's contract also under TSan), the bounded fuzz
+# runs, and the end-to-end tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -30,11 +30,12 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" 
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/linux-asan -LE wine --output-on-failure -j "$jobs"
 
-step "Transition driver and show runner tests under ThreadSanitizer"
+step "Transition driver, show runner and music tests under ThreadSanitizer"
 cmake --preset linux-tsan >/dev/null
 cmake --build build/linux-tsan -j "$jobs" --target orbel_control_tests orbel_slideshow_tests \
-  mpeg_peer mpegdll
-for t in orbel_control_tests orbel_slideshow_tests; do
+  orbel_music_tests mpeg_peer mpegdll
+# The music tests hold the Linux media device's playing threads.
+for t in orbel_control_tests orbel_slideshow_tests orbel_music_tests; do
   TSAN_OPTIONS=halt_on_error=1 "build/linux-tsan/tests/$t" --gtest_brief=1
 done
 # The MPEG audio library's playing thread against the caller's calls.

@@ -2,6 +2,7 @@
 // the real file system and the real players.
 #include "music/show_music.h"
 
+#include "components/application.h"
 #include "music/media_player.h"
 #include "music/mpeg_player.h"
 #include "music/music_play_list.h"
@@ -15,7 +16,7 @@ class ProcessPlayers final : public MusicPlayers {
     return std::make_unique<TMPEGPlayer>();
   }
   std::unique_ptr<MediaPlayerControl> NewMediaPlayer() override {
-    return std::make_unique<TMediaPlayer>(platform::CreateSystemMediaDevice());
+    return std::make_unique<TMediaPlayer>(platform::CreateSystemMediaDevice(Application().Pump()));
   }
 };
 

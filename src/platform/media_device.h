@@ -1,7 +1,8 @@
 // The system's media player: one file at a time, opened on the device the
 // system chooses for it (on Windows the media control interface: waveaudio
-// for .wav, mpegvideo for .mp3, and so on), played with a notification
-// when the play command completes.
+// for .wav, mpegvideo for .mp3, and so on; on Linux libsndfile's formats
+// through libout123), played with a notification when the play command
+// completes.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "platform/message_pump.h"
 
 namespace orbel::platform {
 
@@ -27,8 +29,10 @@ class MediaDevice {
   virtual void Close() = 0;
 };
 
-// The system's media player, made on the user-interface thread; null where
-// the system has none.
-std::unique_ptr<MediaDevice> CreateSystemMediaDevice();
+// The system's media player, made on the user-interface thread, whose
+// message processing pump is; null where the system has none. A device
+// that posts its completions (Linux) posts them to pump, which must
+// outlive its plays; Windows delivers them to a window of that thread.
+std::unique_ptr<MediaDevice> CreateSystemMediaDevice(MessagePump& pump);
 
 }  // namespace orbel::platform

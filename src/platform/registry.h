@@ -1,6 +1,7 @@
 // The system registry as the settings store needs it: the default value of
 // a key under HKEY_LOCAL_MACHINE, read only. A system without a registry
-// answers that no key exists, so the store's default folders apply.
+// says so (Present), so the store can tell "nobody named a folder" from
+// "there is nowhere to name one" and choose its folders accordingly.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,10 @@ namespace orbel::platform {
 class Registry {
  public:
   virtual ~Registry() = default;
+
+  // Whether the system has a registry at all. Without one every key reads
+  // as absent.
+  virtual bool Present() const = 0;
 
   // nullopt when the key (a path below HKEY_LOCAL_MACHINE such as
   // "\Software\Marvane\Sunset"; a leading "\" is allowed) cannot be opened

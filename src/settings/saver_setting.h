@@ -145,7 +145,7 @@ enum class KeyRule : uint8_t {
   kCaptionPosition,  // 1 to 5 stay, any other value reads as 0
   // Texts whose meaning depends on the support folder found at start-up:
   kBackgroundFolder,    // a missing key reads as its "background\" folder
-  kUnderSupportFolder,  // a value without ":" is a file name in that folder
+  kUnderSupportFolder,  // a value with no ":" (nor, on Linux, a leading "/") names a file there
 };
 
 enum class KeyWrite : uint8_t { kWritten, kReadOnly };

@@ -42,6 +42,13 @@ bool ReadBool(const IniDocument& doc, std::string_view section, std::string_view
   return v ? *v != 0 : def;
 }
 
+// Whether a file setting says where its file is: a drive (":") or, where
+// "/" separates folders, a path from the root. Anything else is a name in
+// the support folder.
+bool NamesItsOwnPlace(std::string_view v) {
+  return v.empty() || v.find(':') != std::string_view::npos || (kSlashIsSeparator && v[0] == '/');
+}
+
 void Report(const SkipObserver& skipped, ItemListKind list, std::string item, SkipReason why) {
   if (skipped) skipped(SkippedItem{list, std::move(item), why});
 }
@@ -116,10 +123,18 @@ void TSettingsStore::LocateSettings(const std::string& exePath) {
   saverName_ = FileBaseName(shortName ? LongDisplayName(exePath) : exePath);
   settingsFileName_ = exeDir_ + saverName_ + ".002";
 
-  homeDir_ = HomeDirFromRegistry();
-  if (homeDir_.size() < 3)
-    homeDir_ =
-        std::string(files_->DirectoryExists(std::string(kProFolder)) ? kProFolder : kPlainFolder);
+  // The support folder (readme.txt, background pictures named without a
+  // folder): where an installer recorded it, else the authoring tool's
+  // folder. A system without a registry has nowhere to record it, so there
+  // the saver's own folder, which holds what the saver ships with, is it.
+  if (!registry_->Present()) {
+    homeDir_ = exeDir_;
+  } else {
+    homeDir_ = HomeDirFromRegistry();
+    if (homeDir_.size() < 3)
+      homeDir_ =
+          std::string(files_->DirectoryExists(std::string(kProFolder)) ? kProFolder : kPlainFolder);
+  }
   setting_->TempImageFile = exeDir_ + "tempimagefile";
   if (!settingsFile_) settingsFile_.emplace(*files_, settingsFileName_);
 }
@@ -267,9 +282,7 @@ void TSettingsStore::ReadSettings() {
             const std::string def = k.Rule == KeyRule::kBackgroundFolder ? homeDir_ + "background\\"
                                                                          : kDefaults.*member;
             std::string v = doc.ReadString(k.Section, k.Key, def);
-            if (k.Rule == KeyRule::kUnderSupportFolder && !v.empty() &&
-                v.find(':') == std::string::npos)
-              v = homeDir_ + v;
+            if (k.Rule == KeyRule::kUnderSupportFolder && !NamesItsOwnPlace(v)) v = homeDir_ + v;
             s.*member = std::move(v);
           } else if constexpr (std::is_same_v<T, bool>) {
             s.*member = ReadBool(doc, k.Section, k.Key, kDefaults.*member);

@@ -16,7 +16,8 @@
 #   stays byte-identical;
 # - a link to a "file:" address starts nothing, while the author's mail
 #   link hands "mailto:..." to xdg-open as one argument (a recording
-#   xdg-open comes first on PATH).
+#   xdg-open comes first on PATH);
+# - the Readme page shows readme.txt from the saver's folder.
 #
 # Usage: settings_dialog_test.sh IMAGESAVER_SETTINGS [SCREENSHOT.png]
 # The optional second argument receives a picture of the dialog.
@@ -197,5 +198,26 @@ done
 keys alt+c
 wait_closed "Cancel after links"
 cmp -s "$TMP/before" "$ini" || fail "link clicks changed the settings file"
+
+# 6. The Readme page shows readme.txt from the saver's own folder, which
+# is its support folder on Linux: two texts give two pictures of the page
+# (End on the tabs opens the last one, the Readme page), the same text the
+# same picture.
+readme_shot() {
+  printf '%s\r\n' "$1" >"$TMP/saver/readme.txt"
+  start_dialog "$ini"
+  keys End
+  import -window "$WIN" "$TMP/readme.png" || fail "no picture of the Readme page"
+  SHOT=$(picture_hash "$TMP/readme.png")
+  keys alt+c
+  wait_closed "Cancel on the Readme page"
+}
+readme_shot "Sunset pictures, taken on the coast."
+first=$SHOT
+readme_shot "Sunset pictures, taken on the coast."
+[ "$SHOT" = "$first" ] || fail "the same read-me gave two pictures of the page"
+readme_shot "Another read-me, with more words in it than the first."
+[ "$SHOT" != "$first" ] || fail "the Readme page does not show readme.txt from the saver's folder"
+rm "$TMP/saver/readme.txt"
 
 echo "PASS"

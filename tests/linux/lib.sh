@@ -51,3 +51,35 @@ wait_for_hash() {
   done
   return 1
 }
+
+# sound_server: a private PulseAudio server with a null sink "cap" as the
+# default output, for this test alone (stopped on exit); recording_start
+# OUT.wav records what the sink plays until recording_stop.
+sound_server() {
+  PULSE_DIR="$TMP/pulse"
+  mkdir -p "$PULSE_DIR/run" && chmod 700 "$PULSE_DIR/run"
+  export XDG_RUNTIME_DIR="$PULSE_DIR/run"
+  HOME="$PULSE_DIR" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+    --load="module-null-sink sink_name=cap" \
+    --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 ||
+    fail "could not start a PulseAudio server"
+  trap 'HOME="$PULSE_DIR" pulseaudio --kill >/dev/null 2>&1; cleanup' EXIT
+  pactl set-default-sink cap || fail "no null sink"
+}
+recording_start() {
+  RECORDING="$1"
+  parecord --device=cap.monitor --latency-msec=20 --file-format=wav "$RECORDING" &
+  RECORDER=$!
+  CLEANUP_PIDS+=("$RECORDER")
+  local i
+  for i in $(seq 1 100); do
+    [ -f "$RECORDING" ] && [ "$(stat -c %s "$RECORDING")" -gt 20000 ] && return 0
+    sleep 0.1
+  done
+  fail "the recorder did not start"
+}
+# SIGINT: the recorder writes out what it holds (SIGTERM would lose it).
+recording_stop() {
+  kill -INT "$RECORDER"
+  wait "$RECORDER" 2>/dev/null
+}

@@ -180,6 +180,36 @@ TEST(LocateSettings, NamesAndFolders) {
   }
 }
 
+// Without a registry nothing can name the support folder, so it is the
+// saver's own folder, whatever default folders exist; readme.txt and a
+// background named without a folder are looked for there.
+TEST(StoreWithoutRegistry, SupportFolderIsTheSaversOwn) {
+  struct Case {
+    const char* exe;
+    const char* home;
+  };
+  const Case cases[] = {
+      {"/opt/savers/Sunset.scr", "/opt/savers/"},
+      {kExe, "C:\\Savers\\"},
+      {"Sunset.scr", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exe);
+    MemoryFileSystem fs;
+    fs.AddFolder(kProHome);
+    MapRegistry registry;
+    registry.present = false;
+    MapShellNames shell;
+    TSaverSetting setting;
+    TSettingsStore store(fs, registry, shell, setting);
+    store.LocateSettings(c.exe);
+    EXPECT_EQ(store.HomeDir(), c.home);
+    fs.AddFile(store.SettingsFileName(), "[Set]\nBack_Image_Filename=back.jpg\n");
+    store.ReadSettings();
+    EXPECT_EQ(setting.Back_Image_Filename, std::string(c.home) + "back.jpg");
+  }
+}
+
 TEST_F(StoreTest, SettingsFileIsOpenedOnceForTheProcess) {
   store.LocateSettings(kExe);
   store.LocateSettings("C:\\Other\\Moon.scr");
@@ -392,6 +422,9 @@ TEST_F(StoreTest, KeyValues) {
        [](auto& s) { return s.Back_Image_Filename == "D:\\Tools\\back.jpg"; }},
       {"[Set]\nBack_Image_Filename=C:\\x.jpg",
        [](auto& s) { return s.Back_Image_Filename == "C:\\x.jpg"; }},
+      // Built natively, where "/" separates folders: a path from the root.
+      {"[Set]\nBack_Image_Filename=/pics/x.jpg",
+       [](auto& s) { return s.Back_Image_Filename == "/pics/x.jpg"; }},
       {"[Set]\nBack_Image_Path=E:\\bg\\", [](auto& s) { return s.Back_Image_Path == "E:\\bg\\"; }},
       {"[Set]\nAuthor=Ann\nWebsite=http://a.example/\nScrEmail=ann@a.example",
        [](auto& s) {

@@ -53,7 +53,11 @@ class MapRegistry : public platform::Registry {
  public:
   // key (as the store asks for it) -> default value
   std::map<std::string, std::string> keys;
+  // false: a system without a registry, where no key is ever found.
+  bool present = true;
+  bool Present() const override { return present; }
   std::optional<std::string> LocalMachineDefaultValue(std::string_view key) const override {
+    if (!present) return std::nullopt;
     const auto it = keys.find(std::string(key));
     if (it == keys.end()) return std::nullopt;
     return it->second;

@@ -365,8 +365,8 @@ GtkWidget* TConfigDialog::BuildExitPage() {
   return page;
 }
 
-// FIXME: the model reads readme.txt from the store's support folder, which
-// only the registry names; on Linux it is never found, so this page is empty.
+// The model reads readme.txt from the store's support folder: on Linux,
+// which has no registry, the saver's own folder.
 GtkWidget* TConfigDialog::BuildReadmePage() {
   std::string text;
   for (size_t i = 0; i < model_->Memo1.size(); ++i) {

@@ -1,13 +1,14 @@
-// The Linux build has no media control interface: files other than MP3
-// have no player there, and the play list treats them as files that cannot
-// be played (the music stops at them).
-//
-// FIXME: a media device for the Linux front end (wave files at least, for
-// example through libout123) when that front end plays music.
+// The Linux media device: sound files through libsndfile, played on the
+// system's default sound output through libout123, as the MPEG audio
+// library plays MP3 files.
 #include "platform/media_device.h"
+
+#include "platform/posix/sound_file_device.h"
 
 namespace orbel::platform {
 
-std::unique_ptr<MediaDevice> CreateSystemMediaDevice() { return nullptr; }
+std::unique_ptr<MediaDevice> CreateSystemMediaDevice(MessagePump& pump) {
+  return MakeSoundFileDevice(pump, mpegaudio::MakeDeviceOutput);
+}
 
 }  // namespace orbel::platform

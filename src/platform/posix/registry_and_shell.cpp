@@ -1,6 +1,7 @@
-// Linux has no registry and no shell display names: every key reads as
-// absent (so the settings store falls back to its default folders) and a
-// file's name is the one it was started under.
+// Linux has no registry and no shell display names: the registry says it is
+// not there and every key reads as absent (so the settings store takes the
+// saver's own folder as its support folder), and a file's name is the one
+// it was started under.
 #include "platform/registry.h"
 #include "platform/shell_names.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 class NoRegistry final : public Registry {
  public:
+  bool Present() const override { return false; }
   std::optional<std::string> LocalMachineDefaultValue(std::string_view) const override {
     return std::nullopt;
   }

@@ -126,6 +126,8 @@ LRESULT CALLBACK NotifyWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-std::unique_ptr<MediaDevice> CreateSystemMediaDevice() { return std::make_unique<MciDevice>(); }
+std::unique_ptr<MediaDevice> CreateSystemMediaDevice(MessagePump&) {
+  return std::make_unique<MciDevice>();
+}
 
 }  // namespace orbel::platform

@@ -15,6 +15,7 @@ namespace {
 
 class Win32Registry final : public Registry {
  public:
+  bool Present() const override { return true; }
   std::optional<std::string> LocalMachineDefaultValue(std::string_view key) const override {
     while (!key.empty() && key.front() == '\\') key.remove_prefix(1);
     const std::string path(key);
