@@ -22,6 +22,16 @@ std::string ExtractFileName(std::string_view path) {
   return std::string(path.substr(NameStart(path)));
 }
 
+std::string SubFolder(std::string_view folder, std::string_view name) {
+  const char separator = !folder.empty() && IsPathSeparator(folder.back()) ? folder.back()
+                         : kSlashIsSeparator                               ? '/'
+                                                                           : '\\';
+  std::string out(folder);
+  out.append(name);
+  out.push_back(separator);
+  return out;
+}
+
 std::string ExtractFileExt(std::string_view path) {
   const std::string_view name = path.substr(NameStart(path));
   const size_t dot = name.rfind('.');

@@ -25,6 +25,10 @@ constexpr bool IsPathDelimiter(char c) { return IsPathSeparator(c) || c == ':'; 
 std::string ExtractFilePath(std::string_view path);
 // The text after the last delimiter.
 std::string ExtractFileName(std::string_view path);
+// The folder name inside folder (which ends in a separator, or is empty
+// for the current folder), with a trailing separator: folder's own one,
+// so a Windows-style folder keeps "\\" and a native Linux one gets "/".
+std::string SubFolder(std::string_view folder, std::string_view name);
 // The extension of the file name: the text from its last "." on; empty when
 // the name has no ".".
 std::string ExtractFileExt(std::string_view path);

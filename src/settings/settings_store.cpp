@@ -169,7 +169,7 @@ Result<std::string> TSettingsStore::ResolveItemPath(std::string_view item) const
   }
   if (files_->FileExists(path)) return path;
   const std::string name = ExtractFileName(path);
-  for (std::string candidate : {exeDir_ + name, homeDir_ + "sample\\" + name})
+  for (std::string candidate : {exeDir_ + name, SubFolder(homeDir_, "sample") + name})
     if (files_->FileExists(candidate)) return candidate;
   return missing(SkipReason::kNotFound);
 }
@@ -279,8 +279,9 @@ void TSettingsStore::ReadSettings() {
         [&](auto member) {
           using T = std::remove_cvref_t<decltype(s.*member)>;
           if constexpr (std::is_same_v<T, std::string>) {
-            const std::string def = k.Rule == KeyRule::kBackgroundFolder ? homeDir_ + "background\\"
-                                                                         : kDefaults.*member;
+            const std::string def = k.Rule == KeyRule::kBackgroundFolder
+                                        ? SubFolder(homeDir_, "background")
+                                        : kDefaults.*member;
             std::string v = doc.ReadString(k.Section, k.Key, def);
             if (k.Rule == KeyRule::kUnderSupportFolder && !NamesItsOwnPlace(v)) v = homeDir_ + v;
             s.*member = std::move(v);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "settings/ini/ini_document.h"
+#include "settings/paths.h"
 #include "support/memory_file_system.h"
 
 namespace orbel {
@@ -187,11 +188,14 @@ TEST(StoreWithoutRegistry, SupportFolderIsTheSaversOwn) {
   struct Case {
     const char* exe;
     const char* home;
+    // The support folder's subfolders end in the home folder's separator.
+    std::string background;
   };
+  const std::string nativeBackground = kSlashIsSeparator ? "background/" : "background\\";
   const Case cases[] = {
-      {"/opt/savers/Sunset.scr", "/opt/savers/"},
-      {kExe, "C:\\Savers\\"},
-      {"Sunset.scr", ""},
+      {"/opt/savers/Sunset.scr", "/opt/savers/", "/opt/savers/background/"},
+      {kExe, "C:\\Savers\\", "C:\\Savers\\background\\"},
+      {"Sunset.scr", "", nativeBackground},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.exe);
@@ -207,6 +211,14 @@ TEST(StoreWithoutRegistry, SupportFolderIsTheSaversOwn) {
     fs.AddFile(store.SettingsFileName(), "[Set]\nBack_Image_Filename=back.jpg\n");
     store.ReadSettings();
     EXPECT_EQ(setting.Back_Image_Filename, std::string(c.home) + "back.jpg");
+    EXPECT_EQ(setting.Back_Image_Path, c.background);
+    // A list item whose folder is gone is looked for in the "sample" folder.
+    const std::string sample = c.background.substr(0, c.background.size() - 11) + "sample" +
+                               c.background.back() + "holiday.jpg";
+    fs.AddFile(sample);
+    Result<std::string> found = store.ResolveItemPath("X:\\Gone\\holiday.jpg");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, sample);
   }
 }
 
