@@ -224,34 +224,19 @@ echo "ok   music without a sound server: the show went on, silent"
 
 # The music heard: started when the show shows and stopped when a key ends
 # it, recorded from a private sound server.
-pulse="$TMP/pulse"
-mkdir -p "$pulse/run" && chmod 700 "$pulse/run"
-export XDG_RUNTIME_DIR="$pulse/run"
-HOME="$pulse" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
-  --load="module-null-sink sink_name=cap" \
-  --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 ||
-  fail "could not start a PulseAudio server"
-trap 'HOME="$pulse" pulseaudio --kill >/dev/null 2>&1; cleanup' EXIT
-pactl set-default-sink cap || fail "no null sink"
+sound_server
 # hear EXPECT SECONDS: the show for SECONDS, then a key; the capture checked.
 hear() {
-  local out="$TMP/music-$2.wav" i result
-  parecord --device=cap.monitor --latency-msec=20 --file-format=wav "$out" &
-  local rec=$!
-  CLEANUP_PIDS+=("$rec")
-  for i in $(seq 1 100); do
-    [ -f "$out" ] && [ "$(stat -c %s "$out")" -gt 20000 ] && break
-    sleep 0.1
-  done
+  local result
+  recording_start "$TMP/music-$2.wav"
   start -window
   wait_for_window '^Screen Show$' >/dev/null || no_window "music"
   sleep "$2"
   xdotool key a
   must_end "a key during the music"
   sleep 1.5
-  kill -INT "$rec"
-  wait "$rec" 2>/dev/null
-  result=$(python3 "$src/tests/music_peer/sound_timeline.py" "$out" 440 "$1" 1.0) ||
+  recording_stop
+  result=$(python3 "$src/tests/music_peer/sound_timeline.py" "$RECORDING" 440 "$1" 1.0) ||
     fail "music after $2 s: $result"
   echo "ok   music, a key after $2 s: $result"
 }
