@@ -1,5 +1,6 @@
 #include "app/sdl/sdl_screen.h"
 
+#include <cstring>
 #include <string>
 
 #include "raster/bgr_rows.h"
@@ -14,6 +15,20 @@ constexpr int kOwnWindowHeight = 600;
 constexpr char kTitle[] = "Screen Show";
 
 Error SdlError(const char* what) { return Error{std::string(what) + ": " + SDL_GetError()}; }
+
+// Unless told otherwise, SDL puts an X11 window's surface on the screen
+// through a streaming texture of its 2D renderer: every update, however
+// small, draws the whole window through OpenGL. On a software rasteriser
+// (virtual machines, remote and virtual displays) that costs more than the
+// frame itself; X11's own framebuffer (shared memory with a local server)
+// sends only the changed rectangles. Asked for before the window's surface
+// is first made; the user's own SDL_FRAMEBUFFER_ACCELERATION still wins.
+// Other video drivers may have no framebuffer but the texture one.
+void PreferX11Framebuffer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
 
 // The rows are widened as 32-bit values B | G << 8 | R << 16, which is
 // SDL's RGB888 (XRGB8888) on a little-endian machine.
@@ -51,6 +66,7 @@ void CopyBySdl(const Bitmap& source, std::vector<SDL_Rect>& rects, SDL_Surface& 
 }  // namespace
 
 Result<std::unique_ptr<TSdlScreen>> TSdlScreen::Open(TFrontPlace place, uint64_t windowId) {
+  PreferX11Framebuffer();
   SDL_Window* window = nullptr;
   switch (place) {
     case TFrontPlace::kFullScreen: {

@@ -2,11 +2,12 @@
 // the show's frames on it: only the rectangles a repaint touched are
 // copied from the show's surface (24-bit rows) to the window and presented.
 //
-// The copy is the costly part of a frame that changes much of the screen.
-// X11 window surfaces are 32-bit XRGB, for which the rows are widened by
-// the same routine as the Windows back buffer's (a byte shuffle); SDL's
-// own blit converts them pixel by pixel, so it is kept for any other
-// window format only.
+// On X11 the window's surface is X11's own framebuffer (see sdl_screen.cpp
+// for why not SDL's texture one), so a present sends the server only the
+// changed rectangles. Its pixels are 32-bit XRGB, for which the rows are
+// widened by the same routine as the Windows back buffer's (a byte
+// shuffle); SDL's blit, which converts pixel by pixel, is kept for any
+// other window format.
 #pragma once
 
 #include <SDL.h>
