@@ -288,7 +288,8 @@ void FrameCpuCase(benchmark::State& state, TShowStyle style) {
     const std::string name = kWays[w].name;
     state.counters["x_compose_" + name] = shown[w] / composed[w];
     state.counters["wall_ms_" + name] = 1e3 * wall[w] / frames[w];
-    if (std::getenv("ORBEL_XVFB_PID")) state.counters["x11_ms_" + name] = 1e3 * server[w] / frames[w];
+    if (std::getenv("ORBEL_XVFB_PID"))
+      state.counters["x11_ms_" + name] = 1e3 * server[w] / frames[w];
   }
   state.counters["compose_ms"] = 1e3 * (composed[0] + composed[1]) / (frames[0] + frames[1]);
   state.counters["screens_per_frame"] = s.area / s.presents;
@@ -428,11 +429,11 @@ void Register() {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("UpdateRects", UpdateRectsCase)
       ->Iterations(30)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   for (const TShowStyle style : styles)
-    benchmark::RegisterBenchmark(("FrameCpu/style:" + std::to_string(style)).c_str(),
-                                 FrameCpuCase, style)
+    benchmark::RegisterBenchmark(("FrameCpu/style:" + std::to_string(style)).c_str(), FrameCpuCase,
+                                 style)
         ->Iterations(4)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

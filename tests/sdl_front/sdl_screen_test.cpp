@@ -2,14 +2,14 @@
 // a rectangle shows the show's colour in the surface's own format, whether
 // the rows are widened (XRGB8888) or SDL converts them (any other format),
 // and nothing outside the rectangles, the source or the surface changes.
+#include "app/sdl/sdl_screen.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "app/sdl/sdl_screen.h"
 
 namespace orbel {
 namespace {
@@ -52,8 +52,10 @@ TEST(SdlScreenCopy, EachFormatShowsTheRectanglesAndNothingElse) {
   };
   const Case cases[] = {
       {"the whole source", {{0, 0, 37, 11}}},
-      {"one pixel at each corner", {{0, 0, 1, 1}, {36, 0, 37, 1}, {0, 10, 1, 11}, {36, 10, 37, 11}}},
-      {"strips of every narrow width", {{1, 0, 2, 11}, {4, 2, 6, 9}, {9, 1, 12, 3}, {20, 0, 27, 11}}},
+      {"one pixel at each corner",
+       {{0, 0, 1, 1}, {36, 0, 37, 1}, {0, 10, 1, 11}, {36, 10, 37, 11}}},
+      {"strips of every narrow width",
+       {{1, 0, 2, 11}, {4, 2, 6, 9}, {9, 1, 12, 3}, {20, 0, 27, 11}}},
       {"partly outside both", {{-5, -5, 3, 4}, {30, 8, 60, 40}}},
       {"overlapping", {{2, 2, 20, 8}, {10, 4, 30, 10}}},
       {"empty and reversed", {{5, 5, 5, 9}, {8, 3, 2, 1}}},
