@@ -1,6 +1,9 @@
 #include "app/sdl/sdl_screen.h"
 
+#include <cstring>
 #include <string>
+
+#include "raster/bgr_rows.h"
 
 namespace orbel {
 namespace {
@@ -13,9 +16,57 @@ constexpr char kTitle[] = "Screen Show";
 
 Error SdlError(const char* what) { return Error{std::string(what) + ": " + SDL_GetError()}; }
 
+// Unless told otherwise, SDL puts an X11 window's surface on the screen
+// through a streaming texture of its 2D renderer: every update, however
+// small, draws the whole window through OpenGL. On a software rasteriser
+// (virtual machines, remote and virtual displays) that costs more than the
+// frame itself; X11's own framebuffer (shared memory with a local server)
+// sends only the changed rectangles. Asked for before the window's surface
+// is first made; the user's own SDL_FRAMEBUFFER_ACCELERATION still wins.
+// Other video drivers may have no framebuffer but the texture one.
+void PreferX11Framebuffer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
+// The rows are widened as 32-bit values B | G << 8 | R << 16, which is
+// SDL's RGB888 (XRGB8888) on a little-endian machine.
+bool TakesWidenedRows(const SDL_Surface& target) {
+  return SDL_BYTEORDER == SDL_LIL_ENDIAN && target.format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+void CopyWidened(const Bitmap& source, const std::vector<SDL_Rect>& rects, SDL_Surface& target) {
+  auto* pixels = static_cast<uint8_t*>(target.pixels);
+  for (const SDL_Rect& r : rects)
+    for (int32_t y = r.y; y < r.y + r.h; ++y)
+      BgrRowTo32(source.Row(y) + static_cast<size_t>(r.x) * 3,
+                 reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * target.pitch) + r.x,
+                 r.w);
+}
+
+// SDL's conversion, for any window format: the show's rows as an SDL
+// surface without a copy, blitted rectangle by rectangle. Keeps the
+// rectangles SDL copied.
+void CopyBySdl(const Bitmap& source, std::vector<SDL_Rect>& rects, SDL_Surface& target) {
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(source.Data()), source.Width(), source.Height(), 24,
+      static_cast<int>(source.Stride()), SDL_PIXELFORMAT_BGR24);
+  if (!from) {
+    rects.clear();
+    return;
+  }
+  std::erase_if(rects, [&](const SDL_Rect& r) {
+    SDL_Rect s = r, d = r;
+    return SDL_BlitSurface(from, &s, &target, &d) != 0;
+  });
+  SDL_FreeSurface(from);
+}
+
 }  // namespace
 
 Result<std::unique_ptr<TSdlScreen>> TSdlScreen::Open(TFrontPlace place, uint64_t windowId) {
+  PreferX11Framebuffer();
   SDL_Window* window = nullptr;
   switch (place) {
     case TFrontPlace::kFullScreen: {
@@ -56,27 +107,35 @@ Size TSdlScreen::ClientSize() const {
   return {w, h};
 }
 
-void TSdlScreen::Present(const Bitmap& surface, const std::vector<Rect>& rects) {
-  if (rects.empty() || surface.Width() <= 0 || surface.Height() <= 0) return;
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
-  if (!target) return;
-  // The show's rows as an SDL surface, without a copy; SDL converts each
-  // rectangle to the window's format as it copies it.
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(surface.Data()), surface.Width(), surface.Height(), 24,
-      static_cast<int>(surface.Stride()), SDL_PIXELFORMAT_BGR24);
-  if (!source) return;
-  const Rect limit = surface.Bounds().Intersected(Rect{0, 0, target->w, target->h});
-  std::vector<SDL_Rect> shown;
-  shown.reserve(rects.size());
+std::vector<SDL_Rect> CopyToSurface(const Bitmap& source, const std::vector<Rect>& rects,
+                                    SDL_Surface& target) {
+  std::vector<SDL_Rect> copied;
+  if (source.Width() <= 0 || source.Height() <= 0) return copied;
+  const Rect limit = source.Bounds().Intersected(Rect{0, 0, target.w, target.h});
+  copied.reserve(rects.size());
   for (const Rect& r : rects) {
     const Rect c = r.Intersected(limit);
-    if (c.IsEmpty()) continue;
-    SDL_Rect s{c.Left, c.Top, c.Width(), c.Height()};
-    SDL_Rect d = s;
-    if (SDL_BlitSurface(source, &s, target, &d) == 0) shown.push_back(s);
+    if (!c.IsEmpty()) copied.push_back({c.Left, c.Top, c.Width(), c.Height()});
   }
-  SDL_FreeSurface(source);
+  if (copied.empty()) return copied;
+  if (!TakesWidenedRows(target)) {
+    CopyBySdl(source, copied, target);
+    return copied;
+  }
+  if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return {};
+  if (target.pixels)
+    CopyWidened(source, copied, target);
+  else
+    copied.clear();
+  if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
+  return copied;
+}
+
+void TSdlScreen::Present(const Bitmap& surface, const std::vector<Rect>& rects) {
+  if (rects.empty()) return;
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  const std::vector<SDL_Rect> shown = CopyToSurface(surface, rects, *target);
   if (!shown.empty())
     SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
 }

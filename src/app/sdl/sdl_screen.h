@@ -1,6 +1,13 @@
 // The window the Linux front end shows the saver in, and the step that puts
 // the show's frames on it: only the rectangles a repaint touched are
 // copied from the show's surface (24-bit rows) to the window and presented.
+//
+// On X11 the window's surface is X11's own framebuffer (see sdl_screen.cpp
+// for why not SDL's texture one), so a present sends the server only the
+// changed rectangles. Its pixels are 32-bit XRGB, for which the rows are
+// widened by the same routine as the Windows back buffer's (a byte
+// shuffle); SDL's blit, which converts pixel by pixel, is kept for any
+// other window format.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +21,11 @@
 #include "raster/geometry.h"
 
 namespace orbel {
+
+// Copies each of rects (clipped to source and target) from source into
+// target, converted to target's format, and returns the rectangles copied.
+std::vector<SDL_Rect> CopyToSurface(const Bitmap& source, const std::vector<Rect>& rects,
+                                    SDL_Surface& target);
 
 class TSdlScreen {
  public:

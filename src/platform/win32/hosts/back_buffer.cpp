@@ -1,6 +1,6 @@
 #include "platform/win32/hosts/back_buffer.h"
 
-#include "platform/win32/hosts/bgr_rows.h"
+#include "raster/bgr_rows.h"
 
 namespace orbel::platform {
 

@@ -1,7 +1,7 @@
-// The back buffer's row conversion: the fast form gives what the plain
-// form gives for every row length and start, and the plain form puts each
-// pixel's bytes where a 32-bit bitmap wants them.
-#include "platform/win32/hosts/bgr_rows.h"
+// The row widening of 32-bit display surfaces: the fast form gives what
+// the plain form gives for every row length and start, and the plain form
+// puts each pixel's bytes where a 32-bit bitmap wants them.
+#include "raster/bgr_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,6 @@
 
 namespace orbel::testing {
 namespace {
-
-using platform::BgrRowTo32;
-using platform::BgrRowTo32Plain;
 
 TEST(BgrRows, PlainPutsEachPixelInPlace) {
   const uint8_t row[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};

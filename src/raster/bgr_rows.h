@@ -1,7 +1,8 @@
-// Pixel rows of 3 bytes (B, G, R) widened to 4 (B, G, R, 0), the format of
-// the display's 32-bit bitmaps: the per-frame conversion of the form
-// window's back buffer. Pure code, so the native tests check the fast form
-// against the plain one.
+// Pixel rows of 3 bytes (B, G, R) widened to 4 (B, G, R, 0), the layout of
+// 32-bit display surfaces (a Windows 32-bit DIB, an X11 XRGB8888 image):
+// the per-frame conversion of the form window's back buffer and of the
+// Linux front end's window surface. Pure code, so the native tests check
+// the fast form against the plain one.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 #include <tmmintrin.h>
 #endif
 
-namespace orbel::platform {
+namespace orbel {
 
 // The plain form: four pixels at a time from three 32-bit words (x86 is
 // little-endian), then one at a time.
@@ -59,4 +60,4 @@ inline void BgrRowTo32(const uint8_t* s, uint32_t* d, int32_t n) {
   BgrRowTo32Plain(s, d, n);
 }
 
-}  // namespace orbel::platform
+}  // namespace orbel
