@@ -2,8 +2,9 @@
 # What process_probe reads of another process under Wine, 32- and 64-bit:
 # two copies of hold_objects, one holding nothing more, one holding 500 GDI
 # objects (bitmaps, regions, fonts, brushes, device contexts), 100 kernel
-# handles and 7 child windows; the probe's gdi=, handles= and user= must
-# differ by exactly those counts. The soak judges growth by these figures,
+# handles and 7 child windows; the probe's gdi= and user= must differ by
+# exactly those counts, handles= by 100 give or take 2 (Wine's own threads
+# open and close a handle now and then while a program starts). The soak judges growth by these figures,
 # so a probe that read nothing, or read its own process, would fail here.
 . "$(dirname "$0")/lib.sh"
 
@@ -34,13 +35,14 @@ run_arch() {
   saver_stop "$more_pid"
   echo "$label base: $base"
   echo "$label more: $more"
-  local name want b m
-  for pair in gdi:500 handles:100 user:7; do
-    name=${pair%:*} want=${pair#*:}
+  local name want slack b m d
+  for row in gdi:500:0 handles:100:2 user:7:0; do
+    IFS=: read -r name want slack <<<"$row"
     b=$(figure "$name" "$base") m=$(figure "$name" "$more")
     [ -n "$b" ] && [ -n "$m" ] || fail "$label: no $name= figure: $base / $more"
     [ "$b" -gt 0 ] || fail "$label: $name= reads 0 for a running program"
-    [ "$((m - b))" -eq "$want" ] || fail "$label: $name= differs by $((m - b)), not $want"
+    d=$((m - b - want))
+    [ "${d#-}" -le "$slack" ] || fail "$label: $name= differs by $((m - b)), not $want"
   done
   echo "$label: ok"
 }
