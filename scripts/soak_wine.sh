@@ -22,14 +22,13 @@
 # transition per list entry (a picture that fails to load still gets its
 # turn's transition, over the picture already shown).
 #
-# What is measured: Wine 8 answers GetGuiResources, GetProcessHandleCount
-# and the private bytes of another process with 0 (checked with
-# tests/win32/process_probe.exe, whose line is printed beside), so the
-# judged figures are its thread count (which Wine does answer) and the
-# Linux process's anonymous resident memory (where Wine keeps the GDI and
-# USER objects of the process too, so leaked bitmaps, regions and fonts
-# grow it) and open file descriptors (Wine's cache of the process's file
-# and object handles).
+# What is measured: tests/win32/process_probe.exe (of the saver's bitness)
+# gives the GDI objects, the windows (USER objects as far as Wine shows
+# them), the kernel handles and the threads of the saver's process (under
+# Wine it reads them itself, as its comment says; GetGuiResources and
+# GetProcessHandleCount answer 0 there), and /proc gives the Linux
+# process's anonymous resident memory and open file descriptors. Every one
+# is judged.
 set -u
 src="$(cd "$(dirname "$0")/.." && pwd)"
 . "$src/tests/wine/lib.sh"
@@ -37,7 +36,15 @@ src="$(cd "$(dirname "$0")/.." && pwd)"
 TRANSITIONS="${1:-1000}"
 EVERY="${2:-100}"
 WHICH="${3:-both}"
-# Bounds on growth after the warm-up.
+# Bounds on growth after the warm-up. Without music the memory of a
+# 200-transition run is flat to the KiB; with music it swings by ~3 MiB
+# with the MP3 player's state and creeps up in 256 KiB heap steps while MP3
+# and WAV tracks take turns (~130 KiB per 100 transitions on win32), with
+# GDI objects, windows, handles and threads flat. The memory bound is for a
+# picture or frame kept per transition, hundreds of KiB each.
+MAX_GDI=8
+MAX_USER=2
+MAX_HANDLES=8
 MAX_THREADS=2
 MAX_FDS=8
 MAX_MEMORY_KIB=$((8 * 1024))
@@ -70,6 +77,9 @@ figures() {
   fds=$(ls "/proc/$1/fd" 2>/dev/null | wc -l)
   echo "$fds $memory"
 }
+
+# probe_figure NAME LINE: the value of NAME= in a process_probe line.
+probe_figure() { sed -n "s/.*\\b$1=\\([0-9]*\\).*/\\1/p" <<<"$2"; }
 
 # growth VALUE...: how much the later half of VALUEs lies above the
 # earlier half: the smaller of the rise of their largest and the rise of
@@ -136,11 +146,11 @@ run_arch() {
   [ -n "$process" ] || fail "$label: cannot find the saver's process"
   # The marker's first showing starts the count; each later one ends a
   # pass through the list.
-  local start=$SECONDS passes=-1 on_marker=0 rgb next=$EVERY samples=0 row t f m
-  local threads=() fds=() memory=()
+  local start=$SECONDS passes=-1 on_marker=0 rgb next=$EVERY samples=0 row f m
+  local g u h t gdi=() user=() handles=() threads=() fds=() memory=()
   local deadline=$((SECONDS + TRANSITIONS * 3 + 60)) music_heard=0
-  printf '%s: %12s %8s %5s %11s  %s\n' "$label" transitions threads fds memory_kib \
-    "process_probe (Wine 8 stubs answer 0)"
+  printf '%s: %12s %6s %5s %8s %8s %5s %11s\n' "$label" transitions gdi user handles threads \
+    fds memory_kib
   while [ "$((passes * ENTRIES))" -lt "$TRANSITIONS" ]; do
     [ "$SECONDS" -lt "$deadline" ] || fail "$label: the show made only $((passes * ENTRIES)) transitions in time"
     kill -0 "$pid" 2>/dev/null || fail "$label: the saver ended after $((passes * ENTRIES)) transitions"
@@ -159,11 +169,14 @@ run_arch() {
       read -r f m <<<"$(figures "$process")"
       [ -n "$m" ] || fail "$label: cannot read the saver's process $process"
       row=$(wine_run 30 "$probe" "Screen Show" 2>&1 | tr -d '\r')
-      t=$(sed -n 's/.*threads=\([0-9]*\).*/\1/p' <<<"$row")
-      [ -n "$t" ] || fail "$label: process_probe failed: $row"
-      printf '%s: %12d %8d %5d %11d  %s\n' "$label" "$((passes * ENTRIES))" "$t" "$f" "$m" "$row"
+      g=$(probe_figure gdi "$row") u=$(probe_figure user "$row")
+      h=$(probe_figure handles "$row") t=$(probe_figure threads "$row")
+      [ -n "$g" ] && [ -n "$u" ] && [ -n "$h" ] && [ -n "$t" ] ||
+        fail "$label: process_probe failed: $row"
+      printf '%s: %12d %6d %5d %8d %8d %5d %11d\n' "$label" "$((passes * ENTRIES))" "$g" "$u" "$h" \
+        "$t" "$f" "$m"
       if [ "$samples" -ge 3 ]; then
-        threads+=("$t") fds+=("$f") memory+=("$m")
+        gdi+=("$g") user+=("$u") handles+=("$h") threads+=("$t") fds+=("$f") memory+=("$m")
       fi
     fi
     sleep 0.2
@@ -175,13 +188,19 @@ run_arch() {
   [ "$ENDED_CODE" -eq 0 ] || fail "$label: the saver ended with code $ENDED_CODE"
   [ "${#memory[@]}" -ge 4 ] || fail "$label: too few samples after the warm-up to judge growth"
   [ "$music_heard" -gt 0 ] || fail "$label: no music played during the show"
-  local grew_threads grew_fds grew_memory after=$((${#memory[@]} * EVERY / 2))
-  grew_threads=$(growth "${threads[@]}") grew_fds=$(growth "${fds[@]}")
-  grew_memory=$(growth "${memory[@]}")
+  local grew_gdi grew_user grew_handles grew_threads grew_fds grew_memory
+  local after=$((${#memory[@]} * EVERY / 2))
+  grew_gdi=$(growth "${gdi[@]}") grew_user=$(growth "${user[@]}")
+  grew_handles=$(growth "${handles[@]}") grew_threads=$(growth "${threads[@]}")
+  grew_fds=$(growth "${fds[@]}") grew_memory=$(growth "${memory[@]}")
   echo "$label: $((passes * ENTRIES)) transitions in $took s; after the warm-up, half against half" \
     "($after transitions apart):" \
-    "threads +$grew_threads, fds +$grew_fds, memory +$grew_memory KiB" \
+    "gdi +$grew_gdi, user +$grew_user, handles +$grew_handles, threads +$grew_threads," \
+    "fds +$grew_fds, memory +$grew_memory KiB" \
     "($((after > 0 ? grew_memory * 100 / after : 0)) KiB per 100 transitions)"
+  [ "$grew_gdi" -le "$MAX_GDI" ] || fail "$label: GDI objects grew by $grew_gdi"
+  [ "$grew_user" -le "$MAX_USER" ] || fail "$label: windows grew by $grew_user"
+  [ "$grew_handles" -le "$MAX_HANDLES" ] || fail "$label: handles grew by $grew_handles"
   [ "$grew_threads" -le "$MAX_THREADS" ] || fail "$label: threads grew by $grew_threads"
   [ "$grew_fds" -le "$MAX_FDS" ] || fail "$label: open files grew by $grew_fds"
   [ "$grew_memory" -le "$MAX_MEMORY_KIB" ] || fail "$label: memory grew by $grew_memory KiB"

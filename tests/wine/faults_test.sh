@@ -23,9 +23,11 @@
 #                      not numbers with a refusing PASSWORD.CPL in place
 #                      (only a number, or text holding one, other than 0
 #                      asks; the rest end on a key)
-#   dialog-*           the settings file made read-only, or deleted, while
-#                      the dialog is open, then OK: the old file whole, or
-#                      a new whole one written
+#   dialog-*           the settings file made read-only, deleted, held
+#                      open by another program sharing nothing, or locked
+#                      by one (LockFileEx over its bytes) while the dialog
+#                      is open, then OK: the old file whole (byte-identical
+#                      where it stays), or a new whole one written
 . "$(dirname "$0")/lib.sh"
 
 src="${ORBEL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -240,16 +242,26 @@ dialog_row() {
   local id
   id=$(wait_for_window '^Image Saver Setting$' 60) || fail "$row: the dialog did not appear"
   sleep 1
+  local holder="" held="$WINE_TMP/$LABEL-$row.held"
   case "$harm" in
     read-only) chmod a-w "$ini" ;;
     deleted) rm "$ini" ;;
+    share-none | lock)
+      wine "$dir/tests/win32/hold_file.exe" "$(winepath -w "$ini")" "$harm" 60 >"$held" 2>/dev/null &
+      holder=$!
+      wait_until 30 grep -qs held "$held" || fail "$row: hold_file could not hold the settings file" ;;
   esac
   xdotool windowactivate "$id" >/dev/null 2>&1 || true
   xdotool key Return
   ended_within "$pid" 20 || { saver_stop "$pid"; fail "$row: OK did not close the dialog"; }
   [ "$ENDED_CODE" -eq 0 ] || fail "$row: the saver ended with code $ENDED_CODE"
   no_other_window "$row" ''
+  [ -n "$holder" ] && saver_stop "$holder"
   case "$harm" in
+    share-none | lock)
+      cmp -s "$before" "$ini" || fail "$row: OK changed the held settings file"
+      ls "$ROW_FOLDER" | grep -qvE '^(Faults\.(scr|002)|wine\.log|a\.mp3|a\.wav|b\.wav|red\.bmp|lime\.bmp|blue\.bmp)$' &&
+        fail "$row: files left beside the saver: $(ls "$ROW_FOLDER")" ;;
     read-only)
       chmod u+w "$ini"
       cmp -s "$before" "$ini" || fail "$row: OK changed the read-only settings file" ;;
@@ -288,7 +300,7 @@ run_arch() {
   LABEL="$2"
   local fakes="$dir/tests/win32" cpl="$dir/tests/win32/PASSWORD.CPL"
   for f in "$dir/mpegaudio/mpegdll.dll" "$fakes/fake_mpegdll_no_seek.dll" \
-    "$fakes/fake_mpegdll_init_fails.dll" "$cpl"; do
+    "$fakes/fake_mpegdll_init_fails.dll" "$cpl" "$fakes/hold_file.exe"; do
     [ -f "$f" ] || fail "$LABEL: $f not built"
   done
 
@@ -316,6 +328,8 @@ run_arch() {
 
   row dialog-read-only dialog_row dialog-read-only "$dir" read-only
   row dialog-deleted dialog_row dialog-deleted "$dir" deleted
+  row dialog-share-none dialog_row dialog-share-none "$dir" share-none
+  row dialog-lock dialog_row dialog-lock "$dir" lock
   echo "$LABEL: ok"
 }
 
