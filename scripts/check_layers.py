@@ -17,7 +17,8 @@ platform/<system>/ from outside it; a front end without a pump of its own
 
 System headers: <windows.h> (and the other Windows SDK headers) appear only
 under platform/win32/ and app/win32/; SDL headers only under platform/sdl/
-and app/sdl/; GTK headers only under platform/gtk/ and app/gtk/.
+and app/sdl/, and so are the X11 headers that front end uses beside SDL;
+GTK headers only under platform/gtk/ and app/gtk/.
 
 mpegaudio/ (our MPEG audio library, beside src/) sits just above base: it
 may use base/ and itself, music/ may use its contract header, and its
@@ -40,6 +41,7 @@ WINDOWS_HEADERS = re.compile(
     r"^(windows|winbase|wingdi|winuser|wincodec|mmsystem|mmreg|msacm|commctrl|"
     r"shellapi|shlobj|objbase|ole2|initguid|winreg|scrnsave|dsound)\.h$", re.I)
 SDL_HEADER = re.compile(r"^SDL2?(/|_|\.h)", re.I)
+X11_HEADER = re.compile(r"^X11/")
 # GTK 3 and the libraries it brings (GDK, GLib, Pango, cairo).
 GTK_HEADER = re.compile(r"^(gtk|gdk|glib|gio|pango|cairo)[-/.]", re.I)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
@@ -82,7 +84,7 @@ def system_header_ok(src, header):
     layer, system, _ = zone(src)
     if WINDOWS_HEADERS.match(os.path.basename(header)) and "/" not in header:
         return system == "win32"
-    if SDL_HEADER.match(header):
+    if SDL_HEADER.match(header) or X11_HEADER.match(header):
         return layer in ("platform", "app") and system == "sdl"
     if GTK_HEADER.match(header):
         return system == "gtk" and layer in ("platform", "app")
@@ -140,6 +142,7 @@ def self_test(root):
         "platform/posix/planted.cpp": '#include "components/thread.h"\n',
         "settings/planted.cpp": "#include <SDL2/SDL.h>\n",
         "app/planted.cpp": "#include <SDL.h>\n",
+        "pictureshow/planted.cpp": "#include <X11/Xlib.h>\n",
         "app/sdl/planted.cpp": '#include "platform/win32/message_pump.h"\n',
         "dialog/planted.cpp": "#include <gtk/gtk.h>\n",
         "mpegaudio/planted.cpp": '#include "music/show_music.h"\n#include <windows.h>\n',
@@ -152,7 +155,8 @@ def self_test(root):
         "mpegaudio/win32/planted.cpp": '#include "base/result.h"\n#include <windows.h>\n',
         "music/planted.cpp": '#include "mpegaudio/mpegdll.h"\n',
         "app/sdl/planted.cpp": '#include "platform/sdl/saver_system.h"\n'
-                               '#include "platform/headless/headless_pump.h"\n#include <SDL.h>\n',
+                               '#include "platform/headless/headless_pump.h"\n#include <SDL.h>\n'
+                               "#include <X11/Xlib.h>\n",
         "app/gtk/planted.cpp": '#include "dialog/config_form.h"\n#include <gtk/gtk.h>\n',
     }
     wrongly = check({**files, **allowed_plants})
