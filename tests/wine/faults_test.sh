@@ -135,33 +135,23 @@ start_show() {
   wait_for_window '^Screen Show$' 60 >/dev/null || fail "$1: no 'Screen Show' window"
 }
 
-row_picture_deleted() {
-  saver picture-deleted "$1"
-  start_show picture-deleted
-  wait_for_colour lime 20 || fail "picture-deleted: the show never reached lime.bmp"
-  rm "$ROW_FOLDER/lime.bmp"
-  # lime.bmp stays on the screen until the next picture comes.
-  wait_for_colour blue 10 || fail "picture-deleted: the show did not go on to blue.bmp"
-  local seen
+# A listed picture spoiled by the command SPOIL while it shows: it stays
+# on the screen until the next picture comes, and the show goes on.
+picture_spoiled_row() {
+  local row="$1" what="$3" seen
+  saver "$row" "$2"
+  start_show "$row"
+  wait_for_colour lime 20 || fail "$row: the show never reached lime.bmp"
+  $4 "$ROW_FOLDER/lime.bmp"
+  wait_for_colour blue 10 || fail "$row: the show did not go on to blue.bmp"
   seen=$(colours_seen 6)
-  [ "$seen" = "blue red " ] || fail "picture-deleted: after the delete the show showed: $seen"
-  show_goes_on picture-deleted
-  ends_on_key picture-deleted
+  [ "$seen" = "blue red " ] || fail "$row: after the $what the show showed: $seen"
+  show_goes_on "$row"
+  ends_on_key "$row"
 }
-
-row_picture_garbage() {
-  saver picture-garbage "$1"
-  start_show picture-garbage
-  wait_for_colour lime 20 || fail "picture-garbage: the show never reached lime.bmp"
-  head -c 70000 /dev/urandom >"$ROW_FOLDER/lime.bmp"
-  # lime.bmp stays on the screen until the next picture comes.
-  wait_for_colour blue 10 || fail "picture-garbage: the show did not go on to blue.bmp"
-  local seen
-  seen=$(colours_seen 6)
-  [ "$seen" = "blue red " ] || fail "picture-garbage: after the garbage the show showed: $seen"
-  show_goes_on picture-garbage
-  ends_on_key picture-garbage
-}
+overwrite_with_garbage() { head -c 70000 /dev/urandom >"$1"; }
+row_picture_deleted() { picture_spoiled_row picture-deleted "$1" delete rm; }
+row_picture_garbage() { picture_spoiled_row picture-garbage "$1" garbage overwrite_with_garbage; }
 
 row_folder_gone() {
   saver folder-gone "$1" "" "pics\\red.bmp pics\\lime.bmp"

@@ -33,16 +33,9 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(std::filesystem::path(options->SettingsFile).parent_path(), ec);
 
   // Under a host the system's blanking is the host's business: SDL must
-  // not switch it off as it does for a program of its own. And the host's
-  // window is presented to with plain X requests rather than through
-  // OpenGL: when the host destroys it under a frame (XScreenSaver does as
-  // it unblanks), GLX's software renderer went on working on the window's
-  // failed geometry for seconds, or hung in Xlib for good, where a plain
-  // request just fails.
-  if (options->Place == orbel::TFrontPlace::kForeign) {
+  // not switch it off as it does for a program of its own.
+  if (options->Place == orbel::TFrontPlace::kForeign)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
   // Only the window systems count: without them SDL would fall back to
   // drivers that show nothing, and the show would run unseen until killed.
   // A driver asked for by name (SDL_VIDEODRIVER) is used as it is.

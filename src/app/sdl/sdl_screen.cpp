@@ -21,7 +21,11 @@ Error SdlError(const char* what) { return Error{std::string(what) + ": " + SDL_G
 // small, draws the whole window through OpenGL. On a software rasteriser
 // (virtual machines, remote and virtual displays) that costs more than the
 // frame itself; X11's own framebuffer (shared memory with a local server)
-// sends only the changed rectangles. Asked for before the window's surface
+// sends only the changed rectangles. It matters in a host's window too:
+// when the host destroys it under a frame (XScreenSaver does as it
+// unblanks), GLX's software renderer went on working on the window's failed
+// geometry for seconds, or hung in Xlib for good, where a plain X request
+// just fails. Asked for before the window's surface
 // is first made; the user's own SDL_FRAMEBUFFER_ACCELERATION still wins.
 // Other video drivers may have no framebuffer but the texture one.
 void PreferX11Framebuffer() {
