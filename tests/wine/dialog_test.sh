@@ -214,9 +214,14 @@ compare_page() {
 
 # start_dialog: starts the saver in settings mode and waits for its window.
 start_dialog() {
-  (cd "$SAVER" && wine Sunset.scr /c >/dev/null 2>&1) &
+  (cd "$SAVER" && exec wine Sunset.scr /c >/dev/null 2>"$WINE_TMP/$LABEL-dialog.err") &
   DIALOG_PID=$!
-  wait_for_window "^$TITLE\$" 60 >/dev/null || fail "$LABEL: the dialog did not appear"
+  if ! wait_for_window "^$TITLE\$" 60 >/dev/null; then
+    local state="still running"
+    kill -0 "$DIALOG_PID" 2>/dev/null || { wait "$DIALOG_PID"; state="ended with code $?"; }
+    fail "$LABEL: the dialog did not appear in 60 s; the saver $state; $(display_report);" \
+      "Wine said: $(tail -c 600 "$WINE_TMP/$LABEL-dialog.err")"
+  fi
   sleep 1
   probe
 }

@@ -230,7 +230,7 @@ dialog_row() {
   (cd "$ROW_FOLDER" && exec wine Faults.scr /c >/dev/null 2>&1) &
   local pid=$!
   local id
-  id=$(wait_for_window '^Image Saver Setting$' 60) || fail "$row: the dialog did not appear"
+  id=$(wait_for_window '^Image Saver Setting$' 60) || fail "$row: the dialog did not appear in 60 s; $(display_report)"
   sleep 1
   local holder="" held="$WINE_TMP/$LABEL-$row.held"
   case "$harm" in

@@ -153,6 +153,25 @@ no_other_window() {
   [ -z "$(prefix_process winedbg)" ] || fail "$1: winedbg runs (a program crashed)"
 }
 
+# display_report: one line naming the windows on the display and the
+# programs of this test's prefix, for a failure message that says what was
+# there instead of what was awaited.
+display_report() {
+  local id name names="" programs="" pid visible
+  visible=$(xdotool search --onlyvisible --name '' 2>/dev/null)
+  for id in $(xdotool search --name '' 2>/dev/null); do
+    name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+    [ -z "$name" ] && continue
+    grep -qx "$id" <<<"$visible" && name="$name, mapped"
+    names="$names'$name' "
+  done
+  for pid in $(prefix_process '.'); do
+    programs="$programs$({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | sed 's/ *$//' | cut -c1-60)($(
+      awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)) "
+  done
+  echo "windows: ${names:-none}; programs: ${programs:-none}"
+}
+
 # ---- sound ------------------------------------------------------------------
 
 # pulse_start: a private PulseAudio server whose default sink is the null
