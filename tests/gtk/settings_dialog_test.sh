@@ -12,6 +12,7 @@
 # - Cancel, after changes, leaves the file byte-identical; started in a
 #   folder it finds the one ".002" there, and a command line that names no
 #   settings file (two in the folder, none, a bad option) ends with 2;
+#   started in a folder without one it opens the saver of the saver home;
 # - with a read-only settings file OK still closes the dialog and the file
 #   stays byte-identical;
 # - a link to a "file:" address starts nothing, while the author's mail
@@ -50,6 +51,8 @@ EOS
 chmod +x "$TMP/bin/xdg-open"
 export PATH="$TMP/bin:$PATH"
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11
+# A saver home of the test's own (empty until 3c), not the user's.
+export XDG_DATA_HOME="$TMP/data"
 start_private_display 800x600 || fail "could not start Xvfb"
 
 # write_settings FILE WEBSITE: a saver with a caption and one unknown
@@ -169,6 +172,14 @@ for args in "--bogus" "--saver" "--saver $TMP/none.002" "--saver $TMP/saver" "@$
   [ "$status" = 2 ] || fail "'$args' ended with $status, not 2"
 done
 rm "$TMP/saver/Second.002"
+
+# 3c. Started in a folder without a saver, it opens the one saver installed
+# in the saver home.
+mkdir -p "$XDG_DATA_HOME/imagesaver"
+ln -s "$TMP/saver" "$XDG_DATA_HOME/imagesaver/Sunset"
+(cd "$TMP/empty" && start_dialog && keys alt+c && wait_closed "Cancel from the saver home") ||
+  exit 1
+rm "$XDG_DATA_HOME/imagesaver/Sunset"
 
 # 4. A read-only settings file: OK closes the dialog and writes nothing.
 chmod a-w "$ini"

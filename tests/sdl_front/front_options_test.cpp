@@ -1,3 +1,4 @@
+#include "app/saver_home.h"
 #include "app/sdl/front_options.h"
 
 #include <gtest/gtest.h>

@@ -2,18 +2,22 @@
 //
 //   imagesaver-settings [--saver PATH/NAME.002]
 //
-// Without --saver the current folder must hold exactly one ".002" file.
+// Without --saver the saver is the one ".002" file of the current folder,
+// else the one saver folder of the saver home ($XDG_DATA_HOME/imagesaver),
+// as imagesaver finds it.
 // The process loads that saver's settings, shows the dialog, and ends when
 // the window closes (OK has written the file by then, Cancel nothing).
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/gtk/config_dialog.h"
+#include "app/saver_home.h"
 #include "dialog/config_form.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
@@ -26,29 +30,20 @@ namespace fs = std::filesystem;
 
 constexpr int kExitUsage = 2;
 
-// The one ".002" file of the current folder, or why there is none.
-orbel::Result<std::string> SettingsFileHere() {
-  std::error_code ec;
-  std::vector<fs::path> found;
-  for (const fs::directory_entry& e : fs::directory_iterator(fs::current_path(ec), ec)) {
-    if (e.path().extension() == ".002" && e.is_regular_file(ec)) found.push_back(e.path());
-  }
-  if (found.size() != 1)
-    return orbel::Error{found.empty() ? "no .002 settings file in the current folder"
-                                      : "more than one .002 settings file in the current folder"};
-  return found[0].string();
-}
-
-// The store takes a saver's file and looks for NAME.002 beside it, so the
-// settings file itself names the saver.
+// The saver named with --saver, else the one of the current folder or of
+// the saver home, as imagesaver finds it.
 orbel::Result<std::string> SaverArgument(const std::vector<std::string>& args) {
-  if (args.empty()) return SettingsFileHere();
-  if (args.size() != 2 || args[0] != "--saver" || args[1].empty())
-    return orbel::Error{"usage: imagesaver-settings [--saver PATH/NAME.002]"};
+  std::optional<std::string> named;
+  if (!args.empty()) {
+    if (args.size() != 2 || args[0] != "--saver" || args[1].empty())
+      return orbel::Error{"usage: imagesaver-settings [--saver PATH/NAME.002]"};
+    named = args[1];
+  }
   std::error_code ec;
-  const fs::path path = fs::absolute(args[1], ec);
-  if (ec || !fs::is_regular_file(path, ec)) return orbel::Error{"no such file: " + args[1]};
-  return path.string();
+  const fs::path here = fs::current_path(ec);
+  return orbel::LocateSaver(named, ec ? std::string(".") : here.string(),
+                            orbel::DefaultSaverHome(std::getenv("XDG_DATA_HOME"),
+                                                    std::getenv("HOME")));
 }
 
 }  // namespace

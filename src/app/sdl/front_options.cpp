@@ -2,14 +2,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <vector>
+
+#include "app/saver_home.h"
 
 namespace orbel {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A window id as X prints it (0x...) or in decimal; never 0.
 std::optional<uint64_t> ParseWindowId(const std::string& text) {
@@ -21,56 +19,7 @@ std::optional<uint64_t> ParseWindowId(const std::string& text) {
   return static_cast<uint64_t>(v);
 }
 
-bool IsSettingsFile(const fs::path& p) {
-  std::error_code ec;
-  return p.extension() == ".002" && fs::is_regular_file(p, ec);
-}
-
-// The settings files (*.002) directly in a folder; none when it is missing.
-std::vector<fs::path> SettingsFilesIn(const fs::path& folder) {
-  std::vector<fs::path> found;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (IsSettingsFile(it->path())) found.push_back(it->path());
-  return found;
-}
-
-std::string Absolute(const fs::path& p) { return fs::absolute(p).lexically_normal().string(); }
-
-// The one saver of the current folder, else the one saver folder of the
-// saver home. Several in the current folder is an error rather than a
-// reason to look further: the user plainly meant one of them.
-Result<std::string> FindSaver(const std::string& currentFolder,
-                              const std::optional<std::string>& saverHome) {
-  const std::vector<fs::path> here = SettingsFilesIn(currentFolder);
-  if (here.size() > 1)
-    return Error{"more than one saver (*.002) in " + currentFolder + "; name one with --saver"};
-  if (here.size() == 1) return Absolute(here[0]);
-  const std::string nowhere = "no saver (*.002) in " + currentFolder;
-  if (!saverHome) return Error{nowhere + "; name one with --saver"};
-
-  std::vector<fs::path> installed;
-  std::error_code ec;
-  for (fs::directory_iterator it(*saverHome, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code dirEc;
-    if (!fs::is_directory(it->path(), dirEc)) continue;
-    for (const fs::path& f : SettingsFilesIn(it->path())) installed.push_back(f);
-  }
-  if (installed.empty())
-    return Error{nowhere + " nor in a saver folder of " + *saverHome + "; name one with --saver"};
-  if (installed.size() > 1)
-    return Error{"more than one saver (*.002) in the saver folders of " + *saverHome +
-                 "; name one with --saver"};
-  return Absolute(installed[0]);
-}
-
 }  // namespace
-
-std::optional<std::string> DefaultSaverHome(const char* xdgDataHome, const char* home) {
-  if (xdgDataHome && *xdgDataHome == '/') return (fs::path(xdgDataHome) / "imagesaver").string();
-  if (home && *home == '/') return (fs::path(home) / ".local/share/imagesaver").string();
-  return std::nullopt;
-}
 
 Result<TFrontOptions> ParseFrontOptions(const std::vector<std::string>& args,
                                         const char* xscreensaverWindow,
@@ -118,14 +67,9 @@ Result<TFrontOptions> ParseFrontOptions(const std::vector<std::string>& args,
   o.Place = place.value_or(TFrontPlace::kOwnWindow);
   if (o.Place != TFrontPlace::kForeign) o.WindowId = 0;
 
-  if (saver) {
-    if (!IsSettingsFile(*saver)) return Error{"no saver settings file (NAME.002) at " + *saver};
-    o.SettingsFile = Absolute(*saver);
-  } else {
-    Result<std::string> found = FindSaver(currentFolder, saverHome);
-    if (!found) return found.Failure();
-    o.SettingsFile = *found;
-  }
+  Result<std::string> found = LocateSaver(saver, currentFolder, saverHome);
+  if (!found) return found.Failure();
+  o.SettingsFile = *found;
   return o;
 }
 

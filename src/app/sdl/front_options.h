@@ -6,7 +6,7 @@
 // The places also take two dashes (--root, as XScreenSaver's settings
 // write it). Without --saver the saver is the one settings file (*.002) of
 // the current folder; when the current folder holds none, the one saver
-// installed in the saver home (see DefaultSaverHome), which is where a
+// installed in the saver home (see app/saver_home.h), which is where a
 // start by XScreenSaver, in the user's home folder, finds it. The place:
 // -root (or /s) full screen on the primary monitor, -window a window of
 // its own, -window-id a window another program made (decimal or 0x
@@ -36,14 +36,6 @@ struct TFrontOptions {
   TFrontPlace Place = TFrontPlace::kOwnWindow;
   uint64_t WindowId = 0;  // kForeign only
 };
-
-// Where savers are installed for imagesaver to find without --saver:
-// $XDG_DATA_HOME/imagesaver, or ~/.local/share/imagesaver when the
-// variable is unset, empty or not an absolute path (as the XDG base
-// directory rules say). Each saver is a folder of its own there
-// (imagesaver/Sunset/Sunset.002 with its pictures). None without either
-// variable.
-std::optional<std::string> DefaultSaverHome(const char* xdgDataHome, const char* home);
 
 // args without the program name; xscreensaverWindow is the variable's value
 // or null; currentFolder is where a saver is looked for first without

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/saver_home.h"
 #include "app/sdl/front_options.h"
 #include "app/sdl/sdl_show.h"
 #include "app/sdl/x_window.h"
