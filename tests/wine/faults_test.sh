@@ -241,7 +241,9 @@ dialog_row() {
       holder=$!
       wait_until 30 grep -qs held "$held" || fail "$row: hold_file could not hold the settings file" ;;
   esac
-  xdotool windowactivate "$id" >/dev/null 2>&1 || true
+  # The keyboard's focus on the dialog, as a click on it gives (there is no
+  # window manager to activate it, and the pointer is outside it).
+  xdotool windowfocus --sync "$id" >/dev/null 2>&1 || true
   xdotool key Return
   ended_within "$pid" 20 || { saver_stop "$pid"; fail "$row: OK did not close the dialog"; }
   [ "$ENDED_CODE" -eq 0 ] || fail "$row: the saver ended with code $ENDED_CODE"

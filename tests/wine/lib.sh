@@ -2,7 +2,8 @@
 # Wine. Source it from a test script:
 #
 #   . "$(dirname "$0")/lib.sh"
-#   wine_setup            # private Xvfb display + fresh Wine prefix, cleaned on exit
+#   wine_setup            # private Xvfb display + fresh Wine prefix with its
+#                         # desktop up, cleaned on exit
 #   wine_run 30 prog.exe args...   # runs with a time bound, returns its exit code
 #   shot out.png          # screenshot of the whole display
 #
@@ -48,6 +49,35 @@ wine_setup() {
   # after its last program, and a program that starts just then loses its
   # connection ("recvmsg: Connection reset by peer"). wine_cleanup kills it.
   wineserver -p >/dev/null 2>&1 || true
+  start_desktop_keeper
+}
+
+# start_desktop_keeper: keeps the prefix's desktop process up for the whole
+# test, as a Windows desktop always is (tests/win32/desktop_keeper.cpp says
+# why). A desktop that does not answer is started once more before the
+# test gives up: that start is Wine's, not the saver's.
+start_desktop_keeper() {
+  local keeper="" dir attempt i
+  for dir in "${ORBEL_WIN32_DIR:-}" "${ORBEL_WIN64_DIR:-}"; do
+    if [ -n "$dir" ] && [ -f "$dir/tests/win32/desktop_keeper.exe" ]; then
+      keeper="$dir/tests/win32/desktop_keeper.exe"
+      break
+    fi
+  done
+  [ -n "$keeper" ] || fail "desktop_keeper.exe is not built (ORBEL_WIN32_DIR / ORBEL_WIN64_DIR)"
+  for attempt in 1 2; do
+    wine "$keeper" >"$WINE_TMP/keeper.out" 2>/dev/null &
+    local keeper_pid=$!
+    for i in $(seq 1 1300); do
+      grep -q '^ready' "$WINE_TMP/keeper.out" && return 0
+      kill -0 "$keeper_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "note: the Wine desktop did not answer (attempt $attempt); $(display_report)" >&2
+    kill "$keeper_pid" $(prefix_process 'explorer.exe') >/dev/null 2>&1
+    wait "$keeper_pid" 2>/dev/null
+  done
+  fail "the Wine desktop did not start"
 }
 
 # wine_run SECONDS PROGRAM [ARGS...]: runs PROGRAM under Wine, killing it after
