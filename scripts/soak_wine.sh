@@ -36,12 +36,12 @@ src="$(cd "$(dirname "$0")/.." && pwd)"
 TRANSITIONS="${1:-1000}"
 EVERY="${2:-100}"
 WHICH="${3:-both}"
-# Bounds on growth after the warm-up. Without music the memory of a
-# 200-transition run is flat to the KiB; with music it swings by ~3 MiB
-# with the MP3 player's state and creeps up in 256 KiB heap steps while MP3
-# and WAV tracks take turns (~130 KiB per 100 transitions on win32), with
-# GDI objects, windows, handles and threads flat. The memory bound is for a
-# picture or frame kept per transition, hundreds of KiB each.
+# Bounds on growth after the warm-up. The memory of a 600-transition run
+# is flat to a few dozen KiB, with or without music, except that with
+# music a sample swings by ~3 MiB with the MP3 player's state (its thread
+# and sound buffers up or not). The memory bound is for a picture or frame
+# kept per transition, hundreds of KiB each; the heap blocks a canvas
+# could lose per paint are counted by tests/wine/canvas_heap_test.sh.
 MAX_GDI=8
 MAX_USER=2
 MAX_HANDLES=8

@@ -8,9 +8,9 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 
 #include "base/result.h"
+#include "components/recursive_lock.h"
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
 
@@ -34,7 +34,7 @@ class TCanvas {
   TColor BrushColor = 0x00FFFFFF;
 
  private:
-  std::recursive_mutex lock_;
+  RecursiveLock lock_;
 };
 
 // Holds a canvas lock for a scope (released on every path).
