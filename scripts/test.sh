@@ -30,12 +30,13 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" 
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/linux-asan -LE wine --output-on-failure -j "$jobs"
 
-step "Transition driver, show runner and music tests under ThreadSanitizer"
+step "Components, transition driver, show runner and music tests under ThreadSanitizer"
 cmake --preset linux-tsan >/dev/null
-cmake --build build/linux-tsan -j "$jobs" --target orbel_control_tests orbel_slideshow_tests \
-  orbel_music_tests mpeg_peer mpegdll
-# The music tests hold the Linux media device's playing threads.
-for t in orbel_control_tests orbel_slideshow_tests orbel_music_tests; do
+cmake --build build/linux-tsan -j "$jobs" --target orbel_components_tests orbel_control_tests \
+  orbel_slideshow_tests orbel_music_tests mpeg_peer mpegdll
+# The components hold the thread, timer and canvas locks; the music tests
+# the Linux media device's playing threads.
+for t in orbel_components_tests orbel_control_tests orbel_slideshow_tests orbel_music_tests; do
   TSAN_OPTIONS=halt_on_error=1 "build/linux-tsan/tests/$t" --gtest_brief=1
 done
 # The MPEG audio library's playing thread against the caller's calls.
