@@ -214,14 +214,7 @@ compare_page() {
 
 # start_dialog: starts the saver in settings mode and waits for its window.
 start_dialog() {
-  (cd "$SAVER" && exec wine Sunset.scr /c >/dev/null 2>"$WINE_TMP/$LABEL-dialog.err") &
-  DIALOG_PID=$!
-  if ! wait_for_window "^$TITLE\$" 60 >/dev/null; then
-    local state="still running"
-    kill -0 "$DIALOG_PID" 2>/dev/null || { wait "$DIALOG_PID"; state="ended with code $?"; }
-    fail "$LABEL: the dialog did not appear in 60 s; the saver $state; $(display_report);" \
-      "Wine said: $(tail -c 600 "$WINE_TMP/$LABEL-dialog.err")"
-  fi
+  dialog_start "$LABEL" "$SAVER" Sunset
   sleep 1
   probe
 }

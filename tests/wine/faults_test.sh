@@ -227,10 +227,8 @@ dialog_row() {
   saver "$row" "$dir"
   local ini="$ROW_FOLDER/Faults.002" before="$WINE_TMP/$LABEL-$row.002"
   cp "$ini" "$before"
-  (cd "$ROW_FOLDER" && exec wine Faults.scr /c >/dev/null 2>&1) &
-  local pid=$!
-  local id
-  id=$(wait_for_window '^Image Saver Setting$' 60) || fail "$row: the dialog did not appear in 60 s; $(display_report)"
+  dialog_start "$row" "$ROW_FOLDER" Faults
+  local pid=$DIALOG_PID id=$DIALOG_WINDOW
   sleep 1
   local holder="" held="$WINE_TMP/$LABEL-$row.held"
   case "$harm" in

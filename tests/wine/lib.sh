@@ -143,6 +143,20 @@ saver_start() {
   SAVER_PID=$!
 }
 
+# dialog_start WHAT FOLDER NAME: starts FOLDER/NAME.scr /c from its folder
+# (Wine's messages in $WINE_TMP/dialog.err); its pid in DIALOG_PID, the
+# dialog's window in DIALOG_WINDOW. When no dialog comes in 60 s, fails
+# saying whether the saver still runs and what was on the display.
+dialog_start() {
+  local what="$1" folder="$2" name="$3" state="still running"
+  (cd "$folder" && exec wine "$name.scr" /c >/dev/null 2>"$WINE_TMP/dialog.err") &
+  DIALOG_PID=$!
+  DIALOG_WINDOW=$(wait_for_window '^Image Saver Setting$' 60) && return 0
+  kill -0 "$DIALOG_PID" 2>/dev/null || { wait "$DIALOG_PID"; state="ended with code $?"; }
+  fail "$what: the dialog did not appear in 60 s; the saver $state; $(display_report);" \
+    "Wine said: $(tail -c 600 "$WINE_TMP/dialog.err")"
+}
+
 # saver_stop PID: ends a saver that a test leaves running.
 saver_stop() {
   kill "$1" >/dev/null 2>&1 || true
