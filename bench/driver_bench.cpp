@@ -30,10 +30,10 @@
 
 #include "components/application.h"
 #include "components/timer.h"
+#include "hosts/headless/headless_window.h"
 #include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/orbelscreen.h"
 #include "platform/headless/headless_pump.h"
-#include "platform/headless/hosts/headless_window.h"
 
 namespace orbel {
 namespace {

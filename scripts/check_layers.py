@@ -4,16 +4,19 @@
 Every quoted include of a file under src/ must name a file of its own layer
 or of a layer below it:
 
-    app > slideshow, music, dialog > pictureshow > settings > components
+    app > saver, music, dialog > pictureshow > settings > hosts > components
         > platform seams (platform/*.h) > codecs > raster > base
 
 Platform code: platform/*.h are the seams, which may use codecs and below.
 platform/<system>/ implements them on one system (win32, posix, sdl,
-headless) and may use codecs and below, the seams and its own folder;
-platform/<system>/hosts/ (windows that host graphic controls) may use the
-components as well. Only app/<system>/ entry points reach into
-platform/<system>/ from outside it; a front end without a pump of its own
-(app/sdl/) may also use the headless pump and host window.
+headless) and may use codecs and below, the seams and its own folder.
+hosts/<system>/ holds the windows that host graphic controls on one system.
+
+System folders (<layer>/<system>/) are reached only from folders of the
+same system (within the ranks: app/win32/ may use hosts/win32/ and
+platform/win32/, never the other way round), with one rule for the system
+without a screen: every front end in app/ may run on it (the headless pump
+and host window), as the Linux program, which has no pump of its own, does.
 
 System headers: <windows.h> (and the other Windows SDK headers) appear only
 under platform/win32/ and app/win32/; SDL headers only under platform/sdl/
@@ -33,7 +36,7 @@ import sys
 
 RANKS = {
     "base": 0, "mpegaudio": 0.5, "raster": 1, "codecs": 2, "platform": 3, "components": 4,
-    "settings": 5, "pictureshow": 6, "slideshow": 7, "music": 7, "dialog": 7,
+    "hosts": 4.5, "settings": 5, "pictureshow": 6, "saver": 7, "music": 7, "dialog": 7,
     "app": 8,
 }
 SYSTEMS = {"win32", "posix", "sdl", "headless", "gtk"}
@@ -48,40 +51,30 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 
 def zone(path):
-    """(layer, system, hosts) of a path relative to src/."""
+    """(layer, system) of a path relative to src/."""
     parts = path.split("/")
     layer = parts[0]
     system = parts[1] if len(parts) > 2 and parts[1] in SYSTEMS else None
-    hosts = system is not None and len(parts) > 3 and parts[2] == "hosts"
-    return layer, system, hosts
+    return layer, system
 
 
 def allowed(src, dst):
     """Why src may not include dst, or None when it may."""
-    sl, ss, sh = zone(src)
-    dl, ds, dh = zone(dst)
+    sl, ss = zone(src)
+    dl, ds = zone(dst)
     if dl not in RANKS:
         return None  # not one of ours (a test or tool header)
-    if ds is not None:
-        if ss == ds and (sh or not dh):
-            return None
-        if sl == "app" and ss == ds:
-            return None
-        if sl == "app" and ss is not None and ds == "headless":
-            return None
-        return f"reaches into platform/{ds}/ from outside it"
-    if sl == "platform":
-        ceiling = RANKS["components"] if sh else RANKS["platform"]
-        if RANKS[dl] > ceiling:
-            return f"platform code may not use {dl}/"
-        return None
+    if ds is not None and ss != ds and not (ds == "headless" and sl == "app"):
+        return f"reaches into {dl}/{ds}/ from outside it"
+    if sl == "platform" and RANKS[dl] > RANKS["platform"]:
+        return f"platform code may not use {dl}/"
     if RANKS[dl] > RANKS[sl]:
         return f"{sl}/ is below {dl}/"
     return None
 
 
 def system_header_ok(src, header):
-    layer, system, _ = zone(src)
+    layer, system = zone(src)
     if WINDOWS_HEADERS.match(os.path.basename(header)) and "/" not in header:
         return system == "win32"
     if SDL_HEADER.match(header) or X11_HEADER.match(header):
@@ -146,16 +139,25 @@ def self_test(root):
         "app/sdl/planted.cpp": '#include "platform/win32/message_pump.h"\n',
         "dialog/planted.cpp": "#include <gtk/gtk.h>\n",
         "mpegaudio/planted.cpp": '#include "music/show_music.h"\n#include <windows.h>\n',
+        "hosts/win32/planted.cpp": '#include "settings/saver_setting.h"\n',
+        "platform/win32/planted.cpp": '#include "hosts/win32/form_window.h"\n',
+        "saver/planted.cpp": '#include "hosts/win32/form_window.h"\n',
+        "pictureshow/planted.h": '#include "hosts/headless/headless_window.h"\n',
     }
     found = check({**files, **planted})
     missing = [p for p in planted if not any(f.startswith(p + ":") for f in found)]
     allowed_plants = {
-        "platform/headless/hosts/planted.cpp": '#include "components/control.h"\n',
-        "app/win32/planted.cpp": '#include "platform/win32/message_pump.h"\n#include <windows.h>\n',
+        "hosts/headless/planted.cpp": '#include "components/control.h"\n'
+                                      '#include "platform/headless/headless_pump.h"\n',
+        "hosts/win32/planted.cpp": '#include "components/control.h"\n'
+                                   '#include "platform/win32/message_pump.h"\n#include <windows.h>\n',
+        "app/win32/planted.cpp": '#include "platform/win32/message_pump.h"\n'
+                                 '#include "hosts/win32/form_window.h"\n#include <windows.h>\n',
         "mpegaudio/win32/planted.cpp": '#include "base/result.h"\n#include <windows.h>\n',
         "music/planted.cpp": '#include "mpegaudio/mpegdll.h"\n',
         "app/sdl/planted.cpp": '#include "platform/sdl/saver_system.h"\n'
-                               '#include "platform/headless/headless_pump.h"\n#include <SDL.h>\n'
+                               '#include "platform/headless/headless_pump.h"\n'
+                               '#include "hosts/headless/headless_window.h"\n#include <SDL.h>\n'
                                "#include <X11/Xlib.h>\n",
         "app/gtk/planted.cpp": '#include "dialog/config_form.h"\n#include <gtk/gtk.h>\n',
     }

@@ -32,11 +32,12 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" 
 
 step "Components, transition driver, show runner and music tests under ThreadSanitizer"
 cmake --preset linux-tsan >/dev/null
-cmake --build build/linux-tsan -j "$jobs" --target orbel_components_tests orbel_control_tests \
-  orbel_slideshow_tests orbel_music_tests mpeg_peer mpegdll
+tsan_suites=(orbel_components_tests orbel_pictureshow_tests orbel_pictureshow_driver_tests
+  orbel_saver_tests orbel_music_tests)
+cmake --build build/linux-tsan -j "$jobs" --target "${tsan_suites[@]}" mpeg_peer mpegdll
 # The components hold the thread, timer and canvas locks; the music tests
 # the Linux media device's playing threads.
-for t in orbel_components_tests orbel_control_tests orbel_slideshow_tests orbel_music_tests; do
+for t in "${tsan_suites[@]}"; do
   TSAN_OPTIONS=halt_on_error=1 "build/linux-tsan/tests/$t" --gtest_brief=1
 done
 # The MPEG audio library's playing thread against the caller's calls.

@@ -5,7 +5,7 @@
 //
 // The seam answers with raw facts (what the registry holds, what the
 // module returned); the rules built on them (which value asks for a
-// password, what a failure means) are portable, in slideshow/.
+// password, what a failure means) are portable, in saver/.
 #pragma once
 
 #include <cstdint>

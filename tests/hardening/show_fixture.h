@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "components/application.h"
+#include "hosts/headless/headless_window.h"
 #include "platform/headless/headless_pump.h"
-#include "platform/headless/hosts/headless_window.h"
-#include "slideshow/run_orbelscreen.h"
+#include "saver/run_orbelscreen.h"
 #include "support/memory_file_system.h"
 #include "support/silent_music.h"
 

@@ -1,6 +1,6 @@
 // Spellings of one file's path that every file system the engine meets must
 // resolve to that file: the in-memory double of the tests, the real one on
-// Linux (tests/settings/path_spelling_test.cpp) and the real one on Windows
+// Linux (tests/platform/posix/path_spelling_test.cpp) and the real one on Windows
 // (checked under Wine by tests/win32/store_peer.cpp). The double is only
 // trustworthy while it answers as the real ones do on each of these.
 //

@@ -15,11 +15,11 @@
 
 #include "base/random.h"
 #include "components/application.h"
+#include "hosts/headless/headless_window.h"
 #include "platform/headless/headless_pump.h"
-#include "platform/headless/hosts/headless_window.h"
 #include "platform/headless/virtual_ticks.h"
-#include "slideshow/run_orbelscreen.h"
-#include "slideshow/show_choices.h"
+#include "saver/run_orbelscreen.h"
+#include "saver/show_choices.h"
 #include "support/memory_file_system.h"
 #include "support/silent_music.h"
 

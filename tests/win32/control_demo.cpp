@@ -29,9 +29,9 @@
 
 #include "codecs/bmp_io.h"
 #include "components/application.h"
+#include "hosts/win32/form_window.h"
 #include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/orbelscreen.h"
-#include "platform/win32/hosts/form_window.h"
 #include "platform/win32/message_pump.h"
 
 namespace orbel {

@@ -32,10 +32,10 @@
 #include <vector>
 
 #include "components/application.h"
+#include "hosts/win32/back_buffer.h"
+#include "hosts/win32/form_window.h"
 #include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/orbelscreen.h"
-#include "platform/win32/hosts/back_buffer.h"
-#include "platform/win32/hosts/form_window.h"
 #include "platform/win32/message_pump.h"
 
 namespace orbel {

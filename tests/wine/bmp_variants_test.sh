@@ -7,7 +7,7 @@
 # answers must agree line for line (the same picture size, or the same
 # refusal) and the pictures and masks byte for byte. That the Linux
 # pictures are the ones the generator drew is checked natively
-# (tests/loading/bmp_variants_test.cpp).
+# (tests/platform/bmp_variants_test.cpp).
 . "$(dirname "$0")/lib.sh"
 
 src="${ORBEL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"

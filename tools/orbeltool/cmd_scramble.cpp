@@ -6,7 +6,7 @@
 
 #include "command.h"
 #include "platform/file_system.h"
-#include "slideshow/picture_scrambling.h"
+#include "saver/picture_scrambling.h"
 
 namespace orbeltool {
 namespace {

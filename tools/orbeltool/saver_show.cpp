@@ -4,8 +4,8 @@
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "platform/shell_names.h"
+#include "saver/picture_scrambling.h"
 #include "settings/picture_caption.h"
-#include "slideshow/picture_scrambling.h"
 
 namespace orbeltool {
 

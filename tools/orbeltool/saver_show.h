@@ -14,10 +14,10 @@
 #include <string>
 
 #include "base/result.h"
+#include "hosts/headless/headless_window.h"
 #include "pictureshow/orbelscreen.h"
 #include "pictureshow/show_settings.h"
 #include "platform/headless/headless_pump.h"
-#include "platform/headless/hosts/headless_window.h"
 #include "platform/headless/virtual_ticks.h"
 #include "settings/settings_store.h"
 #include "show_options.h"

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "base/random.h"
-#include "slideshow/show_choices.h"
+#include "saver/show_choices.h"
 
 namespace orbeltool {
 

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "slideshow/saver_input.h"
+#include "saver/saver_input.h"
 
 namespace orbel {
 

@@ -8,10 +8,10 @@
 #include "app/sdl/saver_events.h"
 #include "app/sdl/sdl_screen.h"
 #include "components/application.h"
+#include "hosts/headless/headless_window.h"
 #include "platform/headless/headless_pump.h"
-#include "platform/headless/hosts/headless_window.h"
 #include "platform/sdl/saver_system.h"
-#include "slideshow/fullscreen_form.h"
+#include "saver/fullscreen_form.h"
 
 namespace orbel {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "platform/win32/hosts/form_window.h"
-#include "slideshow/saver_form_window.h"
+#include "hosts/win32/form_window.h"
+#include "saver/saver_form_window.h"
 
 namespace orbel {
 

@@ -10,7 +10,7 @@
 #include "platform/win32/application_window.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/saver_system.h"
-#include "slideshow/fullscreen_form.h"
+#include "saver/fullscreen_form.h"
 
 namespace orbel {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/win32/application_window.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/saver_system.h"
-#include "slideshow/preview_form.h"
+#include "saver/preview_form.h"
 
 namespace orbel {
 namespace {

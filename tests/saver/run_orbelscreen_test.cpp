@@ -1,0 +1,493 @@
+// The show runner on the headless platform: a saver folder in memory, a
+// message pump whose timers run on a clock the test moves, the process
+// generator, and pictures that are solid 8 x 6 bitmaps of one colour each,
+// so the colour in the middle of the window tells which one is shown.
+//
+// Transitions run on the user-interface thread here (deterministic clock
+// reads, so a random order replays); one test runs them on their worker as
+// the saver does.
+#include "saver/run_orbelscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "base/random.h"
+#include "codecs/bmp_io.h"
+#include "components/application.h"
+#include "hosts/headless/headless_window.h"
+#include "platform/headless/headless_pump.h"
+#include "platform/headless/virtual_ticks.h"
+#include "saver/picture_scrambling.h"
+#include "support/memory_file_system.h"
+#include "support/silent_music.h"
+
+namespace orbel::testing {
+namespace {
+
+constexpr char kExe[] = "C:\\Savers\\Show.scr";
+constexpr char kDir[] = "C:\\Savers\\";
+constexpr char kSettingsFile[] = "C:\\Savers\\Show.002";
+constexpr TColor kHostColor = 0x00010101, kBackColor = 0x00203040;
+constexpr TColor kRed = 0x000000FF, kGreen = 0x0000FF00, kBlue = 0x00FF0000, kWhite = 0x00FFFFFF;
+
+std::string PictureBytes(TColor color) {
+  Bitmap b(8, 6);
+  b.Fill(Bgr::FromColor(color));
+  const std::vector<uint8_t> bytes = EncodeBmp24(b);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+using MusicSpy = SilentMusic;
+
+enum class TThreadMode { kUserInterfaceThread, kWorker };
+
+// A saver folder, a 16 x 12 window and a pump on a virtual clock, installed
+// for the show's lifetime (one show at a time).
+class Show {
+ public:
+  explicit Show(uint32_t clockStart = 1000) : ticks(clockStart), pump(ticks) {
+    previous_ = &Application().Pump();
+    Application().SetPump(&pump);
+    store.LocateSettings(kExe);
+    setting.BackgroundColor = kBackColor;
+  }
+  ~Show() {
+    runner.reset();
+    Application().SetPump(previous_);
+  }
+
+  // A picture file beside the saver, listed in Pictures.
+  void AddPicture(const std::string& name, TColor color) {
+    files.AddFile(kDir + name, PictureBytes(color));
+    setting.Pictures.push_back(kDir + name);
+  }
+  void Start(TShowWindow window = TShowWindow::kFullScreen,
+             TThreadMode mode = TThreadMode::kUserInterfaceThread) {
+    runner = std::make_unique<TRunOrbelscreen>(window_, window,
+                                               TShowServices{store, files, music, &ticks});
+    runner->Control().SetThreaded(mode == TThreadMode::kWorker);
+  }
+  // Lets the timer's period pass and the tick's transition run to its end.
+  void Cycle() {
+    ticks.Sleep(runner->Timer().Interval());
+    ProcessMessages();
+    ASSERT_TRUE(PumpUntilIdle());
+  }
+  bool PumpUntilIdle() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (runner->Control().Busy()) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      ProcessMessages();
+      std::this_thread::yield();
+    }
+    return true;
+  }
+  // The colour in the middle of the window, once it has painted what is
+  // pending.
+  TColor Shown() {
+    window_.Update();
+    const Bgr p = window_.Surface().Pixel(8, 6);
+    return TColor{p.R} | TColor{p.G} << 8 | TColor{p.B} << 16;
+  }
+  TPreparationOptions& Options() { return runner->Control().Preparation().Options; }
+
+  platform::VirtualTicks ticks;
+  platform::HeadlessPump pump;
+  MemoryFileSystem files;
+  MapRegistry registry;
+  MapShellNames shell;
+  TSaverSetting setting;
+  TSettingsStore store{files, registry, shell, setting};
+  MusicSpy music;
+  std::unique_ptr<TRunOrbelscreen> runner;
+
+ private:
+  platform::HeadlessWindow window_{16, 12, kHostColor};
+  platform::MessagePump* previous_;
+};
+
+TEST(Runner, CreationSetsUpTheControlAndTheFirstTick) {
+  for (const TShowWindow window : {TShowWindow::kFullScreen, TShowWindow::kPreview}) {
+    const bool preview = window == TShowWindow::kPreview;
+    SCOPED_TRACE(preview ? "preview" : "full screen");
+    Show show;
+    show.AddPicture("a.bmp", kRed);
+    show.setting.MediaPlayerMp3 = true;
+    show.setting.EffectSpeed2 = 1;
+    show.Start(window);
+    TRunOrbelscreen& r = *show.runner;
+    TOrbelscreen& c = r.Control();
+    EXPECT_EQ(c.BoundsRect(), (Rect{0, 0, 16, 12}));
+    EXPECT_EQ(c.Align(), alClient);
+    EXPECT_EQ(c.Color(), kBackColor);
+    EXPECT_EQ(c.Step(), 10);
+    EXPECT_EQ(show.Options().PreviewMode, preview);
+    EXPECT_TRUE(show.music.mp3ToMediaPlayer);
+    EXPECT_EQ(r.IsPreview(), preview);
+    EXPECT_EQ(r.PictureIndex(), -1);
+    EXPECT_EQ(r.FileName(), "");
+    EXPECT_TRUE(r.FirstPicture());
+
+    // The first tick comes 100 ms after creation.
+    show.ticks.Sleep(90);
+    ProcessMessages();
+    EXPECT_TRUE(r.FirstPicture());
+    EXPECT_TRUE(r.Timer().Enabled());
+    show.ticks.Sleep(10);
+    ProcessMessages();
+    EXPECT_FALSE(r.FirstPicture());
+    EXPECT_EQ(r.PictureIndex(), 0);
+    EXPECT_EQ(show.Shown(), kRed);
+    EXPECT_EQ(r.Timer().Interval(), 3000u);
+    EXPECT_TRUE(r.Timer().Enabled()) << "the transition's completion starts the interval";
+  }
+}
+
+TEST(Runner, PictureOrders) {
+  struct Case {
+    const char* label;
+    int count;
+    bool random;
+    std::vector<int32_t> order;  // empty: random, no immediate repeat, all shown
+  };
+  const Case cases[] = {
+      {"in order, 3", 3, false, {0, 1, 2, 0, 1, 2, 0}},
+      {"in order, 1", 1, false, {0, 0, 0}},
+      {"random, 1", 1, true, {0, 0, 0}},
+      {"random, 2", 2, true, {}},
+      {"random, 3", 3, true, {}},
+  };
+  const TColor colors[] = {kRed, kGreen, kBlue};
+  for (const Case& c : cases) {
+    for (const uint32_t clock : {1000u, 7777u, 123456u}) {
+      SCOPED_TRACE(::testing::Message() << c.label << ", clock " << clock);
+      Show show(clock);
+      show.setting.RandomImage = c.random;
+      for (int i = 0; i < c.count; ++i)
+        show.AddPicture("p" + std::to_string(i) + ".bmp", colors[i]);
+      show.Start();
+      std::vector<int32_t> order;
+      for (int i = 0; i < 12; ++i) {
+        show.Cycle();
+        const int32_t index = show.runner->PictureIndex();
+        order.push_back(index);
+        ASSERT_EQ(show.runner->FileName(), show.setting.Pictures.at(static_cast<size_t>(index)));
+        ASSERT_EQ(show.Shown(), colors[index]);
+      }
+      if (!c.order.empty()) {
+        order.resize(c.order.size());
+        EXPECT_EQ(order, c.order);
+        continue;
+      }
+      for (size_t i = 1; i < order.size(); ++i) ASSERT_NE(order[i], order[i - 1]) << "at " << i;
+      EXPECT_EQ(std::set<int32_t>(order.begin(), order.end()).size(), static_cast<size_t>(c.count));
+    }
+  }
+}
+
+// The random order is re-seeded from the clock at every choice: whatever
+// else draws from the generator in between, the same clock gives the same
+// order, and another clock another one.
+TEST(Runner, RandomOrderFollowsTheClock) {
+  const auto run = [](uint32_t clock, bool disturb) {
+    Show show(clock);
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) show.AddPicture(name, kRed);
+    show.Start();
+    std::vector<int32_t> order;
+    for (int i = 0; i < 16; ++i) {
+      if (disturb) ProcessRandom::Seed(static_cast<uint32_t>(i) * 2654435761u);
+      show.Cycle();
+      order.push_back(show.runner->PictureIndex());
+    }
+    return order;
+  };
+  const std::vector<int32_t> plain = run(5000, false);
+  EXPECT_EQ(run(5000, true), plain);
+  EXPECT_NE(run(5001, false), plain);
+}
+
+TEST(Runner, Captions) {
+  struct Case {
+    const char* label;
+    const char* picture;
+    const char* section;  // the settings file
+    bool forceHide;
+    uint8_t position;
+    TShowWindow window;
+    const char* caption;
+  };
+  constexpr auto kFull = TShowWindow::kFullScreen;
+  const Case cases[] = {
+      {"no entry: the name", "photo.bmp", "[Set]\n", false, 3, kFull, "photo"},
+      {"no settings file", "photo.bmp", nullptr, false, 3, kFull, "photo"},
+      {"entry, case ignored", "Photo.BMP", "[Captions]\nPHOTO.bmp= At sea \n", false, 3, kFull,
+       "At sea"},
+      {"entry of another picture", "photo.bmp", "[captions]\nother.bmp=x\n", false, 3, kFull,
+       "photo"},
+      {"empty entry: none", "photo.bmp", "[captions]\nphoto.bmp=\n", false, 3, kFull, ""},
+      {"force hidden", "photo.bmp", "[captions]\nphoto.bmp=x\n", true, 3, kFull, ""},
+      {"position 0", "photo.bmp", "[captions]\nphoto.bmp=x\n", false, 0, kFull, ""},
+      {"preview", "photo.bmp", "[captions]\nphoto.bmp=x\n", false, 3, TShowWindow::kPreview, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Show show;
+    if (c.section) show.files.AddFile(kSettingsFile, c.section);
+    show.setting.CaptionForceHide = c.forceHide;
+    show.setting.CaptionPosition = c.position;
+    show.AddPicture(c.picture, kRed);
+    show.Start(c.window);
+    show.Options().CaptionText = "stale";
+    show.Cycle();
+    EXPECT_EQ(show.runner->FileName(), std::string(kDir) + c.picture);
+    EXPECT_EQ(show.Options().CaptionText, c.caption);
+  }
+}
+
+TEST(Runner, SplashFirstAtOnceThenTheListWithARandomStyle) {
+  struct Case {
+    const char* label;
+    bool showSplash, splashExists;
+    bool splashShown;
+  };
+  const Case cases[] = {
+      {"splash", true, true, true},
+      {"splash off", false, true, false},
+      {"splash missing", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Show show;
+    show.setting.ShowSplash = c.showSplash;
+    show.setting.SplashImage = "splash.bmp";  // found beside the saver
+    if (c.splashExists) show.files.AddFile(std::string(kDir) + "splash.bmp", PictureBytes(kWhite));
+    show.setting.CaptionPosition = 3;
+    show.setting.Transitions.reset();
+    show.setting.Transitions.set(42).set(77);
+    show.AddPicture("a.bmp", kRed);
+    show.Start();
+    TRunOrbelscreen& r = *show.runner;
+    show.Cycle();
+    if (c.splashShown) {
+      EXPECT_EQ(show.Shown(), kWhite);
+      EXPECT_EQ(r.Control().Style(), 0);
+      EXPECT_EQ(r.PictureIndex(), -1);
+      EXPECT_EQ(r.FileName(), "");
+      EXPECT_EQ(show.Options().CaptionText, "") << "the splash has no caption";
+      EXPECT_EQ(show.setting.SplashImage, std::string(kDir) + "splash.bmp");
+      EXPECT_EQ(r.Timer().Interval(), 3000u);
+      show.Cycle();
+    }
+    EXPECT_EQ(show.Shown(), kRed);
+    EXPECT_EQ(r.PictureIndex(), 0);
+    EXPECT_EQ(show.Options().CaptionText, "a");
+    EXPECT_TRUE(r.Control().Style() == 42 || r.Control().Style() == 77) << +r.Control().Style();
+    show.Cycle();
+    EXPECT_EQ(show.Shown(), kRed) << "the splash comes only once";
+  }
+}
+
+TEST(Runner, SpeedTable) {
+  struct Case {
+    int32_t speed;
+    uint16_t step, delay;
+  };
+  for (const Case& c :
+       {Case{1, 10, 1}, Case{2, 6, 20}, Case{5, 1, 30}, Case{0, 4, 30}, Case{9, 4, 30}}) {
+    SCOPED_TRACE(::testing::Message() << "EffectSpeed2 " << c.speed);
+    Show show;
+    show.setting.EffectSpeed2 = c.speed;
+    show.Start();
+    EXPECT_EQ(show.runner->Control().Step(), c.step);
+    EXPECT_EQ(show.runner->Control().Delay(), c.delay);
+  }
+}
+
+TEST(Runner, StylesRandomPositionAndClearOldImage) {
+  struct Case {
+    const char* label;
+    std::vector<size_t> enabled;
+    bool clearOld;
+    TShowStyle style;   // of every transition
+    TColor oldPicture;  // what the second transition starts from
+  };
+  const Case cases[] = {
+      {"none enabled: instant", {}, false, 0, kRed},
+      {"only 42", {42}, false, 42, kRed},
+      {"clear the old picture", {42}, true, 42, kBackColor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Show show;
+    show.setting.Transitions.reset();
+    for (const size_t s : c.enabled) show.setting.Transitions.set(s);
+    show.setting.ClearOldImage = c.clearOld;
+    show.setting.RandomImage = false;
+    show.setting.RandomPosition = true;
+    show.AddPicture("a.bmp", kRed);
+    show.AddPicture("b.bmp", kGreen);
+    show.Start();
+    TOrbelscreen& control = show.runner->Control();
+    // The middle of what the window showed where each transition's picture
+    // lies, seen at its first frame.
+    std::vector<TColor> old;
+    bool seen = false;
+    control.OnProgress = [&](TCustomOrbelscreen*) {
+      if (seen || !control.OldBitmap()) return;
+      const Bitmap& b = control.OldBitmap()->Pixels();
+      const Bgr p = b.Pixel(b.Width() / 2, b.Height() / 2);
+      old.push_back(TColor{p.R} | TColor{p.G} << 8 | TColor{p.B} << 16);
+      seen = true;
+    };
+    std::vector<int32_t> widths;
+    for (int i = 0; i < 3; ++i) {
+      seen = false;
+      show.Cycle();
+      EXPECT_EQ(control.Style(), c.style);
+      EXPECT_FALSE(control.Reverse());
+      widths.push_back(control.Picture().Width());
+    }
+    ASSERT_EQ(old.size(), 3u);
+    EXPECT_EQ(old[1], c.oldPicture);
+    // RandomPosition reaches the control when the first transition starts,
+    // after the first picture was prepared: that one keeps its own size and
+    // is centred, the later ones are placed on a control-sized background.
+    EXPECT_EQ(widths, (std::vector<int32_t>{8, 16, 16}));
+  }
+}
+
+TEST(Runner, FailuresKeepTheShowGoing) {
+  // "-" a missing file, "x" a file that does not decode.
+  struct Case {
+    const char* label;
+    std::vector<const char*> list;
+    std::vector<TColor> shown;
+  };
+  const Case cases[] = {
+      {"missing in the middle", {"a", "-", "b"}, {kRed, kRed, kGreen, kRed}},
+      {"broken in the middle", {"a", "x", "b"}, {kRed, kRed, kGreen, kRed}},
+      {"broken first", {"x", "a"}, {kBackColor, kRed, kRed, kRed}},
+      {"missing first", {"-", "a"}, {kBackColor, kRed, kRed, kRed}},
+      {"all broken", {"x", "-"}, {kBackColor, kBackColor, kBackColor, kBackColor}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Show show;
+    show.setting.RandomImage = false;
+    int n = 0;
+    for (const char* item : c.list) {
+      const std::string name = "p" + std::to_string(n++) + ".bmp";
+      if (item[0] == 'x') show.files.AddFile(kDir + name, "BM broken");
+      if (item[0] == 'a' || item[0] == 'b') {
+        show.AddPicture(name, item[0] == 'a' ? kRed : kGreen);
+        continue;
+      }
+      show.setting.Pictures.push_back(kDir + name);
+    }
+    show.Start();
+    std::vector<TColor> shown;
+    for (size_t i = 0; i < c.shown.size(); ++i) {
+      show.Cycle();
+      shown.push_back(show.Shown());
+      EXPECT_TRUE(show.runner->Timer().Enabled()) << "cycle " << i;
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
+TEST(Runner, EmptyListShowsOnlyTheColour) {
+  Show show;
+  show.setting.ShowSplash = true;
+  show.setting.SplashImage = "splash.bmp";
+  show.files.AddFile(std::string(kDir) + "splash.bmp", PictureBytes(kWhite));
+  show.Start();
+  show.Cycle();
+  EXPECT_FALSE(show.runner->Timer().Enabled()) << "nothing will ever be shown";
+  EXPECT_TRUE(show.runner->FirstPicture());
+  EXPECT_EQ(show.Shown(), kBackColor);
+}
+
+TEST(Runner, IntervalRunsFromTheEndOfTheTransition) {
+  Show show;
+  show.setting.RandomImage = false;
+  show.setting.ImageInterval = 2;
+  show.AddPicture("a.bmp", kRed);
+  show.AddPicture("b.bmp", kGreen);
+  show.Start();
+  show.Cycle();
+  ASSERT_EQ(show.runner->PictureIndex(), 0);
+  // A transition takes 750 ms here (25 frames of 30 ms): counted from its
+  // start, the interval would be over 1250 ms after its end.
+  show.ticks.Sleep(1900);
+  ProcessMessages();
+  EXPECT_EQ(show.runner->PictureIndex(), 0);
+  show.ticks.Sleep(100);
+  ProcessMessages();
+  EXPECT_EQ(show.runner->PictureIndex(), 1);
+  EXPECT_EQ(show.Shown(), kGreen);
+}
+
+TEST(Runner, IntervalZeroStaysOnTheFirstPicture) {
+  for (const int32_t seconds : {0, -5}) {
+    SCOPED_TRACE(seconds);
+    Show show;
+    show.setting.ImageInterval = seconds;
+    show.AddPicture("a.bmp", kRed);
+    show.AddPicture("b.bmp", kGreen);
+    show.Start();
+    show.Cycle();
+    const int32_t first = show.runner->PictureIndex();
+    EXPECT_EQ(show.runner->Timer().Interval(), 0u);
+    show.ticks.Sleep(1000000);
+    ProcessMessages();
+    EXPECT_EQ(show.runner->PictureIndex(), first);
+  }
+}
+
+TEST(Runner, ScrambledPicturesAreUnscrambledInMemory) {
+  Show show;
+  show.setting.ImageEncrypt = true;
+  show.setting.RandomImage = false;
+  const TColor colors[] = {kRed, kGreen, kBlue};
+  for (int i = 0; i < 3; ++i) {
+    std::string bytes = PictureBytes(colors[i]);
+    ScramblePictureBytes(bytes);
+    const std::string name = kDir + std::string("s") + std::to_string(i) + ".bmp";
+    show.files.AddFile(name, bytes);
+    show.setting.Pictures.push_back(name);
+  }
+  // A plain picture in a scrambled show does not decode: the previous stays.
+  show.AddPicture("plain.bmp", kWhite);
+  show.Start();
+  std::vector<TColor> shown;
+  for (int i = 0; i < 5; ++i) {
+    show.Cycle();
+    shown.push_back(show.Shown());
+  }
+  EXPECT_EQ(shown, (std::vector<TColor>{kRed, kGreen, kBlue, kBlue, kRed}));
+  EXPECT_EQ(show.files.replaceCount, 0) << "nothing is written";
+  EXPECT_TRUE(show.files.ListFiles(kDir, "tempimagefile*").empty());
+}
+
+TEST(Runner, TransitionsOnTheirWorkerThread) {
+  Show show;
+  show.setting.RandomImage = false;
+  show.AddPicture("a.bmp", kRed);
+  show.AddPicture("b.bmp", kGreen);
+  show.AddPicture("c.bmp", kBlue);
+  show.Start(TShowWindow::kFullScreen, TThreadMode::kWorker);
+  std::vector<TColor> shown;
+  for (int i = 0; i < 4; ++i) {
+    show.Cycle();
+    shown.push_back(show.Shown());
+    EXPECT_TRUE(show.runner->Timer().Enabled());
+  }
+  EXPECT_EQ(shown, (std::vector<TColor>{kRed, kGreen, kBlue, kRed}));
+}
+
+}  // namespace
+}  // namespace orbel::testing

@@ -1,0 +1,310 @@
+// The full-screen and preview forms over a window in memory: the order of
+// their handlers' calls to the system and the music, the exit rules with
+// the password check and the mouse-move countdown on a virtual clock, and
+// the preview's placement inside its parent.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/application.h"
+#include "hosts/headless/headless_window.h"
+#include "platform/headless/headless_pump.h"
+#include "platform/headless/virtual_ticks.h"
+#include "saver/fullscreen_form.h"
+#include "saver/preview_form.h"
+#include "support/memory_file_system.h"
+
+namespace orbel::testing {
+namespace {
+
+using Flag = platform::PasswordFlagValue;
+using Log = std::vector<std::string>;
+
+constexpr platform::NativeWindow kHandle = 0x1234;
+
+// The system and the music in one, writing every call into one log so the
+// order across both shows.
+class Recorder final : public platform::SaverSystem, public TShowMusic {
+ public:
+  Log log;
+  Flag flag;                      // what the registry holds
+  std::optional<int32_t> module;  // what the password module answers
+  platform::NativeWindow askedFor = 0;
+
+  void SetScreenSaverRunning(bool running) override {
+    log.push_back(running ? "running" : "not running");
+  }
+  void ShowCursor(bool show) override { log.push_back(show ? "show cursor" : "hide cursor"); }
+  void HideApplicationWindow() override { log.push_back("hide task-bar window"); }
+  Flag ReadPasswordFlag() override {
+    log.push_back("read flag");
+    return flag;
+  }
+  std::optional<int32_t> VerifyScreenSavePassword(platform::NativeWindow window) override {
+    log.push_back("ask password");
+    askedFor = window;
+    return module;
+  }
+
+  void SetUseMediaPlayerForMp3(bool) override {}
+  bool UseMediaPlayerForMp3() const override { return false; }
+  void StartMusic() override { log.push_back("start music"); }
+  void ClearPlayList() override { log.push_back("clear play list"); }
+  void StopMusic() override { log.push_back("stop music"); }
+
+  // The log from entry `from` on.
+  Log Since(size_t from) const {
+    return Log(log.begin() + static_cast<ptrdiff_t>(from), log.end());
+  }
+};
+
+class MemoryFormWindow final : public TSaverFormWindow {
+ public:
+  TWinControl& Client() override { return surface; }
+  platform::NativeWindow Handle() const override { return kHandle; }
+  bool Visible() const override { return visible; }
+  // As a window does: the form's close handler, then the window is gone.
+  void Close() override {
+    if (onClose) onClose();
+    visible = false;
+    closed = true;
+  }
+
+  platform::HeadlessWindow surface{16, 12};
+  std::function<void()> onClose;
+  bool visible = true;
+  bool closed = false;
+};
+
+// A saver folder with one picture, a pump on a virtual clock, a window.
+class Saver {
+ public:
+  Saver() : pump(ticks) {
+    previous_ = &Application().Pump();
+    Application().SetPump(&pump);
+    store.LocateSettings("C:\\Savers\\Show.scr");
+  }
+  ~Saver() {
+    fullscreen.reset();
+    preview.reset();
+    Application().SetPump(previous_);
+  }
+
+  TShowServices Services() { return {store, files, system, &ticks}; }
+  TFullscreenForm& Fullscreen() {
+    fullscreen = std::make_unique<TFullscreenForm>(window, system, Services());
+    window.onClose = [this] { fullscreen->FormClose(); };
+    return *fullscreen;
+  }
+  // Lets ms pass and the timers that are due fire.
+  void Wait(uint32_t ms) {
+    ticks.Sleep(ms);
+    ProcessMessages();
+  }
+  bool Input(const TSaverInput& input) { return fullscreen->ApplicationEvents1Message(input); }
+
+  platform::VirtualTicks ticks;
+  platform::HeadlessPump pump;
+  MemoryFileSystem files;
+  MapRegistry registry;
+  MapShellNames shell;
+  TSaverSetting setting;
+  TSettingsStore store{files, registry, shell, setting};
+  Recorder system;
+  MemoryFormWindow window;
+  std::unique_ptr<TFullscreenForm> fullscreen;
+  std::unique_ptr<TPreviewForm> preview;
+
+ private:
+  platform::MessagePump* previous_;
+};
+
+constexpr TSaverInput kKey{TSaverInputKind::kKeyDown, 'A'};
+constexpr TSaverInput kMove{TSaverInputKind::kMouseMove};
+constexpr TSaverInput kClick{TSaverInputKind::kButtonDown};
+
+TEST(FullscreenForm, ShowThenCloseInOrder) {
+  for (const bool showCursor : {false, true}) {
+    SCOPED_TRACE(showCursor ? "cursor shown" : "cursor hidden");
+    Saver s;
+    s.setting.ShowCursor = showCursor;
+    TFullscreenForm& form = s.Fullscreen();
+    EXPECT_EQ(form.MouseMoveCountdown(), 6);
+    EXPECT_TRUE(form.MouseTimer().Enabled());
+    EXPECT_EQ(form.MouseTimer().Interval(), 2000u);
+    EXPECT_EQ(form.Runner(), nullptr) << "the runner comes with the first showing";
+
+    form.FormShow();
+    ASSERT_NE(form.Runner(), nullptr);
+    EXPECT_FALSE(form.Runner()->IsPreview());
+    Log shown{"hide task-bar window", "running", "hide cursor", "start music"};
+    if (showCursor) shown.erase(shown.begin() + 2);
+    EXPECT_EQ(s.system.log, shown);
+
+    // Shown again: the same runner.
+    TRunOrbelscreen* runner = form.Runner();
+    form.FormShow();
+    EXPECT_EQ(form.Runner(), runner);
+
+    const size_t before = s.system.log.size();
+    EXPECT_FALSE(s.Input(kKey));
+    EXPECT_TRUE(s.window.closed);
+    // The play list is emptied before the players stop; the cursor is shown
+    // also when it was never hidden.
+    EXPECT_EQ(s.system.Since(before),
+              (Log{"read flag", "clear play list", "stop music", "not running", "show cursor"}));
+    EXPECT_FALSE(runner->Control().Busy());
+    EXPECT_FALSE(runner->Timer().Enabled());
+    // The closed show stays still.
+    s.Wait(10000);
+    EXPECT_FALSE(runner->Timer().Enabled());
+  }
+}
+
+TEST(FullscreenForm, ClickEndsAndIsSwallowed) {
+  Saver s;
+  s.Fullscreen().FormShow();
+  EXPECT_TRUE(s.Input(kClick));
+  EXPECT_TRUE(s.window.closed);
+}
+
+TEST(FullscreenForm, ScreenSaverRequestSwallowedWhileShowing) {
+  Saver s;
+  s.Fullscreen().FormShow();
+  EXPECT_TRUE(s.Input({TSaverInputKind::kScreenSaveCommand}));
+  EXPECT_FALSE(s.window.closed);
+}
+
+TEST(FullscreenForm, InvisibleWindowFiltersNothing) {
+  Saver s;
+  s.Fullscreen();
+  s.window.visible = false;
+  EXPECT_FALSE(s.Input(kClick));
+  EXPECT_FALSE(s.Input({TSaverInputKind::kScreenSaveCommand}));
+  EXPECT_FALSE(s.window.closed);
+}
+
+// Six quick moves are absorbed, the seventh ends the saver; the timer's
+// reset every 2 s lets slow movement go on for ever.
+TEST(FullscreenForm, MouseMoveCountdownAndItsTimer) {
+  Saver s;
+  s.setting.MouseMove = true;
+  TFullscreenForm& form = s.Fullscreen();
+  form.FormShow();
+  for (int period = 0; period < 5; ++period) {
+    for (int i = 0; i < 6; ++i) s.Input(kMove);
+    ASSERT_FALSE(s.window.closed) << "period " << period;
+    EXPECT_EQ(form.MouseMoveCountdown(), 0);
+    s.Wait(1000);
+    EXPECT_EQ(form.MouseMoveCountdown(), 0) << "no reset within the period";
+    s.Wait(1100);
+    EXPECT_EQ(form.MouseMoveCountdown(), 6) << "reset once the period is over";
+  }
+  for (int i = 0; i < 6; ++i) s.Input(kMove);
+  s.Wait(1000);
+  s.Input(kMove);
+  EXPECT_TRUE(s.window.closed);
+}
+
+TEST(FullscreenForm, PasswordDecidesAndTheShowGoesOn) {
+  struct Case {
+    const char* label;
+    Flag flag;
+    std::optional<int32_t> module;
+    bool asked;
+    bool closes;
+  };
+  const Flag set{Flag::Kind::kNumber, 1, ""};
+  const Case cases[] = {
+      {"no key", {Flag::Kind::kNoKey, 0, ""}, 0, false, true},
+      {"no value", {Flag::Kind::kNoValue, 0, ""}, 0, false, true},
+      {"flag 0", {Flag::Kind::kNumber, 0, ""}, 0, false, true},
+      {"binary value", {Flag::Kind::kOther, 0, ""}, 0, false, true},
+      {"text that is no number", {Flag::Kind::kText, 0, "yes"}, 0, false, true},
+      {"text 0", {Flag::Kind::kText, 0, "0"}, 0, false, true},
+      {"text 1, refused", {Flag::Kind::kText, 0, "1"}, 0, true, false},
+      {"no module or no check", set, std::nullopt, true, true},
+      {"refused", set, 0, true, false},
+      {"only the low byte counts", set, 0x100, true, false},
+      {"accepted", set, 1, true, true},
+      {"accepted, any non-zero byte", set, -1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Saver s;
+    s.setting.MouseMove = true;
+    s.system.flag = c.flag;
+    s.system.module = c.module;
+    TFullscreenForm& form = s.Fullscreen();
+    form.FormShow();
+    s.Input(kMove);
+    const size_t before = s.system.log.size();
+    s.Input(kKey);
+    EXPECT_EQ(s.window.closed, c.closes);
+    EXPECT_EQ(form.MouseMoveCountdown(), 6);
+    Log expected{"read flag"};
+    if (c.asked) expected.insert(expected.end(), {"show cursor", "ask password", "hide cursor"});
+    if (c.closes)
+      expected.insert(expected.end(),
+                      {"clear play list", "stop music", "not running", "show cursor"});
+    EXPECT_EQ(s.system.Since(before), expected);
+    if (c.asked) {
+      EXPECT_EQ(s.system.askedFor, kHandle);
+    }
+    if (!c.closes) {
+      EXPECT_TRUE(form.Runner()->Timer().Enabled()) << "the show goes on";
+      EXPECT_TRUE(form.MouseTimer().Enabled());
+    }
+  }
+}
+
+TEST(SaverPassword, CursorLeftAloneWhenAsked) {
+  Recorder system;
+  system.flag = {Flag::Kind::kNumber, 7, ""};
+  system.module = 0;
+  EXPECT_FALSE(VerifySaverPassword(system, kHandle, TChangeCursor::kNo));
+  EXPECT_EQ(system.log, (Log{"read flag", "ask password"}));
+}
+
+TEST(PreviewForm, ShowRunsAPreviewAndNothingElse) {
+  Saver s;
+  s.setting.PlayMusic = true;
+  s.preview = std::make_unique<TPreviewForm>(s.window, s.system, s.Services());
+  EXPECT_EQ(s.preview->Runner(), nullptr);
+  s.preview->FormShow();
+  ASSERT_NE(s.preview->Runner(), nullptr);
+  EXPECT_TRUE(s.preview->Runner()->IsPreview());
+  EXPECT_EQ(s.system.log, (Log{"hide task-bar window"}));
+}
+
+// Whatever the parent's size and the form's frame, the client area covers
+// the parent's whole window rectangle and frame and caption lie outside it.
+TEST(PreviewForm, ClientAreaCoversTheParent) {
+  struct Frame {
+    int32_t border, caption;
+  };
+  for (const Frame f : {Frame{4, 19}, Frame{8, 23}, Frame{0, 0}, Frame{1, 30}}) {
+    for (const Size parent : {Size{152, 112}, Size{1, 1}, Size{1920, 1080}, Size{0, 0}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "frame " << f.border << "/" << f.caption << ", parent " << parent);
+      const Size outer = kPreviewFormDesignBounds.GetSize();
+      const Size client{outer.Width - 2 * f.border, outer.Height - 2 * f.border - f.caption};
+      const Rect r = PreviewBoundsInParent(outer, client, parent);
+      EXPECT_EQ(r.Left, -2 * f.border);
+      EXPECT_EQ(r.Top, -2 * f.border - f.caption);
+      // The client area in the parent's coordinates.
+      const Rect inner{r.Left + f.border, r.Top + f.border + f.caption, r.Right - f.border,
+                       r.Bottom - f.border};
+      EXPECT_EQ(inner.Intersected(Rect::FromSize(parent)), Rect::FromSize(parent));
+      EXPECT_EQ(inner.Right - parent.Width, 10 - f.border) << "10 pixels to spare, less the frame";
+      EXPECT_LE(inner.Left, 0);
+      EXPECT_LE(inner.Top, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orbel::testing
