@@ -23,7 +23,7 @@ namespace orbel {
 // the headers. The picture is opaque: a 32-bit file's fourth byte (or its
 // alpha mask) is not its alpha.
 //
-// What the choices are, as the README tells them:
+// What the choices are, as docs/behaviour.md tells them:
 // - a channel of n bits with value v becomes round(v * 255 / (2^n - 1));
 //   a channel whose mask is empty is 0;
 // - a colour index past the colour table the file holds is black;

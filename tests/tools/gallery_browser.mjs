@@ -7,7 +7,7 @@
 //     a line "----", and the text for styles 5, 118 and 127 ticked, which
 //     the calling test feeds to the settings reader.
 //   node gallery_browser.mjs MODULES CHROMIUM GALLERY_DIR still OUT.png
-//     a still of the page, for the README.
+//     a still of the page, for the README and docs/orbeltool.md.
 //
 // MODULES is the folder whose node_modules holds puppeteer-core (the
 // browser test installs it into build/linux/gallery-browser). Any failed

@@ -5,7 +5,7 @@
 # - it opens at the centre of the desktop, 442 x 342, with the controls of
 #   each page at their places (read back from the windows themselves by
 #   window_probe.exe) and each page looking like its stored picture in
-#   docs/dialog/ (the README shows the same pictures);
+#   docs/dialog/ (docs/settings-dialog.md shows the same pictures);
 # - OK after typing 0 in the interval box and 9 in the speed box, choosing
 #   "Original Size", unticking the music box and ticking "Mouse Move Event"
 #   ends the process and leaves the file with exactly those keys changed

@@ -104,7 +104,7 @@ ini="$TMP/saver/Sunset.002"
 write_settings "$ini" "http://pictures.example.com/"
 cp "$ini" "$TMP/original"
 start_dialog "$ini"
-# A picture of 255 colours keeps the README's copy small.
+# A picture of 255 colours keeps the copy in docs/ small.
 if [ -n "$SCREENSHOT" ]; then
   import -window "$WIN" "$TMP/shot.png" && convert "$TMP/shot.png" +dither -colors 255 "PNG8:$SCREENSHOT"
 fi
