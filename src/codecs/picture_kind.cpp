@@ -22,4 +22,8 @@ std::optional<PictureKind> PictureKindOfExtension(const std::string& upperExt) {
   return std::nullopt;
 }
 
+std::optional<PictureKind> PictureKindOfFileName(const std::string& fileName) {
+  return PictureKindOfExtension(UpperExtension(fileName));
+}
+
 }  // namespace orbel

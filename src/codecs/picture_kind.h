@@ -18,4 +18,7 @@ std::string UpperExtension(const std::string& fileName);
 // The kind an upper-case extension names; nullopt for any other.
 std::optional<PictureKind> PictureKindOfExtension(const std::string& upperExt);
 
+// The kind fileName's extension names; nullopt for any other.
+std::optional<PictureKind> PictureKindOfFileName(const std::string& fileName);
+
 }  // namespace orbel

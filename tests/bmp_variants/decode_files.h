@@ -31,7 +31,7 @@ inline int DecodeFilesTo(const std::string& outDir, char separator,
     const size_t slash = path.find_last_of("\\/");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const Result<std::string> bytes = platform::SystemFileSystem().ReadFile(path);
-    const std::optional<PictureKind> kind = PictureKindOfExtension(UpperExtension(name));
+    const std::optional<PictureKind> kind = PictureKindOfFileName(name);
     if (!bytes || !kind) {
       std::printf("%s: cannot read it as a picture file\n", name.c_str());
       ++failures;

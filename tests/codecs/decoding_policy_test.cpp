@@ -19,18 +19,68 @@ TEST(GifStillGeometry, TheScreenWithTheFrameClippedToIt) {
     Rect visible;  // in the frame's coordinates
   };
   const Case cases[] = {
-      {{10, 8}, {3, 2}, {4, 3}, {10, 8}, {3, 2}, {0, 0, 4, 3}},    // inside the screen
-      {{10, 8}, {0, 0}, {10, 8}, {10, 8}, {0, 0}, {0, 0, 10, 8}},  // the whole screen
-      {{10, 8}, {8, 6}, {4, 3}, {10, 8}, {8, 6}, {0, 0, 2, 2}},    // past its corner: clipped
-      {{10, 8}, {10, 0}, {4, 3}, {10, 8}, {10, 0}, {0, 0, 0, 0}},  // just right of it
+      {.screen = {10, 8},
+       .offset = {3, 2},
+       .frame = {4, 3},
+       .picture = {10, 8},
+       .origin = {3, 2},
+       .visible = {0, 0, 4, 3}},  // inside the screen
+      {.screen = {10, 8},
+       .offset = {0, 0},
+       .frame = {10, 8},
+       .picture = {10, 8},
+       .origin = {0, 0},
+       .visible = {0, 0, 10, 8}},  // the whole screen
+      {.screen = {10, 8},
+       .offset = {8, 6},
+       .frame = {4, 3},
+       .picture = {10, 8},
+       .origin = {8, 6},
+       .visible = {0, 0, 2, 2}},  // past its corner: clipped
+      {.screen = {10, 8},
+       .offset = {10, 0},
+       .frame = {4, 3},
+       .picture = {10, 8},
+       .origin = {10, 0},
+       .visible = {0, 0, 0, 0}},  // just right of it
       // Offsets far outside never grow the picture.
-      {{97, 4104}, {16131, 2050}, {4, 3}, {97, 4104}, {16131, 2050}, {0, 0, 0, 0}},
-      {{100, 80}, {0, 60000}, {4, 3}, {100, 80}, {0, 60000}, {0, 0, 0, 0}},
-      {{65535, 1}, {65535, 0}, {1, 1}, {65535, 1}, {65535, 0}, {0, 0, 0, 0}},
+      {.screen = {97, 4104},
+       .offset = {16131, 2050},
+       .frame = {4, 3},
+       .picture = {97, 4104},
+       .origin = {16131, 2050},
+       .visible = {0, 0, 0, 0}},
+      {.screen = {100, 80},
+       .offset = {0, 60000},
+       .frame = {4, 3},
+       .picture = {100, 80},
+       .origin = {0, 60000},
+       .visible = {0, 0, 0, 0}},
+      {.screen = {65535, 1},
+       .offset = {65535, 0},
+       .frame = {1, 1},
+       .picture = {65535, 1},
+       .origin = {65535, 0},
+       .visible = {0, 0, 0, 0}},
       // A screen that cannot hold the frame gives way to the frame's size.
-      {{0, 0}, {2, 1}, {4, 3}, {4, 3}, {0, 0}, {0, 0, 4, 3}},
-      {{20, 2}, {5, 0}, {4, 3}, {4, 3}, {0, 0}, {0, 0, 4, 3}},
-      {{3, 30}, {0, 9}, {4, 3}, {4, 3}, {0, 0}, {0, 0, 4, 3}},
+      {.screen = {0, 0},
+       .offset = {2, 1},
+       .frame = {4, 3},
+       .picture = {4, 3},
+       .origin = {0, 0},
+       .visible = {0, 0, 4, 3}},
+      {.screen = {20, 2},
+       .offset = {5, 0},
+       .frame = {4, 3},
+       .picture = {4, 3},
+       .origin = {0, 0},
+       .visible = {0, 0, 4, 3}},
+      {.screen = {3, 30},
+       .offset = {0, 9},
+       .frame = {4, 3},
+       .picture = {4, 3},
+       .origin = {0, 0},
+       .visible = {0, 0, 4, 3}},
   };
   for (const Case& c : cases) {
     const Result<GifStill> g = GifStillGeometry(c.screen, c.offset, c.frame);

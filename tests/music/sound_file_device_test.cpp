@@ -180,10 +180,26 @@ TEST_F(SoundFileDevice, PlaysEachFormatToItsEndAndCompletesOnceFromMessageProces
     bool lossless;
   };
   const Case cases[] = {
-      {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 2, true},
-      {"b.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 11025, 1, true},
-      {"c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 2, true},
-      {"d.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000, 1, false},
+      {.name = "a.wav",
+       .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+       .rate = 8000,
+       .channels = 2,
+       .lossless = true},
+      {.name = "b.aiff",
+       .format = SF_FORMAT_AIFF | SF_FORMAT_PCM_24,
+       .rate = 11025,
+       .channels = 1,
+       .lossless = true},
+      {.name = "c.flac",
+       .format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+       .rate = 22050,
+       .channels = 2,
+       .lossless = true},
+      {.name = "d.ogg",
+       .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+       .rate = 8000,
+       .channels = 1,
+       .lossless = false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

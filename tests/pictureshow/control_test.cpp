@@ -182,10 +182,22 @@ TEST(ControlPaint, PlacementOfTheShownPicture) {
     bool center, stretch, fine;
     Rect expected;  // where the picture lands, scaled to fill it
   } cases[] = {
-      {"plain", false, false, false, {0, 0, 4, 2}},
-      {"centred", true, false, false, {2, 1, 6, 3}},
-      {"stretched", false, true, false, {0, 0, 8, 4}},
-      {"stretched fine", false, true, true, {0, 0, 8, 4}},
+      {.name = "plain", .center = false, .stretch = false, .fine = false, .expected = {0, 0, 4, 2}},
+      {.name = "centred",
+       .center = true,
+       .stretch = false,
+       .fine = false,
+       .expected = {2, 1, 6, 3}},
+      {.name = "stretched",
+       .center = false,
+       .stretch = true,
+       .fine = false,
+       .expected = {0, 0, 8, 4}},
+      {.name = "stretched fine",
+       .center = false,
+       .stretch = true,
+       .fine = true,
+       .expected = {0, 0, 8, 4}},
   };
   for (const Case& c : cases) {
     platform::HeadlessWindow w(8, 4, kBlack);
@@ -276,10 +288,30 @@ TEST_F(ControlTest, InvalidatePictureRectMapsToTheWindow) {
     Rect r, expected;
   } cases[] = {
       // Picture 10 x 5 on the 20 x 10 control at (5, 4).
-      {"plain, clipped to the picture", false, false, false, {2, 1, 30, 3}, {7, 5, 15, 7}},
-      {"centred", true, false, false, {2, 1, 4, 3}, {5 + 7, 4 + 3, 5 + 9, 4 + 5}},
-      {"stretched", false, true, false, {2, 1, 4, 3}, {5 + 4, 4 + 2, 5 + 8, 4 + 6}},
-      {"stretched fine", false, true, true, {1, 1, 3, 2}, {5 + 2, 4 + 2, 5 + 6, 4 + 4}},
+      {.name = "plain, clipped to the picture",
+       .center = false,
+       .stretch = false,
+       .fine = false,
+       .r = {2, 1, 30, 3},
+       .expected = {7, 5, 15, 7}},
+      {.name = "centred",
+       .center = true,
+       .stretch = false,
+       .fine = false,
+       .r = {2, 1, 4, 3},
+       .expected = {5 + 7, 4 + 3, 5 + 9, 4 + 5}},
+      {.name = "stretched",
+       .center = false,
+       .stretch = true,
+       .fine = false,
+       .r = {2, 1, 4, 3},
+       .expected = {5 + 4, 4 + 2, 5 + 8, 4 + 6}},
+      {.name = "stretched fine",
+       .center = false,
+       .stretch = true,
+       .fine = true,
+       .r = {1, 1, 3, 2},
+       .expected = {5 + 2, 4 + 2, 5 + 6, 4 + 4}},
   };
   for (const Case& c : cases) {
     ctl.SetCenter(c.center);

@@ -19,7 +19,7 @@ namespace {
 using testing::BmpVariant;
 
 Result<DecodedPicture> DecodeVariant(const BmpVariant& v) {
-  const std::optional<PictureKind> kind = PictureKindOfExtension(UpperExtension(v.Name));
+  const std::optional<PictureKind> kind = PictureKindOfFileName(v.Name);
   if (!kind) return Error{"no picture kind"};
   return platform::DecodePicture(*kind, v.Bytes);
 }

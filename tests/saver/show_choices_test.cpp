@@ -19,10 +19,22 @@ TEST(ShowChoices, RandomPictureRedrawsAtMost300Times) {
     int32_t index, draws;
   };
   const Case cases[] = {
-      {1, 2, 1, 1, 1 + kMaxPictureRedraws},  // always the current one: give up, repeat it
-      {0, 1, 0, 0, 1},                       // one picture: no redraw at all
-      {-1, 3, 0, 0, 1},                      // nothing shown yet: any index is fine
-      {2, 3, 1, 1, 1},
+      {.current = 1,
+       .count = 2,
+       .draw = 1,
+       .index = 1,
+       .draws = 1 + kMaxPictureRedraws},  // always the current one: give up, repeat it
+      {.current = 0,
+       .count = 1,
+       .draw = 0,
+       .index = 0,
+       .draws = 1},  // one picture: no redraw at all
+      {.current = -1,
+       .count = 3,
+       .draw = 0,
+       .index = 0,
+       .draws = 1},  // nothing shown yet: any index is fine
+      {.current = 2, .count = 3, .draw = 1, .index = 1, .draws = 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "current " << c.current << " of " << c.count);

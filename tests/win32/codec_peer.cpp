@@ -143,10 +143,15 @@ int Caption() {
     const char* label;
     bool bold, italic, underline, strikeOut;
   };
-  const Style styles[] = {{"plain", false, false, false, false},
-                          {"bold", true, false, false, false},
-                          {"italic", false, true, false, false},
-                          {"underline+strike-out", false, false, true, true}};
+  const Style styles[] = {
+      {.label = "plain", .bold = false, .italic = false, .underline = false, .strikeOut = false},
+      {.label = "bold", .bold = true, .italic = false, .underline = false, .strikeOut = false},
+      {.label = "italic", .bold = false, .italic = true, .underline = false, .strikeOut = false},
+      {.label = "underline+strike-out",
+       .bold = false,
+       .italic = false,
+       .underline = true,
+       .strikeOut = true}};
   const Bgr white{255, 255, 255};
   int failures = 0;
   for (const Style& s : styles) {

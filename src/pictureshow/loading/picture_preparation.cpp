@@ -83,31 +83,29 @@ TPicturePreparation::TPicturePreparation(TPreparationOptions options, platform::
 
 TPicturePreparation::~TPicturePreparation() = default;
 
-Result<std::span<const uint8_t>> TPicturePreparation::PictureBytes(
+Result<TPicturePreparation::PictureFile> TPicturePreparation::ReadPictureFile(
     const std::string& fileName, const std::span<const uint8_t>* bytes, std::string& storage) {
-  // The type comes first: a file of no picture type is refused unread.
-  const std::string ext = UpperExtension(fileName);
-  if (!PictureKindOfExtension(ext))
-    return Error{"unknown picture file type '" + ext + "': " + fileName};
-  if (bytes) return *bytes;
+  // The kind comes first: a file of no picture kind is refused unread.
+  const std::optional<PictureKind> kind = PictureKindOfFileName(fileName);
+  if (!kind)
+    return Error{"unknown picture file type '" + UpperExtension(fileName) + "': " + fileName};
+  if (bytes) return PictureFile{*kind, *bytes};
   Result<std::string> read = files_.ReadFile(fileName);
   if (!read) return read.Failure();
   storage = std::move(*read);
-  return platform::AsBytes(storage);
+  return PictureFile{*kind, platform::AsBytes(storage)};
 }
 
-Result<void> TPicturePreparation::LoadByExtension(TPicture& target, const std::string& fileName,
-                                                  std::span<const uint8_t> file,
-                                                  const MinimumSizeFn& minimumSize,
-                                                  Size* fullSize) {
-  const std::optional<PictureKind> kind = PictureKindOfExtension(UpperExtension(fileName));
-  Result<DecodedPicture> r = platform::DecodePicture(*kind, file, minimumSize);
+Result<void> TPicturePreparation::LoadByKind(TPicture& target, const std::string& fileName,
+                                             const PictureFile& file,
+                                             const MinimumSizeFn& minimumSize, Size* fullSize) {
+  Result<DecodedPicture> r = platform::DecodePicture(file.Kind, file.Bytes, minimumSize);
   if (!r) return Error{r.Message() + " (" + fileName + ")"};
   TGraphic& g = r->Graphic;
   if (g.Pixels.Empty()) return Error{"empty picture: " + fileName};
   if (fullSize) *fullSize = r->FullSize;
 
-  if (*kind == PictureKind::Jpeg || *kind == PictureKind::Bmp) {
+  if (file.Kind == PictureKind::Jpeg || file.Kind == PictureKind::Bmp) {
     target.SetGraphic(std::move(g));
     return Success();
   }
@@ -125,9 +123,9 @@ Result<void> TPicturePreparation::LoadByExtension(TPicture& target, const std::s
 Result<void> TPicturePreparation::LoadPictureFile(TPicture& target, const std::string& fileName) {
   try {
     std::string storage;
-    const Result<std::span<const uint8_t>> file = PictureBytes(fileName, nullptr, storage);
+    const Result<PictureFile> file = ReadPictureFile(fileName, nullptr, storage);
     if (!file) return file.Failure();
-    return LoadByExtension(target, fileName, *file, {}, nullptr);
+    return LoadByKind(target, fileName, *file, {}, nullptr);
   } catch (const std::bad_alloc&) {
     return Error{"out of memory reading " + fileName};
   } catch (const std::exception& e) {
@@ -165,15 +163,15 @@ Result<void> TPicturePreparation::LoadPrepared(const std::string& fileName,
       };
     }
     std::string storage;
-    const Result<std::span<const uint8_t>> file = PictureBytes(fileName, bytes, storage);
+    const Result<PictureFile> file = ReadPictureFile(fileName, bytes, storage);
     if (!file) return file.Failure();
     Size full{0, 0};
-    if (Result<void> r = LoadByExtension(picture, fileName, *file, minimum, &full); !r) return r;
+    if (Result<void> r = LoadByKind(picture, fileName, *file, minimum, &full); !r) return r;
     if (minimum && size_ != control &&
         (picture.Width() != full.Width || picture.Height() != full.Height)) {
       // The control resized itself to the picture while loading, so the
       // reduced scale was chosen for the wrong size: load it whole.
-      if (Result<void> r = LoadByExtension(picture, fileName, *file, {}, &full); !r) return r;
+      if (Result<void> r = LoadByKind(picture, fileName, *file, {}, &full); !r) return r;
     }
     if (!o.PreparePicture) return Success();
     fitSourceSize_ = full;

@@ -26,6 +26,7 @@
 
 #include "base/result.h"
 #include "codecs/decoded_picture.h"
+#include "codecs/picture_kind.h"
 #include "components/picture.h"
 #include "platform/file_system.h"
 #include "raster/bitmap.h"
@@ -147,17 +148,22 @@ class TPicturePreparation {
   // LoadFromFile and LoadFromMemory: bytes are the file's contents, or
   // null to read fileName through the file system (once per load).
   Result<void> LoadPrepared(const std::string& fileName, const std::span<const uint8_t>* bytes);
-  // The file's bytes as they are in memory, or as read through the file
-  // system into storage, after its extension has named a picture kind.
-  Result<std::span<const uint8_t>> PictureBytes(const std::string& fileName,
-                                                const std::span<const uint8_t>* bytes,
-                                                std::string& storage);
-  // Decodes file (the bytes of fileName) by the extension into target.
-  // fullSize receives the picture's own size (the graphic may be smaller
-  // when minimumSize allowed a reduced decode).
-  Result<void> LoadByExtension(TPicture& target, const std::string& fileName,
-                               std::span<const uint8_t> file, const MinimumSizeFn& minimumSize,
-                               Size* fullSize);
+  // A picture file ready to decode: the kind its extension names, decided
+  // once, and its bytes.
+  struct PictureFile {
+    PictureKind Kind;
+    std::span<const uint8_t> Bytes;
+  };
+  // fileName's kind, then its bytes as they are in memory or as read
+  // through the file system into storage. A name of no picture kind is
+  // refused unread.
+  Result<PictureFile> ReadPictureFile(const std::string& fileName,
+                                      const std::span<const uint8_t>* bytes, std::string& storage);
+  // Decodes file (read from fileName, which failures quote) by its kind into
+  // target. fullSize receives the picture's own size (the graphic may be
+  // smaller when minimumSize allowed a reduced decode).
+  Result<void> LoadByKind(TPicture& target, const std::string& fileName, const PictureFile& file,
+                          const MinimumSizeFn& minimumSize, Size* fullSize);
 
   platform::FileSystem& files_;
   TPicture& target_;

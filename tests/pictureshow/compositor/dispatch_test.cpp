@@ -21,11 +21,15 @@ TEST(FrameQuantities, ScaleTheLongerSideFirst) {
     uint16_t step;
     int32_t dx, dy, N;
   } cases[] = {
-      {1024, 768, 1, 4, 10, 8, 46},     // dy 7.5 rounds half away from zero
-      {600, 800, 33, 4, 198, 264, 36},  // portrait: dy first, then dx
-      {101, 37, 51, 4, 52, 19, 4},     {800, 600, 0, 100, 0, 0, 889},
-      {800, 600, 100, 1, 800, 600, 9}, {1, 1, 50, 4, 1, 1, 0},  // 0.5 rounds up
-      {3, 7, 50, 30, 2, 4, 2},
+      // dy 7.5 rounds half away from zero
+      {.W = 1024, .H = 768, .progress = 1, .step = 4, .dx = 10, .dy = 8, .N = 46},
+      // portrait: dy first, then dx
+      {.W = 600, .H = 800, .progress = 33, .step = 4, .dx = 198, .dy = 264, .N = 36},
+      {.W = 101, .H = 37, .progress = 51, .step = 4, .dx = 52, .dy = 19, .N = 4},
+      {.W = 800, .H = 600, .progress = 0, .step = 100, .dx = 0, .dy = 0, .N = 889},
+      {.W = 800, .H = 600, .progress = 100, .step = 1, .dx = 800, .dy = 600, .N = 9},
+      {.W = 1, .H = 1, .progress = 50, .step = 4, .dx = 1, .dy = 1, .N = 0},  // 0.5 rounds up
+      {.W = 3, .H = 7, .progress = 50, .step = 30, .dx = 2, .dy = 4, .N = 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.W << "x" << c.H << " at " << int(c.progress));

@@ -353,12 +353,24 @@ inline std::vector<RefRect> ReplayRandomStyle(int style, const FrameQuantities& 
     int RowMode, ColMode;
   };
   static constexpr Ragged kRagged[] = {
-      {65, true, false, 1, 0}, {66, true, false, 2, 0}, {67, true, false, 3, 0},
-      {68, true, false, 4, 0}, {76, false, true, 0, 1}, {77, false, true, 0, 2},
-      {78, false, true, 0, 3}, {79, false, true, 0, 4}, {100, true, true, 1, 1},
-      {101, true, true, 1, 2}, {102, true, true, 2, 1}, {103, true, true, 2, 2},
-      {104, true, true, 1, 3}, {105, true, true, 2, 3}, {106, true, true, 3, 1},
-      {107, true, true, 3, 2}, {108, true, true, 3, 3}, {109, true, true, 4, 4}};
+      {.Style = 65, .Rows = true, .Cols = false, .RowMode = 1, .ColMode = 0},
+      {.Style = 66, .Rows = true, .Cols = false, .RowMode = 2, .ColMode = 0},
+      {.Style = 67, .Rows = true, .Cols = false, .RowMode = 3, .ColMode = 0},
+      {.Style = 68, .Rows = true, .Cols = false, .RowMode = 4, .ColMode = 0},
+      {.Style = 76, .Rows = false, .Cols = true, .RowMode = 0, .ColMode = 1},
+      {.Style = 77, .Rows = false, .Cols = true, .RowMode = 0, .ColMode = 2},
+      {.Style = 78, .Rows = false, .Cols = true, .RowMode = 0, .ColMode = 3},
+      {.Style = 79, .Rows = false, .Cols = true, .RowMode = 0, .ColMode = 4},
+      {.Style = 100, .Rows = true, .Cols = true, .RowMode = 1, .ColMode = 1},
+      {.Style = 101, .Rows = true, .Cols = true, .RowMode = 1, .ColMode = 2},
+      {.Style = 102, .Rows = true, .Cols = true, .RowMode = 2, .ColMode = 1},
+      {.Style = 103, .Rows = true, .Cols = true, .RowMode = 2, .ColMode = 2},
+      {.Style = 104, .Rows = true, .Cols = true, .RowMode = 1, .ColMode = 3},
+      {.Style = 105, .Rows = true, .Cols = true, .RowMode = 2, .ColMode = 3},
+      {.Style = 106, .Rows = true, .Cols = true, .RowMode = 3, .ColMode = 1},
+      {.Style = 107, .Rows = true, .Cols = true, .RowMode = 3, .ColMode = 2},
+      {.Style = 108, .Rows = true, .Cols = true, .RowMode = 3, .ColMode = 3},
+      {.Style = 109, .Rows = true, .Cols = true, .RowMode = 4, .ColMode = 4}};
   for (const Ragged& r : kRagged)
     if (r.Style == style)
       return ReplayRaggedBands(r.Rows ? q.dx : 0, r.Cols ? q.dy : 0, q.W, q.H, r.RowMode,

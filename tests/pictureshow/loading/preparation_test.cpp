@@ -33,14 +33,38 @@ TEST(FitSize, ExtendedPrecisionRoundingAsListed) {
   };
   const Case cases[] = {
       // 2048 / (1536 / 1080 rounded to a double) lands just below 1440.
-      {2048, 1536, 1920, 1080, {1439, 1080}},
-      {2048, 1536, 1024, 768, {1024, 768}},  // the ratio 2 is exact
-      {800, 600, 1920, 1080, {1439, 1080}},  // enlarging (SizeMode 2)
-      {800, 600, 1024, 768, {1024, 768}},
-      {3000, 1000, 1920, 1080, {1920, 640}},  // the width limits
-      {3072, 360, 1920, 1080, {1920, 224}},   // the width limits, 225 exactly
-      {1000, 1000, 500, 500, {500, 500}},     // a tie: the height limits
-      {100000, 1, 1920, 1080, {1920, 1}},     // a sliver keeps one line
+      {.pw = 2048, .ph = 1536, .cw = 1920, .ch = 1080, .expected = {1439, 1080}},
+      {.pw = 2048,
+       .ph = 1536,
+       .cw = 1024,
+       .ch = 768,
+       .expected = {1024, 768}},  // the ratio 2 is exact
+      {.pw = 800,
+       .ph = 600,
+       .cw = 1920,
+       .ch = 1080,
+       .expected = {1439, 1080}},  // enlarging (SizeMode 2)
+      {.pw = 800, .ph = 600, .cw = 1024, .ch = 768, .expected = {1024, 768}},
+      {.pw = 3000,
+       .ph = 1000,
+       .cw = 1920,
+       .ch = 1080,
+       .expected = {1920, 640}},  // the width limits
+      {.pw = 3072,
+       .ph = 360,
+       .cw = 1920,
+       .ch = 1080,
+       .expected = {1920, 224}},  // the width limits, 225 exactly
+      {.pw = 1000,
+       .ph = 1000,
+       .cw = 500,
+       .ch = 500,
+       .expected = {500, 500}},  // a tie: the height limits
+      {.pw = 100000,
+       .ph = 1,
+       .cw = 1920,
+       .ch = 1080,
+       .expected = {1920, 1}},  // a sliver keeps one line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.pw << "x" << c.ph << " on " << c.cw << "x" << c.ch);
@@ -240,10 +264,26 @@ TEST(PadPicture, PreviewPadsToTheControlAndOtherBackgroundsNever) {
     Point contentAt;
   };
   const Case cases[] = {
-      {true, kBackgroundColor, {40, 30}, {103, 83}, {32, 27}},
-      {true, kBackgroundColor, {100, 80}, {103, 83}, {2, 2}},  // margins 2 and 1
-      {true, kBackgroundColor, {101, 81}, {104, 84}, {2, 2}},  // margins 2 and 1
-      {true, kBackgroundTiled, {40, 30}, {40, 30}, {0, 0}},
+      {.preview = true,
+       .background = kBackgroundColor,
+       .picture = {40, 30},
+       .expected = {103, 83},
+       .contentAt = {32, 27}},
+      {.preview = true,
+       .background = kBackgroundColor,
+       .picture = {100, 80},
+       .expected = {103, 83},
+       .contentAt = {2, 2}},  // margins 2 and 1
+      {.preview = true,
+       .background = kBackgroundColor,
+       .picture = {101, 81},
+       .expected = {104, 84},
+       .contentAt = {2, 2}},  // margins 2 and 1
+      {.preview = true,
+       .background = kBackgroundTiled,
+       .picture = {40, 30},
+       .expected = {40, 30},
+       .contentAt = {0, 0}},
   };
   for (const Case& c : cases) {
     TestHost host(100, 80, kColor);
