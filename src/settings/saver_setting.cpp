@@ -103,6 +103,11 @@ const std::vector<SettingField>& SaverSettingFields() {
       {"TransparentModeColor", &S::TransparentModeColor},
       {"ShowSplash", &S::ShowSplash},
       {"SplashImage", &S::SplashImage},
+      {"Monitors", &S::Monitors},
+      {"NoRepeat", &S::NoRepeat},
+      {"SubFolders", &S::SubFolders},
+      {"MoreFormats", &S::MoreFormats},
+      {"Keys", &S::Keys},
   };
   return fields;
 }
@@ -192,6 +197,12 @@ const std::vector<SettingKey>& SettingKeys() {
       {"Set", "Author", &S::Author, P, KeyWrite::kReadOnly},
       {"Set", "Website", &S::Website, P, KeyWrite::kReadOnly},
       {"Set", "ScrEmail", &S::ScrEmail, P, KeyWrite::kReadOnly},
+      // Beyond the classic saver: read, never written (see TSaverSetting).
+      {"Extras", "Monitors", &S::Monitors, KeyRule::kRange, KeyWrite::kReadOnly, 0, 4},
+      {"Extras", "NoRepeat", &S::NoRepeat, P, KeyWrite::kReadOnly},
+      {"Extras", "SubFolders", &S::SubFolders, P, KeyWrite::kReadOnly},
+      {"Extras", "MoreFormats", &S::MoreFormats, P, KeyWrite::kReadOnly},
+      {"Extras", "Keys", &S::Keys, P, KeyWrite::kReadOnly},
   };
   return keys;
 }

@@ -118,6 +118,18 @@ struct TSaverSetting {
   int32_t TransparentModeColor = 0;
   bool ShowSplash = false;
   std::string SplashImage;
+
+  // [Extras]: what this engine offers beyond the classic saver. Every
+  // option is off by default, so a settings file without the section shows
+  // exactly what it always did. The dialogs do not edit these keys and the
+  // writer never adds them; a file keeps whatever [Extras] holds.
+  // Monitors: 0 the primary monitor only, 1 the others black, 2 the same
+  // show on each, 3 a show of its own on each, 4 one picture across all.
+  int32_t Monitors = 0;
+  bool NoRepeat = false;     // with RandomImage: a shuffled deck, kept between runs
+  bool SubFolders = false;   // folder items take their sub-folders' pictures too
+  bool MoreFormats = false;  // PNG, TIFF, WebP (and more where a decoder is at hand)
+  bool Keys = false;         // Right, Left and Space steer the full-screen show
 };
 
 // The process's settings, filled by LoadSettings.
@@ -146,6 +158,7 @@ enum class KeyRule : uint8_t {
   // Texts whose meaning depends on the support folder found at start-up:
   kBackgroundFolder,    // a missing key reads as its "background\" folder
   kUnderSupportFolder,  // a value with no ":" (nor, on Linux, a leading "/") names a file there
+  kRange,               // an integer outside Min..Max reads as the default
 };
 
 enum class KeyWrite : uint8_t { kWritten, kReadOnly };
@@ -156,10 +169,13 @@ struct SettingKey {
   SettingMember Member;
   KeyRule Rule = KeyRule::kPlain;
   KeyWrite Write = KeyWrite::kWritten;
+  // The values a kRange key takes.
+  int32_t Min = 0;
+  int32_t Max = 0;
 };
 
-// Every key of [Set] and [Caption], in the order the writer writes them
-// (which is also the layout of a file the writer creates).
+// Every key of [Set], [Caption] and [Extras], in the order the writer
+// writes them (which is also the layout of a file the writer creates).
 const std::vector<SettingKey>& SettingKeys();
 
 }  // namespace orbel

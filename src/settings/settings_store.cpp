@@ -292,6 +292,8 @@ void TSettingsStore::ReadSettings() {
             int32_t n = v ? *v : static_cast<int32_t>(kDefaults.*member);
             if (k.Rule == KeyRule::kLow8Bits) n &= 0xFF;
             if (k.Rule == KeyRule::kCaptionPosition && (n < 1 || n > 5)) n = 0;
+            if (k.Rule == KeyRule::kRange && (n < k.Min || n > k.Max))
+              n = static_cast<int32_t>(kDefaults.*member);
             s.*member = static_cast<T>(n);
           }
         },

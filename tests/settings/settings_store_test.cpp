@@ -460,6 +460,18 @@ TEST_F(StoreTest, KeyValues) {
                 s.ScrEmail == "ann@a.example";
        }},
       {"[Set]\nScrName=My Show\nScrName=Second", [](auto& s) { return s.ScrName == "My Show"; }},
+      // [Extras]: off without the section, the same rules as the classic
+      // keys, and a monitor mode outside 0 to 4 reads as the default.
+      {"[Set]\nMonitors=2\nKeys=1", [](auto& s) { return s.Monitors == 0 && !s.Keys; }},
+      {"[Extras]\nMonitors=4\nNoRepeat=1\nSubFolders=1\nMoreFormats=-1\nKeys=7",
+       [](auto& s) {
+         return s.Monitors == 4 && s.NoRepeat && s.SubFolders && s.MoreFormats && s.Keys;
+       }},
+      {"[extras]\nmonitors = 3 ", [](auto& s) { return s.Monitors == 3; }},
+      {"[Extras]\nMonitors=5", [](auto& s) { return s.Monitors == 0; }},
+      {"[Extras]\nMonitors=-1", [](auto& s) { return s.Monitors == 0; }},
+      {"[Extras]\nMonitors=two\nSubFolders=yes",
+       [](auto& s) { return s.Monitors == 0 && !s.SubFolders; }},
   };
   for (const Case& c : cases) {
     Load(c.text);
@@ -547,6 +559,22 @@ TEST_F(StoreTest, WriteAddsEveryEditableKeyAndKeepsTheRest) {
   EXPECT_EQ(fs.Bytes(kIni), after);
 }
 
+// The writer never adds [Extras] to a file, and keeps what the section
+// holds, keys this build does not know included.
+TEST_F(StoreTest, WriteKeepsExtrasAsTheyStand) {
+  Load("[Set]\r\nImageInterval=9\r\n");
+  ASSERT_TRUE(store.WriteSettings());
+  EXPECT_EQ(IniDocument::Parse(fs.Bytes(kIni)).KeyNames("Extras"), std::vector<std::string>{});
+
+  const std::string extras = "[Extras]\r\nMonitors=3\r\nFutureKey=on\r\nKeys=1\r\n";
+  Load("[Set]\r\nImageInterval=9\r\n" + extras);
+  setting.Monitors = 1;
+  setting.Keys = false;
+  ASSERT_TRUE(store.WriteSettings());
+  const std::string after = fs.Bytes(kIni);
+  EXPECT_NE(after.find(extras), std::string::npos) << after;
+}
+
 TEST_F(StoreTest, WrittenValuesReadBackUnchanged) {
   Load("[Set]\nAuthor=Ann\n");
   // Every field away from its default.
@@ -586,6 +614,10 @@ TEST(SettingKeys, RulesMatchTheirFieldTypes) {
       case KeyRule::kPlain: break;
       case KeyRule::kLow8Bits:
       case KeyRule::kCaptionPosition: EXPECT_TRUE(integer) << k.Key; break;
+      case KeyRule::kRange:
+        EXPECT_TRUE(integer) << k.Key;
+        EXPECT_LT(k.Min, k.Max) << k.Key;
+        break;
       case KeyRule::kBackgroundFolder:
       case KeyRule::kUnderSupportFolder: EXPECT_TRUE(text) << k.Key; break;
     }
