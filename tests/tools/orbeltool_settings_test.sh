@@ -50,14 +50,17 @@ has "CaptionFontColor=16777215"
 has "TempImageFile=$saver/tempimagefile"
 # Linux has no registry: the support folder is the saver's own.
 has "Back_Image_Filename=$saver/back.jpg"
+# [Extras] is absent: every option beyond the classic saver is off.
+has "Monitors=0"
+has "Keys=0"
 grep -q '^Transitions=2,3,4,.*,117,118,123,124,125,126,127$' "$work/out" ||
   fail "transitions: $(grep '^Transitions=' "$work/out")"
 tail -n 9 "$work/out" | tr '\n' '|' >"$work/tail"
 expected="Pictures[0]=$saver/Photos/b.jpg|Pictures[1]=$saver/Photos/a.jpg|Pictures[2]=$saver/Photos/c.gif|Music[0]=$saver/song.mp3|Web[0]=http://one.example/|ExeDir=$saver/|SaverName=Sunset|SettingsFileName=$saver/Sunset.002|HomeDir=$saver/|"
 [ "$(cat "$work/tail")" = "$expected" ] || fail "lists: $(cat "$work/tail")"
-# 82 fields (the five lists come as indexed lines) and the four folder lines.
-[ "$(grep -c '^[A-Za-z_0-9]*=' "$work/out")" -eq 86 ] ||
-  fail "expected 86 plain lines, got $(grep -c '^[A-Za-z_0-9]*=' "$work/out")"
+# 87 fields (the five lists come as indexed lines) and the four folder lines.
+[ "$(grep -c '^[A-Za-z_0-9]*=' "$work/out")" -eq 91 ] ||
+  fail "expected 91 plain lines, got $(grep -c '^[A-Za-z_0-9]*=' "$work/out")"
 
 expect 0 check "$saver/Sunset.scr"
 diff <(printf '%s\n' \
