@@ -1,128 +1,59 @@
-// The transition driver of the picture-show control: starting a transition,
-// moving Progress, pacing the steps (worker thread or message-pumping loop),
-// completion, Stop and manual mode.
-//
-// Thread rules: everything here runs on the user-interface thread. The
-// worker only reads the atomics Manual, Stopping, Progress, Reverse and
-// Delay, sleeps, and has RunWorkerStep and WorkerEnded run here through
-// marshalled calls. Whoever waits here for a worker serves those calls while
-// waiting (WaitForWorkers), or the two threads would wait for each other.
-//
-// A worker frees itself when it ends, so the control never waits on the
-// worker object: it keeps each worker's end signal and waits on that.
-//
-// Two situations would otherwise leave two drivers on one transition or
-// wait forever, and are handled by retiring the worker (it is asked to
-// terminate, still awaited, but steps and completes nothing more):
-//  - Manual switched off again before the worker that noticed Manual on has
-//    ended: a new worker drives, the old one goes quietly.
-//  - Stop called from an event handler inside the worker's own frame step:
-//    the worker waits for that step to return, so Stop cannot wait for the
-//    worker; the transition ends at once and the worker goes quietly.
+// The transition driver: starting a transition, moving Progress, pacing the
+// steps (worker thread or message-pumping loop), completion, Stop and
+// manual mode. The thread rules are in the header.
+#include "pictureshow/driver/transition_driver.h"
+
 #include <algorithm>
 #include <memory>
 
 #include "components/application.h"
 #include "pictureshow/driver/animate_thread.h"
 #include "pictureshow/driver/step_rule.h"
-#include "pictureshow/orbelscreen.h"
-#include "raster/blit.h"
 
 namespace orbel {
 
-void TCustomOrbelscreen::SetProgress(uint32_t value) {
+void TransitionDriver::SetStep(uint32_t v) { step_ = ClampStep(v); }
+
+void TransitionDriver::SetProgress(uint32_t value) {
   const uint8_t v = ClampProgress(value);
   if (!busy_ || v == progress_.load()) return;
-  // A frame repaints only what it changed, so going back repaints the whole
-  // picture area.
-  if (v < progress_.load() && !inPaint_)
-    InvalidatePictureRect({0, 0, screenBitmap_->Width(), screenBitmap_->Height()});
+  if (v < progress_.load()) host_.InvalidateTransition();
   progress_.store(v);
   DrawFrame();
-  if (OnProgress && !Destroying()) OnProgress(this);
+  host_.TransitionProgressed();
 }
 
-void TCustomOrbelscreen::DrawFrame() {
-  // Held for the whole frame: an event handler may stop the transition,
-  // which lets go of the control's references.
-  const std::shared_ptr<TBitmap> oldBitmap = oldBitmap_;
-  const std::shared_ptr<TBitmap> newBitmap = newBitmap_;
-  if (!oldBitmap || !newBitmap) return;  // no transition set up
-  TBitmap* screen = screenBitmap_.get();
-
-  FrameEvents events;
-  auto frameEvent = [&](const TCustomDrawEvent& e) {
-    return [this, &e, &newBitmap, screen] { e(this, newBitmap.get(), screen); };
-  };
-  if (OnBeforeNewFrame) events.OnBeforeNewFrame = frameEvent(OnBeforeNewFrame);
-  if (OnCustomDraw) events.OnCustomDraw = frameEvent(OnCustomDraw);
-  if (OnAfterNewFrame) events.OnAfterNewFrame = frameEvent(OnAfterNewFrame);
-  events.InvalidatePictureRect = [this](const Rect& r) { InvalidatePictureRect(r); };
-
+void TransitionDriver::DrawFrame() {
   const uint8_t before = progress_.load();
-  ComposedFrame frame;
-  {
-    CanvasLock lock(screen->Canvas);
-    const FrameInput in{oldBitmap->Pixels(), newBitmap->Pixels(), screen->Pixels(), before,
-                        step_.load(),        style_.load()};
-    frame = ComposeFrame(in, events);
-  }
+  const uint8_t after = host_.DrawTransitionFrame(before, step_);
   // Style 0 without a custom-draw handler ends the transition in one frame.
-  if (frame.Progress != before) progress_.store(frame.Progress);
-  if (frame.Drawn && !inPaint_) Update();
+  if (after != before) progress_.store(after);
 }
 
-void TCustomOrbelscreen::Execute() {
-  if (busy_ || !picture_->HasGraphic()) return;
+void TransitionDriver::Execute() {
+  if (busy_) return;
   busy_ = true;
   try {
-    if (!PrepareTransition()) {
+    if (!host_.PrepareTransition()) {
       busy_ = false;
       return;
     }
+    SetProgress(reverse_.load() ? 100 : 0);
     if (!manual_.load()) Animate();
   } catch (...) {
-    oldBitmap_.reset();
-    newBitmap_.reset();
     busy_ = false;
+    host_.TransitionEnded(Ending::Interrupted);
     throw;
   }
 }
 
-Result<void> TCustomOrbelscreen::PrepareTransition() {
-  const int32_t w = picture_->Width(), h = picture_->Height();
-  // All three bitmaps are sized before anything else changes, so a size
-  // they refuse leaves the control as it was. A new bitmap comes up white,
-  // so transparent parts of a graphic do too.
-  auto oldBitmap = std::make_shared<TBitmap>();
-  auto newBitmap = std::make_shared<TBitmap>();
-  TBitmap& screen = *screenBitmap_;
-  screen.Canvas.BrushColor = Color();
-  for (TBitmap* b : {oldBitmap.get(), newBitmap.get(), &screen})
-    if (Result<void> sized = b->SetSize(w, h); !sized) return sized;
-  UpdatePictureRect();
-
-  // The old picture is what the window showed where the new one will lie,
-  // background included: the last painted image of the control.
-  const Rect area = !stretch_      ? pictureRect_
-                    : stretchFine_ ? FitRect(pictureRect_, ClientRect())
-                                   : ClientRect();
-  CopyRect(oldBitmap->Pixels(), {0, 0, w, h}, bufferBitmap_->Pixels(), area);
-  picture_->DrawOnto(newBitmap->Pixels(), 0, 0);
-
-  oldBitmap_ = std::move(oldBitmap);
-  newBitmap_ = std::move(newBitmap);
-  SetProgress(reverse_.load() ? 100 : 0);
-  return Success();
+void TransitionDriver::StepFrame() {
+  SetProgress(NextProgress(progress_.load(), step_, reverse_.load()));
 }
 
-void TCustomOrbelscreen::StepFrame() {
-  SetProgress(NextProgress(progress_.load(), step_.load(), reverse_.load()));
-}
+bool TransitionDriver::AtEnd() const { return ProgressAtEnd(progress_.load(), reverse_.load()); }
 
-bool TCustomOrbelscreen::AtEnd() const { return ProgressAtEnd(progress_.load(), reverse_.load()); }
-
-void TCustomOrbelscreen::Animate() {
+void TransitionDriver::Animate() {
   if (threaded_) {
     if (animateThread_) RetireWorker();
     std::erase_if(workerEnds_, [](const auto& e) { return e->Raised(); });
@@ -157,16 +88,14 @@ void TCustomOrbelscreen::Animate() {
   if (atEnd && busy_) DoComplete();
 }
 
-void TCustomOrbelscreen::DoComplete() {
+void TransitionDriver::DoComplete() {
   animateThread_ = nullptr;
   if (manual_.load() && !stopping_.load()) return;  // held: waits for Progress from outside
   busy_ = false;
-  oldBitmap_.reset();
-  newBitmap_.reset();
-  if (OnComplete && !Destroying() && !stopping_.load()) OnComplete(this);
+  host_.TransitionEnded(stopping_.load() ? Ending::Interrupted : Ending::Completed);
 }
 
-void TCustomOrbelscreen::Stop() {
+void TransitionDriver::Stop() {
   if (!busy_ || stopping_.load()) return;
   stopping_.store(true);
   try {
@@ -187,7 +116,7 @@ void TCustomOrbelscreen::Stop() {
   stopping_.store(false);
 }
 
-void TCustomOrbelscreen::SetManual(bool v) {
+void TransitionDriver::SetManual(bool v) {
   if (v == manual_.load()) return;
   manual_.store(v);
   if (!busy_) {
@@ -197,7 +126,12 @@ void TCustomOrbelscreen::SetManual(bool v) {
   if (!v) Animate();
 }
 
-void TCustomOrbelscreen::RunWorkerStep(TAnimateThread* worker) {
+void TransitionDriver::Shutdown() {
+  if (animateThread_) animateThread_->Terminate();
+  WaitForWorkers();
+}
+
+void TransitionDriver::RunWorkerStep(TAnimateThread* worker) {
   if (worker != animateThread_) return;
   workerInStep_ = worker;
   try {
@@ -209,16 +143,16 @@ void TCustomOrbelscreen::RunWorkerStep(TAnimateThread* worker) {
   workerInStep_ = nullptr;
 }
 
-void TCustomOrbelscreen::WorkerEnded(TAnimateThread* worker) {
+void TransitionDriver::WorkerEnded(TAnimateThread* worker) {
   if (worker == animateThread_) DoComplete();
 }
 
-void TCustomOrbelscreen::RetireWorker() {
+void TransitionDriver::RetireWorker() {
   animateThread_->Terminate();
   animateThread_ = nullptr;
 }
 
-void TCustomOrbelscreen::WaitForWorkers() {
+void TransitionDriver::WaitForWorkers() {
   // A handler run while waiting may start another worker; wait for that one
   // too (it sees Stopping or its termination and ends at once).
   while (!workerEnds_.empty()) {
