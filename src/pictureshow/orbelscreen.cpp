@@ -1,10 +1,9 @@
-// The picture-show control's state, property writers, size rules and
-// painting. The transition driver is in driver/transition.cpp.
+// The picture-show control's state, property writers, size rules, painting
+// and its side of a transition (the bitmaps and frames the driver asks for).
+// The pacing is the driver's, in driver/transition_driver.cpp.
 #include "pictureshow/orbelscreen.h"
 
 #include "base/muldiv.h"
-#include "pictureshow/driver/animate_thread.h"
-#include "pictureshow/driver/step_rule.h"
 #include "raster/blit.h"
 
 namespace orbel {
@@ -25,10 +24,9 @@ TCustomOrbelscreen::TCustomOrbelscreen(platform::FileSystem& files)
 
 TCustomOrbelscreen::~TCustomOrbelscreen() {
   BeginDestroy();
-  if (animateThread_) animateThread_->Terminate();
-  // Each worker's end notification runs DoComplete meanwhile; the control
-  // being destroyed, it fires no OnComplete.
-  WaitForWorkers();
+  // A transition a worker drove ends meanwhile; the control being
+  // destroyed, it fires no OnComplete.
+  driver_.Shutdown();
   picture_->OnChange = nullptr;
   bgPicture_->OnChange = nullptr;
 }
@@ -66,8 +64,6 @@ void TCustomOrbelscreen::SetStretchFine(bool v) {
   stretchFine_ = v;
   if (!screenBitmap_->Empty()) InvalidateUnlessPainting();
 }
-
-void TCustomOrbelscreen::SetStep(uint32_t v) { step_.store(ClampStep(v)); }
 
 // --- size rules -------------------------------------------------------------
 
@@ -112,11 +108,86 @@ void TCustomOrbelscreen::BgPictureChanged() {
 }
 
 void TCustomOrbelscreen::Clear() {
-  if (busy_ || screenBitmap_->Empty()) return;
+  if (Busy() || screenBitmap_->Empty()) return;
   if (!screenBitmap_->Canvas.TryLock()) return;
   screenBitmap_->Canvas.Unlock();
   screenBitmap_ = std::make_unique<TBitmap>();
   Invalidate();
+}
+
+// --- transition (the driver's Host) -----------------------------------------
+
+void TCustomOrbelscreen::Execute() {
+  if (!picture_->HasGraphic()) return;
+  driver_.Execute();
+}
+
+Result<void> TCustomOrbelscreen::PrepareTransition() {
+  const int32_t w = picture_->Width(), h = picture_->Height();
+  // All three bitmaps are sized before anything else changes, so a size
+  // they refuse leaves the control as it was. A new bitmap comes up white,
+  // so transparent parts of a graphic do too.
+  auto oldBitmap = std::make_shared<TBitmap>();
+  auto newBitmap = std::make_shared<TBitmap>();
+  TBitmap& screen = *screenBitmap_;
+  screen.Canvas.BrushColor = Color();
+  for (TBitmap* b : {oldBitmap.get(), newBitmap.get(), &screen})
+    if (Result<void> sized = b->SetSize(w, h); !sized) return sized;
+  UpdatePictureRect();
+
+  // The old picture is what the window showed where the new one will lie,
+  // background included: the last painted image of the control.
+  const Rect area = !stretch_      ? pictureRect_
+                    : stretchFine_ ? FitRect(pictureRect_, ClientRect())
+                                   : ClientRect();
+  CopyRect(oldBitmap->Pixels(), {0, 0, w, h}, bufferBitmap_->Pixels(), area);
+  picture_->DrawOnto(newBitmap->Pixels(), 0, 0);
+
+  oldBitmap_ = std::move(oldBitmap);
+  newBitmap_ = std::move(newBitmap);
+  return Success();
+}
+
+void TCustomOrbelscreen::InvalidateTransition() {
+  if (!inPaint_) InvalidatePictureRect({0, 0, screenBitmap_->Width(), screenBitmap_->Height()});
+}
+
+uint8_t TCustomOrbelscreen::DrawTransitionFrame(uint8_t progress, uint16_t step) {
+  // Held for the whole frame: an event handler may stop the transition,
+  // which lets go of the control's references.
+  const std::shared_ptr<TBitmap> oldBitmap = oldBitmap_;
+  const std::shared_ptr<TBitmap> newBitmap = newBitmap_;
+  if (!oldBitmap || !newBitmap) return progress;  // no transition set up
+  TBitmap* screen = screenBitmap_.get();
+
+  FrameEvents events;
+  auto frameEvent = [&](const TCustomDrawEvent& e) {
+    return [this, &e, &newBitmap, screen] { e(this, newBitmap.get(), screen); };
+  };
+  if (OnBeforeNewFrame) events.OnBeforeNewFrame = frameEvent(OnBeforeNewFrame);
+  if (OnCustomDraw) events.OnCustomDraw = frameEvent(OnCustomDraw);
+  if (OnAfterNewFrame) events.OnAfterNewFrame = frameEvent(OnAfterNewFrame);
+  events.InvalidatePictureRect = [this](const Rect& r) { InvalidatePictureRect(r); };
+
+  ComposedFrame frame;
+  {
+    CanvasLock lock(screen->Canvas);
+    const FrameInput in{
+        oldBitmap->Pixels(), newBitmap->Pixels(), screen->Pixels(), progress, step, style_};
+    frame = ComposeFrame(in, events);
+  }
+  if (frame.Drawn && !inPaint_) Update();
+  return frame.Progress;
+}
+
+void TCustomOrbelscreen::TransitionProgressed() {
+  if (OnProgress && !Destroying()) OnProgress(this);
+}
+
+void TCustomOrbelscreen::TransitionEnded(TransitionDriver::Ending how) {
+  oldBitmap_.reset();
+  newBitmap_.reset();
+  if (how == TransitionDriver::Ending::Completed && OnComplete && !Destroying()) OnComplete(this);
 }
 
 // --- invalidation and painting ----------------------------------------------

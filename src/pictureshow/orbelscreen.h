@@ -5,32 +5,27 @@
 // back buffer (BufferBitmap) the size of the control, so a frame reaches the
 // screen in one copy and only the area the frame changed is repainted.
 //
-// A transition runs from Execute: PrepareTransition snapshots what the
-// control shows where the new picture will lie (OldBitmap) and copies the
-// new picture (NewBitmap); then Progress moves by Step, at most once every
-// Delay milliseconds, and every move composes and repaints one frame. A
-// worker thread (TAnimateThread) or a message-pumping loop paces the steps;
-// the steps themselves always run on the user-interface thread. The worker
-// reads a handful of fields while the user-interface thread writes them, so
-// those are atomics.
+// A transition runs from Execute: the control snapshots what it shows where
+// the new picture will lie (OldBitmap) and copies the new picture
+// (NewBitmap); then Progress moves by Step, at most once every Delay
+// milliseconds, and every move composes and repaints one frame. The pacing
+// (worker thread or message-pumping loop), Progress, completion, Stop and
+// manual mode are the transition driver's (driver/transition_driver.h),
+// which the control owns and whose settings it shows as its own. The control
+// is the driver's Host: it makes the bitmaps, draws the frames and fires
+// OnProgress and OnComplete. Everything here runs on the user-interface
+// thread; what the driver's worker thread may touch, and why nothing
+// deadlocks, is stated in the driver's header.
 //
-//   Idle --Execute--> Driven --end--> Idle (OnComplete)
-//                     Driven --Stop--> Idle (no OnComplete)
-//   Execute with Manual, or Manual on while Driven --> Held
-//   Held --Manual off--> Driven;  Held --Stop--> Idle
-//
-// The driver's code is in driver/transition.cpp, the worker in
-// driver/animate_thread.*; painting, properties and the size rules here and
-// in orbelscreen.cpp.
+// Painting, properties and the size rules are in orbelscreen.cpp, with the
+// control's side of a transition.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "base/result.h"
 #include "components/application.h"
@@ -40,6 +35,7 @@
 #include "components/thread.h"
 #include "pictureshow/compositor/compose_frame.h"
 #include "pictureshow/control_drawing.h"
+#include "pictureshow/driver/transition_driver.h"
 #include "pictureshow/loading/picture_preparation.h"
 #include "platform/file_system.h"
 #include "platform/tick_source.h"
@@ -51,13 +47,12 @@ namespace orbel {
 enum TBackgroundMode : uint8_t { bmNone, bmTiled, bmStretched, bmCentered };
 
 class TCustomOrbelscreen;
-class TAnimateThread;
 
 using TNotifyEvent = std::function<void(TCustomOrbelscreen* Sender)>;
 using TCustomDrawEvent =
     std::function<void(TCustomOrbelscreen* Sender, TBitmap* Picture, TBitmap* Screen)>;
 
-class TCustomOrbelscreen : public TGraphicControl {
+class TCustomOrbelscreen : public TGraphicControl, private TransitionDriver::Host {
  public:
   // Pictures are read through files, which must outlive the control.
   explicit TCustomOrbelscreen(platform::FileSystem& files);
@@ -87,25 +82,25 @@ class TCustomOrbelscreen : public TGraphicControl {
   // --- transition settings ---------------------------------------------
   // Delay, Style, Step and Reverse are read afresh at every frame step;
   // Threaded and ThreadPriority at the next transition.
-  bool Threaded() const { return threaded_; }
-  void SetThreaded(bool v) { threaded_ = v; }
-  TThreadPriority ThreadPriority() const { return threadPriority_; }
-  void SetThreadPriority(TThreadPriority v) { threadPriority_ = v; }
-  bool Manual() const { return manual_.load(); }
-  void SetManual(bool v);
-  TShowStyle Style() const { return style_.load(); }
-  void SetStyle(TShowStyle v) { style_.store(v); }
-  uint16_t Step() const { return step_.load(); }
+  bool Threaded() const { return driver_.Threaded(); }
+  void SetThreaded(bool v) { driver_.SetThreaded(v); }
+  TThreadPriority ThreadPriority() const { return driver_.ThreadPriority(); }
+  void SetThreadPriority(TThreadPriority v) { driver_.SetThreadPriority(v); }
+  bool Manual() const { return driver_.Manual(); }
+  void SetManual(bool v) { driver_.SetManual(v); }
+  TShowStyle Style() const { return style_; }
+  void SetStyle(TShowStyle v) { style_ = v; }
+  uint16_t Step() const { return driver_.Step(); }
   // 0 is stored as 1, values above 100 as 100.
-  void SetStep(uint32_t v);
-  uint16_t Delay() const { return delay_.load(); }
-  void SetDelay(uint16_t v) { delay_.store(v); }
-  uint8_t Progress() const { return progress_.load(); }
+  void SetStep(uint32_t v) { driver_.SetStep(v); }
+  uint16_t Delay() const { return driver_.Delay(); }
+  void SetDelay(uint16_t v) { driver_.SetDelay(v); }
+  uint8_t Progress() const { return driver_.Progress(); }
   // Moves the running transition to value (above 100: 100) and draws that
   // frame; nothing while Idle or when value is the current position.
-  void SetProgress(uint32_t value);
-  bool Reverse() const { return reverse_.load(); }
-  void SetReverse(bool v) { reverse_.store(v); }
+  void SetProgress(uint32_t value) { driver_.SetProgress(value); }
+  bool Reverse() const { return driver_.Reverse(); }
+  void SetReverse(bool v) { driver_.SetReverse(v); }
 
   // Read by Paint: leave out the pixels of TransparentColor, so the window
   // keeps what it showed there.
@@ -120,8 +115,8 @@ class TCustomOrbelscreen : public TGraphicControl {
   void Execute();
   // Ends the running transition at once, keeping the last frame; never fires
   // OnComplete.
-  void Stop();
-  bool Busy() const { return busy_; }
+  void Stop() { driver_.Stop(); }
+  bool Busy() const { return driver_.Busy(); }
   // Drops the shown picture so only the background is painted; refused while
   // Busy or while ScreenBitmap's canvas is locked elsewhere.
   void Clear();
@@ -147,9 +142,9 @@ class TCustomOrbelscreen : public TGraphicControl {
   TBitmap* NewBitmap() { return newBitmap_.get(); }
   Rect PictureRect() const { return pictureRect_; }
   bool InPaint() const { return inPaint_; }
-  bool Stopping() const { return stopping_.load(); }
+  bool Stopping() const { return driver_.Stopping(); }
   // The worker of the running threaded transition, or null.
-  TAnimateThread* AnimateThread() const { return animateThread_; }
+  TAnimateThread* AnimateThread() const { return driver_.Worker(); }
 
   // --- helpers the styles and the loading use ------------------------------
   // r in ScreenBitmap coordinates: marks the matching part of the window for
@@ -159,14 +154,12 @@ class TCustomOrbelscreen : public TGraphicControl {
   void ApplyAutoSize();
   // Composes the frame for the current Progress, marks what changed and
   // repaints it (unless painting already).
-  void DrawFrame();
+  void DrawFrame() { driver_.DrawFrame(); }
 
   // Where the driver reads time and sleeps; the system's by default. The
   // source must outlive every transition that uses it.
-  void SetTickSource(platform::TickSource* source) {
-    ticks_ = source ? source : &platform::SystemTicks();
-  }
-  platform::TickSource& Ticks() const { return *ticks_; }
+  void SetTickSource(platform::TickSource* source) { driver_.SetTickSource(source); }
+  platform::TickSource& Ticks() const { return driver_.Ticks(); }
 
   // --- events (user-interface thread) ----------------------------------------
   TNotifyEvent OnChange, OnProgress, OnComplete, OnMouseEnter, OnMouseLeave;
@@ -185,27 +178,15 @@ class TCustomOrbelscreen : public TGraphicControl {
   void BgPictureChanged();
 
  private:
-  friend class TAnimateThread;
+  // --- the driver's Host (orbelscreen.cpp) ---------------------------------
+  // Sizes and fills the transition's bitmaps; a failure, changing nothing,
+  // when a bitmap refuses the size.
+  Result<void> PrepareTransition() override;
+  void InvalidateTransition() override;
+  uint8_t DrawTransitionFrame(uint8_t progress, uint16_t step) override;
+  void TransitionProgressed() override;
+  void TransitionEnded(TransitionDriver::Ending how) override;
 
-  // Sizes and fills the transition's bitmaps and draws its first frame; a
-  // failure, changing nothing, when a bitmap refuses the size.
-  Result<void> PrepareTransition();
-  void Animate();
-  // The step rule: Progress moves by Step towards the end.
-  void StepFrame();
-  bool AtEnd() const;
-  void DoComplete();
-  // The worker's pieces, run on the user-interface thread. A worker that is
-  // no longer the control's own (see RetireWorker) gets nothing done.
-  void RunWorkerStep(TAnimateThread* worker);
-  void WorkerEnded(TAnimateThread* worker);
-  // Lets go of the running worker without waiting for it: it is asked to
-  // terminate and its end is still awaited by Stop and destruction, but it
-  // steps and completes nothing more.
-  void RetireWorker();
-  // Waits (serving the workers' marshalled calls) until every worker this
-  // control started has ended.
-  void WaitForWorkers();
   void InvalidateUnlessPainting() {
     if (!inPaint_) Invalidate();
   }
@@ -219,18 +200,9 @@ class TCustomOrbelscreen : public TGraphicControl {
   bool center_ = false;
   bool stretch_ = false;
   bool stretchFine_ = false;
-  bool threaded_ = true;
-  TThreadPriority threadPriority_ = tpNormal;
-  // Read by the worker between its steps; written on the user-interface
-  // thread only.
-  std::atomic<TShowStyle> style_{101};
-  std::atomic<bool> manual_{false};
-  std::atomic<uint16_t> step_{4};
-  std::atomic<uint16_t> delay_{30};
-  std::atomic<uint8_t> progress_{0};
-  std::atomic<bool> reverse_{false};
-  std::atomic<bool> stopping_{false};
-  bool busy_ = false;
+  // Read by DrawTransitionFrame only, on the user-interface thread: the
+  // worker never looks at it.
+  TShowStyle style_ = 101;
   bool inPaint_ = false;
 
   std::unique_ptr<TBitmap> screenBitmap_;
@@ -241,14 +213,9 @@ class TCustomOrbelscreen : public TGraphicControl {
   std::shared_ptr<TBitmap> newBitmap_;
   Rect pictureRect_{0, 0, 0, 0};
 
-  TAnimateThread* animateThread_ = nullptr;
-  // The worker whose frame step runs now, if any: Stop called from inside
-  // that step cannot wait for the worker, which waits for the step.
-  TAnimateThread* workerInStep_ = nullptr;
-  // The ends of the workers started and not yet seen ended. A worker frees
-  // itself, so these signals, not the worker objects, are what is awaited.
-  std::vector<std::shared_ptr<EndSignal>> workerEnds_;
-  platform::TickSource* ticks_ = &platform::SystemTicks();
+  // Declared last: destroyed first, its workers already awaited by the
+  // destructor.
+  TransitionDriver driver_{*this};
 };
 
 // The class the show runner creates; it publishes the control and adds

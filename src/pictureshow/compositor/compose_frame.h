@@ -1,8 +1,8 @@
 // The per-frame compositor: composes one transition frame from the old and
 // the new picture by the style number, reports the changed rectangles and
-// fires the frame events. It is pure (no window, no platform): the control's
-// DrawFrame (driver/transition.cpp) wraps it with the synchronous repaint
-// and stores the position the frame ends at.
+// fires the frame events. It is pure (no window, no platform): the control
+// (orbelscreen.cpp) wraps it with the synchronous repaint, and the
+// transition driver stores the position the frame ends at.
 #pragma once
 
 #include <cstdint>
