@@ -70,6 +70,9 @@ def allowed(src, dst):
         return f"platform code may not use {dl}/"
     if RANKS[dl] > RANKS[sl]:
         return f"{sl}/ is below {dl}/"
+    if (sl == dl and ss is None and sl not in ("platform", "app") and src.count("/") > 1
+            and dst.count("/") == 1):
+        return f"a part of {sl}/ includes what is built from it"
     return None
 
 
@@ -143,6 +146,7 @@ def self_test(root):
         "platform/win32/planted.cpp": '#include "hosts/win32/form_window.h"\n',
         "saver/planted.cpp": '#include "hosts/win32/form_window.h"\n',
         "pictureshow/planted.h": '#include "hosts/headless/headless_window.h"\n',
+        "pictureshow/driver/planted.cpp": '#include "pictureshow/orbelscreen.h"\n',
     }
     found = check({**files, **planted})
     missing = [p for p in planted if not any(f.startswith(p + ":") for f in found)]
@@ -155,6 +159,7 @@ def self_test(root):
                                  '#include "hosts/win32/form_window.h"\n#include <windows.h>\n',
         "mpegaudio/win32/planted.cpp": '#include "base/result.h"\n#include <windows.h>\n',
         "music/planted.cpp": '#include "mpegaudio/mpegdll.h"\n',
+        "pictureshow/planted.cpp": '#include "pictureshow/driver/transition_driver.h"\n',
         "app/sdl/planted.cpp": '#include "platform/sdl/saver_system.h"\n'
                                '#include "platform/headless/headless_pump.h"\n'
                                '#include "hosts/headless/headless_window.h"\n#include <SDL.h>\n'
