@@ -23,7 +23,7 @@
 # Usage: settings_dialog_test.sh IMAGESAVER_SETTINGS [SCREENSHOT.png]
 # The optional second argument receives a picture of the dialog.
 set -u
-. "$(dirname "$0")/../support/x_display.sh"
+. "$(dirname "$0")/../../support/x_display.sh"
 DIALOG=$(realpath "$1")
 SCREENSHOT=${2:-}
 
