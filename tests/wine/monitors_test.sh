@@ -17,7 +17,8 @@
 # screen, so the references are whole monitors.
 # and a key pressed with the pointer over the second monitor ends the
 # saver (over the primary one without [Extras], where nothing of the saver
-# covers the second).
+# covers the second). First a probe checks that the process declares
+# per-monitor DPI awareness and that Windows' monitor list is as laid out.
 . "$(dirname "$0")/lib.sh"
 
 src="${ORBEL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -58,6 +59,17 @@ run_arch() {
   [ -f "$tool" ] || fail "$label: $tool not built"
   local folder="$WINE_TMP/$label/saver" refs="$WINE_TMP/$label/refs"
   mkdir -p "$refs"
+
+  # The process can declare per-monitor DPI awareness, and sees both
+  # monitors, the second one at negative coordinates.
+  local probe
+  probe=$(wine_run 60 "$dir/tests/win32/monitor_probe.exe" | tr -d '\r') ||
+    fail "$label: monitor_probe failed"
+  [ "$probe" = "$(printf '%s\n' 'declared 1' 'awareness 2' \
+    "monitor 0,0,$PW,$PH primary" "monitor -$SW,0,0,$SH")" ] ||
+    [ "$probe" = "$(printf '%s\n' 'declared 1' 'awareness 2' \
+      "monitor -$SW,0,0,$SH" "monitor 0,0,$PW,$PH primary")" ] ||
+    fail "$label: the monitor probe saw: $probe"
   saver_copy "$dir" "$folder" Desk
   cp "$demo/tile.bmp" "${PICTURES[@]/#/$demo/}" "$folder/"
 
