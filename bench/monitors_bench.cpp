@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_pattern.h"
 #include "components/application.h"
 #include "hosts/headless/headless_window.h"
 #include "pictureshow/orbelscreen.h"
@@ -29,16 +30,6 @@ platform::HeadlessPump g_pump;
 const bool g_pumpInstalled = (Application().SetPump(&g_pump), true);
 
 constexpr int32_t kMonitorW = 1920, kMonitorH = 1080;
-
-Bitmap Pattern(int32_t w, int32_t h, uint8_t seed) {
-  Bitmap b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      b.SetPixel(x, y,
-                 {static_cast<uint8_t>(x + seed), static_cast<uint8_t>(y * 3),
-                  static_cast<uint8_t>((x ^ y) + seed)});
-  return b;
-}
 
 // One show's window, its transition held at a known progress.
 struct Stage {

@@ -42,12 +42,7 @@ std::vector<Rect> OrderedMonitors(std::span<const TMonitor> monitors) {
 
 Rect BoundingRect(std::span<const Rect> rects) {
   Rect all = rects.front();
-  for (const Rect& r : rects) {
-    all.Left = std::min(all.Left, r.Left);
-    all.Top = std::min(all.Top, r.Top);
-    all.Right = std::max(all.Right, r.Right);
-    all.Bottom = std::max(all.Bottom, r.Bottom);
-  }
+  for (const Rect& r : rects) all.Bound(r);
   return all;
 }
 

@@ -33,12 +33,6 @@ saver="$TMP/saver"
 mkdir -p "$saver"
 cp "$src/samples/Demo/tile.bmp" "${PICTURES[@]/#/$src/samples/Demo/}" "$saver/"
 
-crop_hash() {
-  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
-}
-solid_hash() {
-  convert -size "${1}x${2}" "xc:$3" -depth 8 rgb:- | md5sum | cut -d' ' -f1
-}
 settings() {
   {
     printf '%s\n' '[Set]' 'ImageInterval=1000' 'EffectSpeed2=1' 'RandomImage=0' \
@@ -82,22 +76,11 @@ for mode in none 1 2 3 4; do
   (cd "$saver" && exec "$imagesaver" -root) 2>"$TMP/stderr" &
   pid=$!
   CLEANUP_PIDS+=("$pid")
-  deadline=$(($(date +%s) + 30))
-  while :; do
-    kill -0 "$pid" 2>/dev/null ||
-      fail "Monitors=$mode: imagesaver ended by itself ($(head -c 300 "$TMP/stderr"))"
-    import -display "$DISPLAY" -window root "$shot" >/dev/null 2>&1
-    hp=$(crop_hash "$shot" "$PX" "$PY" "$PW" "$PH")
-    hs=$(crop_hash "$shot" "$SX" "$SY" "$SW" "$SH")
-    [ "$hp" = "$want_p" ] && [ "$hs" = "$want_s" ] && break
-    [ "$(date +%s)" -lt "$deadline" ] || {
-      cp "$shot" "/tmp/monitors-sdl-$mode.png" 2>/dev/null
-      fail "Monitors=$mode: the monitors do not show what they should" \
-        "(primary $([ "$hp" = "$want_p" ] && echo ok || echo wrong)," \
-        "second $([ "$hs" = "$want_s" ] && echo ok || echo wrong); /tmp/monitors-sdl-$mode.png)"
-    }
-    sleep 0.2
-  done
+  wait_for_monitors "$pid" "$want_p" "$want_s" 30 "$shot" || {
+    cp "$shot" "/tmp/monitors-sdl-$mode.png" 2>/dev/null
+    fail "Monitors=$mode: not what the monitors should show ($MONITORS_SEEN;" \
+      "/tmp/monitors-sdl-$mode.png; stderr: $(head -c 300 "$TMP/stderr"))"
+  }
   xdotool key a
   ended_within "$pid" 10 || fail "Monitors=$mode: a key with the pointer at $pointer did not end it"
   [ "$ENDED_CODE" -eq 0 ] || fail "Monitors=$mode: imagesaver ended with code $ENDED_CODE"

@@ -133,3 +133,38 @@ CONF
   done
   return 1
 }
+
+# crop_hash FILE X Y W H: checksum of that part of a picture's pixels.
+crop_hash() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# solid_hash W H COLOUR: checksum of a W x H picture of one colour.
+solid_hash() {
+  convert -size "${1}x${2}" "xc:$3" -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+
+# wait_for_monitors PID PRIMARY SECOND SECONDS SHOT: true once the root
+# window's parts under the primary and the second monitor of
+# start_monitors_display have the checksums PRIMARY and SECOND; false when
+# PID ends first (MONITORS_SEEN "ended") or the time runs out
+# (MONITORS_SEEN says which part was wrong; the last screenshot is SHOT).
+wait_for_monitors() {
+  local pid="$1" want_p="$2" want_s="$3" deadline=$(($(date +%s) + $4)) shot="$5" hp hs
+  local p s
+  read -r -a p <<<"${MONITORS_PRIMARY//,/ }"
+  read -r -a s <<<"${MONITORS_SECOND//,/ }"
+  while :; do
+    kill -0 "$pid" 2>/dev/null || { MONITORS_SEEN="ended"; return 1; }
+    import -display "$DISPLAY" -window root "$shot" >/dev/null 2>&1
+    hp=$(crop_hash "$shot" "${p[@]}")
+    hs=$(crop_hash "$shot" "${s[@]}")
+    [ "$hp" = "$want_p" ] && [ "$hs" = "$want_s" ] && return 0
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      MONITORS_SEEN="primary $([ "$hp" = "$want_p" ] && echo right || echo wrong), second $(
+        [ "$hs" = "$want_s" ] && echo right || echo wrong)"
+      return 1
+    fi
+    sleep 0.2
+  done
+}

@@ -33,14 +33,6 @@ read -r PX PY PW PH <<<"${MONITORS_PRIMARY//,/ }"
 read -r SX SY SW SH <<<"${MONITORS_SECOND//,/ }"
 SPAN_W=$((PX + PW)) SPAN_H=$((PH > SH ? PH : SH))
 
-# crop_hash FILE X Y W H: checksum of that part of a picture's pixels.
-crop_hash() {
-  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
-}
-solid_hash() {
-  convert -size "${1}x${2}" "xc:$3" -depth 8 rgb:- | md5sum | cut -d' ' -f1
-}
-
 write_settings() {
   local file="$1" mode="$3" p
   {
@@ -97,7 +89,7 @@ run_arch() {
   [ "$s_first" != "$s_second" ] && [ "$span_p" != "$p_first" ] ||
     fail "$label: the references cannot tell the modes apart"
 
-  local mode want_p want_s pointer shot="$WINE_TMP/$label/shot.png" deadline pid hp hs
+  local mode want_p want_s pointer shot="$WINE_TMP/$label/shot.png" pid
   for mode in none 1 2 3 4; do
     case "$mode" in
       none) want_p=$p_first want_s=$s_root pointer="$((PX + 100)) 300" ;;
@@ -112,21 +104,11 @@ run_arch() {
     saver_start "$folder" Desk /s
     pid=$SAVER_PID
     wait_for_window '^Screen Show$' 60 >/dev/null || fail "$label, Monitors=$mode: no window"
-    deadline=$(($(date +%s) + 60))
-    while :; do
-      kill -0 "$pid" 2>/dev/null || fail "$label, Monitors=$mode: the saver ended by itself"
-      shot "$shot"
-      hp=$(crop_hash "$shot" "$PX" "$PY" "$PW" "$PH")
-      hs=$(crop_hash "$shot" "$SX" "$SY" "$SW" "$SH")
-      [ "$hp" = "$want_p" ] && [ "$hs" = "$want_s" ] && break
-      [ "$(date +%s)" -lt "$deadline" ] || {
-        cp "$shot" "/tmp/monitors-$label-$mode.png" 2>/dev/null
-        fail "$label, Monitors=$mode: the monitors do not show what they should" \
-          "(primary $([ "$hp" = "$want_p" ] && echo ok || echo wrong)," \
-          "second $([ "$hs" = "$want_s" ] && echo ok || echo wrong); /tmp/monitors-$label-$mode.png)"
-      }
-      sleep 0.2
-    done
+    wait_for_monitors "$pid" "$want_p" "$want_s" 60 "$shot" || {
+      cp "$shot" "/tmp/monitors-$label-$mode.png" 2>/dev/null
+      fail "$label, Monitors=$mode: not what the monitors should show ($MONITORS_SEEN;" \
+        "/tmp/monitors-$label-$mode.png)"
+    }
     xdotool key a
     ended_within "$pid" 20 || fail "$label, Monitors=$mode: a key with the pointer at $pointer did not end it"
     echo "$label: Monitors=$mode: ok"
