@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/win32/form_window_adapter.h"
@@ -106,11 +107,14 @@ void RunFullscreenForm() {
   platform::TFormWindow window(SaverWindowOptions(plan.empty() ? kDesignBounds : plan[0].Bounds));
   if (!window.Alive()) return;
   // The other monitors' windows; they outlive the form, whose runners'
-  // controls live on them.
-  std::vector<std::unique_ptr<platform::TFormWindow>> others;
+  // controls live on them. A monitor whose window cannot be made is left
+  // as it is.
+  std::vector<std::pair<std::unique_ptr<platform::TFormWindow>, TSaverWindowPlan>> others;
   for (size_t i = 1; i < plan.size(); ++i) {
-    others.push_back(std::make_unique<platform::TFormWindow>(SaverWindowOptions(plan[i].Bounds)));
-    others.back()->OnMessage = SwallowSystemCommands;
+    auto other = std::make_unique<platform::TFormWindow>(SaverWindowOptions(plan[i].Bounds));
+    if (!other->Alive()) continue;
+    other->OnMessage = SwallowSystemCommands;
+    others.emplace_back(std::move(other), plan[i]);
   }
   TWin32SaverFormWindow host(window);
   // Destroyed before the window: the runner's control lives on it.
@@ -121,9 +125,9 @@ void RunFullscreenForm() {
   platform::SetMessageFilter(
       [&form](const MSG& m) { return form.ApplicationEvents1Message(ToSaverInput(m)); });
 
-  for (size_t i = 0; i < others.size(); ++i) {
-    form.AddMonitorWindow(*others[i], plan[i + 1].Role, plan[i + 1].ShowOffset);
-    ShowOver(others[i]->Handle(), plan[i + 1].Bounds, SW_SHOWNA);
+  for (auto& [other, place] : others) {
+    form.AddMonitorWindow(*other, place.Role, place.ShowOffset);
+    ShowOver(other->Handle(), place.Bounds, SW_SHOWNA);
   }
   if (plan.empty())
     ShowMaximized(window.Handle());
