@@ -28,7 +28,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "bench_pattern.h"
+#include "bench_stage.h"
 #include "components/application.h"
 #include "components/timer.h"
 #include "hosts/headless/headless_window.h"
@@ -46,18 +46,8 @@ const bool g_pumpInstalled = (Application().SetPump(&g_pump), true);
 
 constexpr int32_t kWindowW = 1024, kWindowH = 768, kPicW = 800, kPicH = 600;
 
-struct Stage {
-  platform::HeadlessWindow window{kWindowW, kWindowH, 0};
-  TOrbelscreen ctl{platform::SystemFileSystem()};
-  Stage() {
-    ctl.SetAutoSize(false);
-    ctl.SetParent(&window);
-    ctl.SetAlign(alClient);
-    ctl.SetColor(0);
-    ctl.SetBgMode(bmNone);
-    ctl.SetCenter(true);
-    window.Update();
-  }
+struct Stage : BenchStage {
+  Stage() : BenchStage({kWindowW, kWindowH}) {}
 };
 
 double Seconds(std::chrono::steady_clock::duration d) {

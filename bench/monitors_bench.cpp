@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench_pattern.h"
+#include "bench_stage.h"
 #include "components/application.h"
 #include "hosts/headless/headless_window.h"
 #include "pictureshow/orbelscreen.h"
@@ -32,20 +32,11 @@ const bool g_pumpInstalled = (Application().SetPump(&g_pump), true);
 constexpr int32_t kMonitorW = 1920, kMonitorH = 1080;
 
 // One show's window, its transition held at a known progress.
-struct Stage {
-  platform::HeadlessWindow window;
-  TOrbelscreen ctl{platform::SystemFileSystem()};
-  Stage(Size size, TShowStyle style) : window(size.Width, size.Height, 0) {
-    ctl.SetAutoSize(false);
-    ctl.SetParent(&window);
-    ctl.SetAlign(alClient);
-    ctl.SetColor(0);
-    ctl.SetBgMode(bmNone);
-    ctl.SetCenter(true);
+struct Stage : BenchStage {
+  Stage(Size size, TShowStyle style) : BenchStage(size) {
     ctl.SetStyle(style);
     ctl.SetManual(true);
     ctl.Picture().SetBitmap(Pattern(size.Width, size.Height, 0));
-    window.Update();
     ctl.Execute();  // held at 0
   }
 };
