@@ -28,6 +28,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "bench_stage.h"
 #include "components/application.h"
 #include "components/timer.h"
 #include "hosts/headless/headless_window.h"
@@ -45,28 +46,8 @@ const bool g_pumpInstalled = (Application().SetPump(&g_pump), true);
 
 constexpr int32_t kWindowW = 1024, kWindowH = 768, kPicW = 800, kPicH = 600;
 
-Bitmap Pattern(int32_t w, int32_t h, uint8_t seed) {
-  Bitmap b(w, h);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      b.SetPixel(x, y,
-                 {static_cast<uint8_t>(x + seed), static_cast<uint8_t>(y * 3),
-                  static_cast<uint8_t>((x ^ y) + seed)});
-  return b;
-}
-
-struct Stage {
-  platform::HeadlessWindow window{kWindowW, kWindowH, 0};
-  TOrbelscreen ctl{platform::SystemFileSystem()};
-  Stage() {
-    ctl.SetAutoSize(false);
-    ctl.SetParent(&window);
-    ctl.SetAlign(alClient);
-    ctl.SetColor(0);
-    ctl.SetBgMode(bmNone);
-    ctl.SetCenter(true);
-    window.Update();
-  }
+struct Stage : BenchStage {
+  Stage() : BenchStage({kWindowW, kWindowH}) {}
 };
 
 double Seconds(std::chrono::steady_clock::duration d) {

@@ -13,6 +13,7 @@ packages=(
   libwebp-dev libsdl2-dev libx11-dev
   libgtk-3-dev
   xvfb xdotool x11-utils imagemagick ffmpeg xscreensaver
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   wine wine64 wine32:i386
   chromium
   libmpg123-dev libsndfile1-dev mpg123 lame sox pulseaudio pulseaudio-utils libpulse0:i386

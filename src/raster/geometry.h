@@ -76,6 +76,20 @@ struct Rect {
     return r;
   }
 
+  // The bounding box of both, edges taken as they are (an empty or
+  // inverted rectangle still moves them).
+  constexpr void Bound(const Rect& o) {
+    Left = std::min(Left, o.Left);
+    Top = std::min(Top, o.Top);
+    Right = std::max(Right, o.Right);
+    Bottom = std::max(Bottom, o.Bottom);
+  }
+  [[nodiscard]] constexpr Rect Bounded(const Rect& o) const {
+    Rect r = *this;
+    r.Bound(o);
+    return r;
+  }
+
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
   friend std::ostream& operator<<(std::ostream& os, const Rect& r) {
     return os << '(' << r.Left << ',' << r.Top << ',' << r.Right << ',' << r.Bottom << ')';

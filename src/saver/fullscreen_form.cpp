@@ -21,16 +21,33 @@ void TFullscreenForm::FormCreate() {
   mouseMoveCountdown_ = kMouseMoveCountdownReset;
 }
 
+void TFullscreenForm::AddMonitorWindow(TWinControl& client, TWindowRole role, int32_t showOffset) {
+  monitorWindows_.push_back({&client, role, showOffset});
+}
+
 void TFullscreenForm::FormShow() {
   system_.HideApplicationWindow();
   SetSaverRunning(system_, true, Setting().ShowCursor ? TChangeCursor::kNo : TChangeCursor::kYes);
-  if (!runner_)
+  if (!runner_) {
     runner_ =
         std::make_unique<TRunOrbelscreen>(window_.Client(), TShowWindow::kFullScreen, services_);
-  else
+    CreateMonitorRunners();
+  } else {
     runner_->Control().Execute();
+    for (auto& r : monitorRunners_) r->Control().Execute();
+  }
   services_.Music.StartMusic();
   runner_->Control().Refresh();
+  for (auto& r : monitorRunners_) r->Control().Refresh();
+}
+
+void TFullscreenForm::CreateMonitorRunners() {
+  for (const MonitorWindow& w : monitorWindows_) {
+    if (w.Role == TWindowRole::kBlack) continue;
+    monitorRunners_.push_back(std::make_unique<TRunOrbelscreen>(*w.Client, TShowWindow::kFullScreen,
+                                                                services_, w.ShowOffset));
+    if (w.Role == TWindowRole::kFollow) runner_->AddFollower(*monitorRunners_.back());
+  }
 }
 
 void TFullscreenForm::FormClose() {
@@ -39,6 +56,10 @@ void TFullscreenForm::FormClose() {
   if (runner_) {
     runner_->Control().Stop();
     runner_->Timer().SetEnabled(false);
+  }
+  for (auto& r : monitorRunners_) {
+    r->Control().Stop();
+    r->Timer().SetEnabled(false);
   }
   SetSaverRunning(system_, false, TChangeCursor::kYes);
 }

@@ -13,14 +13,21 @@
 //     end-of-track notice in between finds nothing to play), transition
 //     stopped, show timer off, saver flag cleared, cursor shown
 //
+// More monitors ([Extras] Monitors): the front end adds the windows of the
+// other monitors before FormShow; each gets a show of its own, the main
+// show's pictures, or stays black. The music, the saver flag, the cursor,
+// the input rules and the password stay the main window's, once.
+//
 // Everything runs on the user-interface thread.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "components/timer.h"
 #include "platform/saver_system.h"
+#include "saver/monitor_layout.h"
 #include "saver/run_orbelscreen.h"
 #include "saver/saver_form_window.h"
 #include "saver/saver_input.h"
@@ -35,6 +42,10 @@ class TFullscreenForm {
                   TShowServices services = ProcessShowServices());
   TFullscreenForm(const TFullscreenForm&) = delete;
   TFullscreenForm& operator=(const TFullscreenForm&) = delete;
+
+  // Another monitor's window, by its role in the plan; before FormShow.
+  // client must outlive the form.
+  void AddMonitorWindow(TWinControl& client, TWindowRole role, int32_t showOffset);
 
   // --- handlers the window calls ----------------------------------------
   void FormCreate();
@@ -51,17 +62,30 @@ class TFullscreenForm {
   void TryClose();
 
   TRunOrbelscreen* Runner() { return runner_.get(); }
+  // The runners of the other monitors' windows (none for a black one).
+  const std::vector<std::unique_ptr<TRunOrbelscreen>>& MonitorRunners() const {
+    return monitorRunners_;
+  }
   TTimer& MouseTimer() { return mouseTimer_; }
   int32_t MouseMoveCountdown() const { return mouseMoveCountdown_; }
 
  private:
   const TSaverSetting& Setting() const { return services_.Store.Setting(); }
+  void CreateMonitorRunners();
 
   TSaverFormWindow& window_;
   platform::SaverSystem& system_;
   TShowServices services_;
   TTimer mouseTimer_;
   std::unique_ptr<TRunOrbelscreen> runner_;
+  struct MonitorWindow {
+    TWinControl* Client;
+    TWindowRole Role;
+    int32_t ShowOffset;
+  };
+  std::vector<MonitorWindow> monitorWindows_;
+  // Declared after runner_: a follower goes before the runner it follows.
+  std::vector<std::unique_ptr<TRunOrbelscreen>> monitorRunners_;
   int32_t mouseMoveCountdown_ = kMouseMoveCountdownReset;
 };
 

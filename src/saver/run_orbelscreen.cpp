@@ -15,6 +15,9 @@ namespace orbel {
 namespace {
 
 constexpr uint32_t kFirstTickMs = 100;
+// Between the random seeds of shows that run side by side on one clock: a
+// prime, so no two offsets' sequences line up.
+constexpr uint32_t kShowSeedSpacing = 7919;
 
 // ImageInterval seconds as a timer period. 0 or less gives 0, a timer that
 // never fires: the show stays on its picture.
@@ -28,8 +31,9 @@ TShowServices ProcessShowServices() {
   return {SettingsStore(), platform::SystemFileSystem(), ProcessMusic(), nullptr};
 }
 
-TRunOrbelscreen::TRunOrbelscreen(TWinControl& host, TShowWindow window, TShowServices services)
-    : services_(services), window_(window), control_(services.Files) {
+TRunOrbelscreen::TRunOrbelscreen(TWinControl& host, TShowWindow window, TShowServices services,
+                                 int32_t showOffset)
+    : services_(services), window_(window), control_(services.Files), showOffset_(showOffset) {
   try {
     control_.SetTickSource(services_.Ticks);
     control_.SetParent(&host);
@@ -61,9 +65,29 @@ void TRunOrbelscreen::TimerTick() {
   timer_.SetInterval(IntervalMs(Setting().ImageInterval));
   NextPicture();
   StartTransition();
+  for (TRunOrbelscreen* f : followers_) f->FollowTick(pictureIndex_, style_);
 }
 
-void TRunOrbelscreen::TransitionComplete() { timer_.SetEnabled(true); }
+void TRunOrbelscreen::TransitionComplete() {
+  if (!led_) timer_.SetEnabled(true);
+}
+
+void TRunOrbelscreen::AddFollower(TRunOrbelscreen& follower) {
+  follower.led_ = true;
+  follower.timer_.SetEnabled(false);
+  followers_.push_back(&follower);
+}
+
+void TRunOrbelscreen::FollowTick(int32_t pictureIndex, TShowStyle style) {
+  // The leader's choices stand in for this runner's own draws for the
+  // length of one tick; pictureIndex_ then names the leader's picture.
+  pictureIndex_ = pictureIndex;
+  style_ = style;
+  inLeadersTick_ = true;
+  NextPicture();
+  StartTransition();
+  inLeadersTick_ = false;
+}
 
 bool TRunOrbelscreen::SplashPending() {
   TSaverSetting& s = Setting();
@@ -83,13 +107,19 @@ void TRunOrbelscreen::NextPicture() {
       (void)control_.LoadFromFile(s.SplashImage);
     } else if (const auto n = static_cast<int32_t>(std::min<size_t>(s.Pictures.size(), INT32_MAX));
                n > 0) {
-      if (s.RandomImage) {
+      if (inLeadersTick_) {
+        // A follower shows the leader's picture, already in pictureIndex_.
+        pictureIndex_ = std::clamp(pictureIndex_, 0, n - 1);
+      } else if (s.RandomImage) {
         // The order depends on the clock alone, whatever else drew from the
-        // generator since the last picture.
-        ProcessRandom::Seed(control_.Ticks().GetTickCount());
+        // generator since the last picture; shows side by side each add
+        // their offset, so they do not draw the same pictures.
+        ProcessRandom::Seed(control_.Ticks().GetTickCount() +
+                            static_cast<uint32_t>(showOffset_) * kShowSeedSpacing);
         pictureIndex_ = NextRandomPicture(pictureIndex_, n, Random);
       } else {
-        pictureIndex_ = NextPictureInOrder(pictureIndex_, n);
+        pictureIndex_ = pictureIndex_ < 0 ? FirstPictureInOrder(showOffset_, n)
+                                          : NextPictureInOrder(pictureIndex_, n);
       }
       fileName_ = s.Pictures[static_cast<size_t>(pictureIndex_)];
     }
@@ -133,8 +163,11 @@ void TRunOrbelscreen::StartTransition() {
       control_.Update();
       control_.SetStyle(0);
       control_.SetReverse(false);
+      style_ = 0;
     } else {
-      const TShowStyle style = ChooseTransitionStyle(s.Transitions, Random);
+      const TShowStyle style =
+          inLeadersTick_ ? style_ : ChooseTransitionStyle(s.Transitions, Random);
+      style_ = style;
       // Handed over after this cycle's picture was loaded and placed, so
       // it applies from the second picture on.
       control_.Preparation().Options.RandomPosition = s.RandomPosition;
@@ -151,7 +184,7 @@ void TRunOrbelscreen::StartTransition() {
   firstPicture_ = false;
   // Neither running nor completed: no completion will switch the timer on,
   // so the next picture is tried an interval from now.
-  if (!control_.Busy() && !timer_.Enabled()) timer_.SetEnabled(true);
+  if (!control_.Busy() && !timer_.Enabled() && !led_) timer_.SetEnabled(true);
 }
 
 }  // namespace orbel

@@ -24,10 +24,17 @@
 // Everything runs on the user-interface thread: the tick from the platform
 // timer, the completion from the control (which delivers it there also
 // when its transition runs on a worker).
+//
+// Several monitors: a runner may lead followers (the same show on every
+// monitor), which take its picture and style on each of its ticks and never
+// tick themselves; or several independent runners each start a given
+// number of pictures further on in list order and draw from seeds of their
+// own at random.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "components/control.h"
 #include "components/timer.h"
@@ -62,8 +69,10 @@ class TRunOrbelscreen {
   // Create: the control on host (which must outlive the runner), set up
   // from the settings, and the timer running with its first tick 100 ms
   // from now. Failures while setting up are dropped.
+  // showOffset: how many pictures further on in list order the show
+  // starts (0 the first entry), and what sets its random seeds apart.
   TRunOrbelscreen(TWinControl& host, TShowWindow window,
-                  TShowServices services = ProcessShowServices());
+                  TShowServices services = ProcessShowServices(), int32_t showOffset = 0);
   TRunOrbelscreen(const TRunOrbelscreen&) = delete;
   TRunOrbelscreen& operator=(const TRunOrbelscreen&) = delete;
   // Stops the timer first, then the control (which waits for a running
@@ -83,6 +92,11 @@ class TRunOrbelscreen {
   // True until the first transition has been started; selects the splash.
   bool FirstPicture() const { return firstPicture_; }
 
+  // From now on follower shows this runner's picture and transition style
+  // right after this runner starts them, and its own timer stays off. Both
+  // must live as long as each other.
+  void AddFollower(TRunOrbelscreen& follower);
+
  private:
   TSaverSetting& Setting() { return services_.Store.Setting(); }
   void ApplySettings();
@@ -93,6 +107,8 @@ class TRunOrbelscreen {
   void UpdateCaption();
   void LoadScrambledPicture(const std::string& name);
   void StartTransition();
+  // The follower's tick: this leader's choice of picture and style.
+  void FollowTick(int32_t pictureIndex, TShowStyle style);
 
   TShowServices services_;
   TShowWindow window_;
@@ -103,6 +119,14 @@ class TRunOrbelscreen {
   std::string fileName_;
   int32_t pictureIndex_ = -1;
   bool firstPicture_ = true;
+  int32_t showOffset_ = 0;
+  // The style of the transition last started (the one followers take).
+  TShowStyle style_ = 0;
+  std::vector<TRunOrbelscreen*> followers_;
+  // A follower is led_; inLeadersTick_ is set while it runs its leader's
+  // tick, when pictureIndex_ and style_ hold the leader's choices.
+  bool led_ = false;
+  bool inLeadersTick_ = false;
 };
 
 }  // namespace orbel

@@ -6,6 +6,10 @@ int32_t NextPictureInOrder(int32_t current, int32_t count) {
   return current < count - 1 ? current + 1 : 0;
 }
 
+int32_t FirstPictureInOrder(int32_t offset, int32_t count) {
+  return count > 0 && offset > 0 ? offset % count : 0;
+}
+
 int32_t NextRandomPicture(int32_t current, int32_t count, const TRandomDraw& draw) {
   int32_t index = draw(count);
   for (int32_t redraws = 0; index == current && count >= 2 && redraws < kMaxPictureRedraws;

@@ -24,6 +24,10 @@ constexpr int32_t kMaxPictureRedraws = 300;
 // to 0 after the last of count entries.
 int32_t NextPictureInOrder(int32_t current, int32_t count);
 
+// List order, the first picture of a show that starts offset pictures
+// further on than the first entry (wrapping round a short list).
+int32_t FirstPictureInOrder(int32_t offset, int32_t count);
+
 // Random order: a uniform index below count, drawn again while it equals
 // current, count is at least 2 and fewer than kMaxPictureRedraws redraws
 // were made. Each choice is independent: there is no shuffled order, only

@@ -22,6 +22,7 @@
 #include "platform/headless/headless_pump.h"
 #include "platform/headless/virtual_ticks.h"
 #include "saver/picture_scrambling.h"
+#include "saver/show_choices.h"
 #include "support/memory_file_system.h"
 #include "support/silent_music.h"
 
@@ -66,9 +67,9 @@ class Show {
     setting.Pictures.push_back(kDir + name);
   }
   void Start(TShowWindow window = TShowWindow::kFullScreen,
-             TThreadMode mode = TThreadMode::kUserInterfaceThread) {
-    runner = std::make_unique<TRunOrbelscreen>(window_, window,
-                                               TShowServices{store, files, music, &ticks});
+             TThreadMode mode = TThreadMode::kUserInterfaceThread, int32_t showOffset = 0) {
+    runner = std::make_unique<TRunOrbelscreen>(
+        window_, window, TShowServices{store, files, music, &ticks}, showOffset);
     runner->Control().SetThreaded(mode == TThreadMode::kWorker);
   }
   // Lets the timer's period pass and the tick's transition run to its end.
@@ -541,6 +542,98 @@ TEST(Runner, TransitionsOnTheirWorkerThread) {
     EXPECT_TRUE(show.runner->Timer().Enabled());
   }
   EXPECT_EQ(shown, (std::vector<TColor>{kRed, kGreen, kBlue, kRed}));
+}
+
+// Shows side by side on more monitors. A follower shows its leader's
+// picture with its leader's style on every tick and never ticks by itself;
+// shows of their own start one picture further on each in list order, and
+// at random do not repeat each other's draws although they tick together.
+TEST(Runner, ShowsSideBySide) {
+  const TColor colors[] = {kRed, kGreen, kBlue, kWhite};
+  struct Second {
+    platform::HeadlessWindow window{10, 20, kHostColor};
+    std::unique_ptr<TRunOrbelscreen> runner;
+    TColor Shown() {
+      window.Update();
+      const Bgr p = window.Surface().Pixel(5, 10);
+      return TColor{p.R} | TColor{p.G} << 8 | TColor{p.B} << 16;
+    }
+  };
+  const auto cycle = [](Show& show, Second& second) {
+    show.Cycle();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (second.runner->Control().Busy() && std::chrono::steady_clock::now() < limit)
+      ProcessMessages();
+    ASSERT_FALSE(second.runner->Control().Busy());
+  };
+  const auto start = [](Show& show, Second& second, int32_t offset) {
+    show.Start();
+    second.runner = std::make_unique<TRunOrbelscreen>(
+        second.window, TShowWindow::kFullScreen,
+        TShowServices{show.store, show.files, show.music, &show.ticks}, offset);
+    second.runner->Control().SetThreaded(false);
+  };
+
+  for (const bool random : {false, true}) {
+    SCOPED_TRACE(random ? "follower, random" : "follower, in order");
+    Show show;
+    show.setting.RandomImage = random;
+    show.setting.Transitions.reset();
+    for (const int style : {3, 40, 77, 101}) show.setting.Transitions.set(style);
+    for (int i = 0; i < 4; ++i) show.AddPicture("p" + std::to_string(i) + ".bmp", colors[i]);
+    Second second;
+    start(show, second, 0);
+    show.runner->AddFollower(*second.runner);
+    for (int i = 0; i < 8; ++i) {
+      cycle(show, second);
+      TRunOrbelscreen& leader = *show.runner;
+      ASSERT_EQ(second.runner->PictureIndex(), leader.PictureIndex()) << "cycle " << i;
+      EXPECT_EQ(second.runner->Control().Style(), leader.Control().Style());
+      EXPECT_EQ(second.Shown(), show.Shown());
+      EXPECT_FALSE(second.runner->Timer().Enabled());
+    }
+  }
+
+  for (const bool random : {false, true}) {
+    SCOPED_TRACE(random ? "own show, random" : "own show, in order");
+    Show show;
+    show.setting.RandomImage = random;
+    for (int i = 0; i < 3; ++i) show.AddPicture("p" + std::to_string(i) + ".bmp", colors[i]);
+    Second second;
+    start(show, second, 1);
+    std::vector<int32_t> first, other;
+    for (int i = 0; i < 10; ++i) {
+      cycle(show, second);
+      first.push_back(show.runner->PictureIndex());
+      other.push_back(second.runner->PictureIndex());
+      EXPECT_EQ(second.Shown(), colors[other.back()]);
+    }
+    if (!random) {
+      EXPECT_EQ(first, (std::vector<int32_t>{0, 1, 2, 0, 1, 2, 0, 1, 2, 0}));
+      EXPECT_EQ(other, (std::vector<int32_t>{1, 2, 0, 1, 2, 0, 1, 2, 0, 1}));
+    }
+  }
+
+  // At random, shows that read the same clock at their ticks (as they do
+  // when their timers fire together) still draw orders of their own.
+  const auto randomOrder = [&](int32_t offset) {
+    Show show(4242);
+    show.setting.RandomImage = true;
+    for (int i = 0; i < 4; ++i) show.AddPicture("p" + std::to_string(i) + ".bmp", colors[i]);
+    show.Start(TShowWindow::kFullScreen, TThreadMode::kUserInterfaceThread, offset);
+    std::vector<int32_t> order;
+    for (int i = 0; i < 10; ++i) {
+      show.Cycle();
+      order.push_back(show.runner->PictureIndex());
+    }
+    return order;
+  };
+  EXPECT_NE(randomOrder(0), randomOrder(1));
+  EXPECT_NE(randomOrder(1), randomOrder(2));
+
+  // A list shorter than the offset wraps round.
+  EXPECT_EQ(FirstPictureInOrder(5, 3), 2);
+  EXPECT_EQ(FirstPictureInOrder(0, 3), 0);
 }
 
 }  // namespace

@@ -164,6 +164,32 @@ TEST(FullscreenForm, ShowThenCloseInOrder) {
   }
 }
 
+// Other monitors' windows: a black one gets no show, a following one
+// and one of its own each a runner; music, saver flag and cursor happen
+// once, and closing stops every show.
+TEST(FullscreenForm, OtherMonitorsWindows) {
+  Saver saver;
+  platform::HeadlessWindow black{8, 8}, follow{8, 8}, own{8, 8};
+  TFullscreenForm& form = saver.Fullscreen();
+  form.AddMonitorWindow(black, TWindowRole::kBlack, 0);
+  form.AddMonitorWindow(follow, TWindowRole::kFollow, 0);
+  form.AddMonitorWindow(own, TWindowRole::kShow, 2);
+  form.FormShow();
+  EXPECT_EQ(saver.system.log,
+            (Log{"hide task-bar window", "running", "hide cursor", "start music"}));
+  ASSERT_EQ(form.MonitorRunners().size(), 2u);
+  EXPECT_FALSE(form.MonitorRunners()[0]->Timer().Enabled()) << "a follower never ticks";
+  EXPECT_TRUE(form.MonitorRunners()[1]->Timer().Enabled());
+  EXPECT_TRUE(black.Controls().empty());
+
+  const size_t before = saver.system.log.size();
+  EXPECT_TRUE(saver.Input(kClick));
+  EXPECT_EQ(saver.system.Since(before),
+            (Log{"read flag", "clear play list", "stop music", "not running", "show cursor"}));
+  EXPECT_FALSE(form.Runner()->Timer().Enabled());
+  for (const auto& r : form.MonitorRunners()) EXPECT_FALSE(r->Timer().Enabled());
+}
+
 TEST(FullscreenForm, ClickEndsAndIsSwallowed) {
   Saver s;
   s.Fullscreen().FormShow();

@@ -61,3 +61,110 @@ ended_within() {
 picture_hash() {
   convert "$1" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
+
+# start_monitors_display: a private X server with two monitors of different
+# sizes, for the tests of the saver on more monitors (Xvfb offers a program
+# one monitor whatever it is told; Xorg's dummy driver offers outputs that
+# xrandr can place). X coordinates: the second monitor, 800 x 600, at 0,0,
+# and the primary, 1024 x 768, right of it at 800,0 — a Windows program
+# under Wine sees the primary at 0,0 and the second at -800,0. Sets DISPLAY
+# and XVFB_PID (the same clean-up ends it); false when no such server starts.
+MONITORS_PRIMARY="800,0,1024,768"
+MONITORS_SECOND="0,0,800,600"
+start_monitors_display() {
+  local n d i conf log
+  command -v Xorg >/dev/null && command -v xrandr >/dev/null || return 1
+  conf=$(mktemp /tmp/orbel-xorg.XXXXXX.conf)
+  log="${conf%.conf}.log"
+  cat >"$conf" <<'CONF'
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5-1000
+  VertRefresh 5-200
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 2400 1200
+  EndSubSection
+EndSection
+CONF
+  for n in $(seq 0 40); do
+    d=$((100 + ($$ + n * 7) % 800))
+    { [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; } && continue
+    Xorg ":$d" -config "$conf" -noreset -nolisten tcp -sharevts -novtswitch -logfile "$log" \
+      >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for i in $(seq 1 100); do
+      [ -e "/tmp/.X11-unix/X$d" ] && break
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
+      export DISPLAY=":$d"
+      break
+    fi
+    XVFB_PID=""
+  done
+  # The server keeps its log open; nobody reads it after a start.
+  rm -f "$conf" "$log" "$log.old"
+  [ -n "$XVFB_PID" ] || return 1
+  # The socket comes before the server takes clients.
+  for i in $(seq 1 100); do
+    xrandr --current >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xrandr --newmode 800x600_60 38.25 800 832 912 1024 600 603 607 624 -hsync +vsync &&
+    xrandr --addmode DUMMY1 800x600_60 &&
+    xrandr --output DUMMY1 --mode 800x600_60 --pos 0x0 \
+      --output DUMMY0 --mode 1024x768 --pos 800x0 --primary >/dev/null 2>&1 || return 1
+  for i in $(seq 1 50); do
+    [ "$(xrandr --listmonitors 2>/dev/null | head -n 1)" = "Monitors: 2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# crop_hash FILE X Y W H: checksum of that part of a picture's pixels.
+crop_hash() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# solid_hash W H COLOUR: checksum of a W x H picture of one colour.
+solid_hash() {
+  convert -size "${1}x${2}" "xc:$3" -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+
+# wait_for_monitors PID PRIMARY SECOND SECONDS SHOT: true once the root
+# window's parts under the primary and the second monitor of
+# start_monitors_display have the checksums PRIMARY and SECOND; false when
+# PID ends first (MONITORS_SEEN "ended") or the time runs out
+# (MONITORS_SEEN says which part was wrong; the last screenshot is SHOT).
+wait_for_monitors() {
+  local pid="$1" want_p="$2" want_s="$3" deadline=$(($(date +%s) + $4)) shot="$5" hp hs
+  local p s
+  read -r -a p <<<"${MONITORS_PRIMARY//,/ }"
+  read -r -a s <<<"${MONITORS_SECOND//,/ }"
+  while :; do
+    kill -0 "$pid" 2>/dev/null || { MONITORS_SEEN="ended"; return 1; }
+    import -display "$DISPLAY" -window root "$shot" >/dev/null 2>&1
+    hp=$(crop_hash "$shot" "${p[@]}")
+    hs=$(crop_hash "$shot" "${s[@]}")
+    [ "$hp" = "$want_p" ] && [ "$hs" = "$want_s" ] && return 0
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      MONITORS_SEEN="primary $([ "$hp" = "$want_p" ] && echo right || echo wrong), second $(
+        [ "$hs" = "$want_s" ] && echo right || echo wrong)"
+      return 1
+    fi
+    sleep 0.2
+  done
+}

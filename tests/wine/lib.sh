@@ -33,12 +33,18 @@ fail() {
   exit 1
 }
 
-# wine_setup [WIDTHxHEIGHT]
+# wine_setup [WIDTHxHEIGHT | monitors]; "monitors": two monitors of
+# different sizes on a private Xorg server (start_monitors_display).
 wine_setup() {
   local geometry="${1:-1024x768}"
   WINE_TMP=$(mktemp -d /tmp/orbel-wine.XXXXXX)
   trap wine_cleanup EXIT
-  start_private_display "$geometry" || fail "could not start Xvfb"
+  if [ "$geometry" = monitors ]; then
+    start_monitors_display ||
+      fail "could not start Xorg with two monitors (xserver-xorg-video-dummy, as root)"
+  else
+    start_private_display "$geometry" || fail "could not start Xvfb"
+  fi
   export WINEPREFIX="$WINE_TMP/prefix"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

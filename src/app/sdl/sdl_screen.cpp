@@ -100,6 +100,28 @@ Result<std::unique_ptr<TSdlScreen>> TSdlScreen::Open(TFrontPlace place, uint64_t
   return std::unique_ptr<TSdlScreen>(new TSdlScreen(window));
 }
 
+Result<std::unique_ptr<TSdlScreen>> TSdlScreen::OpenOver(const Rect& bounds, TCover cover) {
+  PreferX11Framebuffer();
+  const uint32_t flags = cover == TCover::kDisplay
+                             ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS
+                             : SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+  SDL_Window* window =
+      SDL_CreateWindow(kTitle, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), flags);
+  if (!window) return SdlError("cannot open the window");
+  SDL_RaiseWindow(window);
+  return std::unique_ptr<TSdlScreen>(new TSdlScreen(window));
+}
+
+std::vector<Rect> TSdlScreen::DisplayBounds() {
+  std::vector<Rect> displays;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back(Rect::FromXYWH(r.x, r.y, r.w, r.h));
+  }
+  return displays;
+}
+
 TSdlScreen::~TSdlScreen() {
   // A foreign window is its owner's: SDL only lets go of it.
   SDL_DestroyWindow(window_);

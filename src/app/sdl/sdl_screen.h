@@ -32,6 +32,13 @@ class TSdlScreen {
   // Opens the window of place (SDL's video must be up): full screen over
   // the primary monitor, a window of its own, or the foreign window id.
   static Result<std::unique_ptr<TSdlScreen>> Open(TFrontPlace place, uint64_t windowId);
+  // Opens a borderless window over bounds (screen coordinates): full screen
+  // on the display that holds it, or, with kSpan, exactly over bounds
+  // across displays.
+  enum class TCover : uint8_t { kDisplay, kSpan };
+  static Result<std::unique_ptr<TSdlScreen>> OpenOver(const Rect& bounds, TCover cover);
+  // The displays' rectangles, the primary one (SDL's first) marked.
+  static std::vector<Rect> DisplayBounds();
   ~TSdlScreen();
   TSdlScreen(const TSdlScreen&) = delete;
   TSdlScreen& operator=(const TSdlScreen&) = delete;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "app/sdl/saver_events.h"
 #include "app/sdl/sdl_screen.h"
@@ -12,6 +14,8 @@
 #include "platform/headless/headless_pump.h"
 #include "platform/sdl/saver_system.h"
 #include "saver/fullscreen_form.h"
+#include "saver/monitor_layout.h"
+#include "settings/settings_store.h"
 
 namespace orbel {
 namespace {
@@ -52,29 +56,75 @@ void PresentPainted(TSdlScreen& screen, platform::HeadlessWindow& client) {
   client.PaintedRects.clear();
 }
 
+// One window of the show: the screen it is shown on and the host window in
+// memory that the show draws into.
+struct ShowScreen {
+  std::unique_ptr<TSdlScreen> Screen;
+  std::unique_ptr<platform::HeadlessWindow> Client;
+  TWindowRole Role = TWindowRole::kShow;
+  int32_t ShowOffset = 0;
+};
+
+// The windows of the saver: with -root and [Extras] Monitors above 0 one
+// per monitor plan entry (SDL's first display is the primary one), else
+// the one window of the place.
+Result<std::vector<ShowScreen>> OpenScreens(const TFrontOptions& options) {
+  std::vector<TSaverWindowPlan> plan;
+  const TMonitorMode mode = MonitorModeOf(SettingsStore().Setting().Monitors);
+  if (options.Place == TFrontPlace::kFullScreen && mode != TMonitorMode::kPrimaryOnly) {
+    std::vector<TMonitor> monitors;
+    for (const Rect& r : TSdlScreen::DisplayBounds()) monitors.push_back({r, monitors.empty()});
+    plan = PlanSaverWindows(mode, monitors);
+  }
+  std::vector<ShowScreen> screens;
+  if (plan.empty()) {
+    Result<std::unique_ptr<TSdlScreen>> opened = TSdlScreen::Open(options.Place, options.WindowId);
+    if (!opened) return opened.Failure();
+    screens.push_back({std::move(*opened), nullptr});
+  }
+  for (const TSaverWindowPlan& w : plan) {
+    Result<std::unique_ptr<TSdlScreen>> opened =
+        TSdlScreen::OpenOver(w.Bounds, mode == TMonitorMode::kSpan ? TSdlScreen::TCover::kSpan
+                                                                   : TSdlScreen::TCover::kDisplay);
+    if (!opened) return opened.Failure();
+    screens.push_back({std::move(*opened), nullptr, w.Role, w.ShowOffset});
+  }
+  for (ShowScreen& s : screens) {
+    const Size size = s.Screen->ClientSize();
+    s.Client = std::make_unique<platform::HeadlessWindow>(size.Width, size.Height);
+  }
+  return screens;
+}
+
+ShowScreen* ScreenOf(std::vector<ShowScreen>& screens, uint32_t windowId) {
+  for (ShowScreen& s : screens)
+    if (s.Screen->WindowId() == windowId) return &s;
+  return nullptr;
+}
+
 }  // namespace
 
 int RunSdlShow(const TFrontOptions& options) {
   const bool foreign = options.Place == TFrontPlace::kForeign;
-  Result<std::unique_ptr<TSdlScreen>> opened = TSdlScreen::Open(options.Place, options.WindowId);
+  Result<std::vector<ShowScreen>> opened = OpenScreens(options);
   if (!opened) {
     std::fprintf(stderr, "imagesaver: %s\n", opened.Message().c_str());
     return 1;
   }
-  TSdlScreen& screen = **opened;
-  const Size size = screen.ClientSize();
+  std::vector<ShowScreen>& screens = *opened;
 
   platform::HeadlessPump pump;
   PumpInstallation installation(pump);
-  platform::HeadlessWindow client(size.Width, size.Height);
-  TSdlFormWindow window(client);
+  TSdlFormWindow window(*screens.front().Client);
   platform::SdlSaverSystem system(foreign ? platform::TWindowOwner::kHost
                                           : platform::TWindowOwner::kSaver);
   TFullscreenForm form(window, system);
   window.OnClose = [&form] { form.FormClose(); };
+  for (size_t i = 1; i < screens.size(); ++i)
+    form.AddMonitorWindow(*screens[i].Client, screens[i].Role, screens[i].ShowOffset);
 
-  // The black window first, then the show.
-  screen.Present(client.Surface(), {client.ClientRect()});
+  // The black windows first, then the show.
+  for (ShowScreen& s : screens) s.Screen->Present(s.Client->Surface(), {s.Client->ClientRect()});
   form.FormShow();
   while (!window.Closed()) {
     SDL_Event e;
@@ -84,21 +134,24 @@ int RunSdlShow(const TFrontOptions& options) {
         // ends its hacks): the show ends the way the form closes.
         window.Close();
       } else if (e.type == SDL_WINDOWEVENT) {
+        ShowScreen* s = ScreenOf(screens, e.window.windowID);
+        if (!s) continue;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          const Size now = screen.ClientSize();
-          client.SetClientSize(now.Width, now.Height);
-          client.InvalidateRect(client.ClientRect(), true);
+          const Size now = s->Screen->ClientSize();
+          s->Client->SetClientSize(now.Width, now.Height);
+          s->Client->InvalidateRect(s->Client->ClientRect(), true);
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          screen.Present(client.Surface(), {client.ClientRect()});
+          s->Screen->Present(s->Client->Surface(), {s->Client->ClientRect()});
         }
       } else if (!foreign) {
-        // Under a host the input is the host's: it ends the show.
+        // Under a host the input is the host's: it ends the show. Input on
+        // any of the saver's windows counts.
         form.ApplicationEvents1Message(ToSaverInput(e));
       }
     }
     if (window.Closed()) break;
     pump.ProcessMessages();
-    PresentPainted(screen, client);
+    for (ShowScreen& s : screens) PresentPainted(*s.Screen, *s.Client);
     pump.WaitForMessage(kInputPollMs);
   }
   return 0;

@@ -3,14 +3,26 @@
 // owned by the hidden application window (so it has no task-bar button).
 // Its handlers are TFullscreenForm's; this file only feeds them the
 // window's life cycle and the thread's messages.
+//
+// With [Extras] Monitors above 0 the windows follow the monitor plan
+// instead: the main window on the primary monitor (or across all of them),
+// one more window like it on each other monitor. Every window is the
+// thread's, so the one message filter sees input on any of them; only the
+// main window's closing ends the loop, and the others go with this function.
 #include <windows.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "app/win32/form_window_adapter.h"
+#include "app/win32/monitors.h"
 #include "app/win32/saver_forms.h"
 #include "platform/win32/application_window.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/saver_system.h"
 #include "saver/fullscreen_form.h"
+#include "settings/settings_store.h"
 
 namespace orbel {
 namespace {
@@ -55,33 +67,72 @@ void ShowMaximized(HWND window) {
   ShowWindow(window, SW_SHOWMAXIMIZED);
 }
 
+// A window of the plan: exactly over its rectangle, not maximised (a
+// maximised window would shrink to one monitor).
+void ShowOver(HWND window, const Rect& r, int how) {
+  SetWindowPos(window, HWND_TOPMOST, r.Left, r.Top, r.Width(), r.Height(), SWP_NOACTIVATE);
+  ShowWindow(window, how);
+}
+
+platform::TFormWindow::Options SaverWindowOptions(const Rect& bounds) {
+  return {.Caption = kCaption,
+          .Bounds = bounds,
+          .Style = WS_POPUP,
+          .ExStyle = WS_EX_TOPMOST,
+          .Parent = platform::ApplicationWindow(),
+          .Color = kBlack};
+}
+
+std::optional<LRESULT> SwallowSystemCommands(UINT msg, WPARAM wp, LPARAM) {
+  // A request sent to the window rather than posted to the queue is
+  // swallowed here. The system's close command (Alt+F4) is swallowed too:
+  // the saver ends only the way its settings allow, after the password.
+  if (IsScreenSaveCommand(msg, wp)) return 0;
+  if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE) return 0;
+  return std::nullopt;
+}
+
+// The windows of the monitor mode; empty for the classic single window.
+std::vector<TSaverWindowPlan> MonitorPlan() {
+  const TMonitorMode mode = MonitorModeOf(SettingsStore().Setting().Monitors);
+  if (mode == TMonitorMode::kPrimaryOnly) return {};
+  DeclarePerMonitorDpiAwareness();
+  return PlanSaverWindows(mode, SystemMonitors());
+}
+
 }  // namespace
 
 void RunFullscreenForm() {
-  platform::TFormWindow window({.Caption = kCaption,
-                                .Bounds = kDesignBounds,
-                                .Style = WS_POPUP,
-                                .ExStyle = WS_EX_TOPMOST,
-                                .Parent = platform::ApplicationWindow(),
-                                .Color = kBlack});
+  const std::vector<TSaverWindowPlan> plan = MonitorPlan();
+  platform::TFormWindow window(SaverWindowOptions(plan.empty() ? kDesignBounds : plan[0].Bounds));
   if (!window.Alive()) return;
+  // The other monitors' windows; they outlive the form, whose runners'
+  // controls live on them. A monitor whose window cannot be made is left
+  // as it is.
+  std::vector<std::pair<std::unique_ptr<platform::TFormWindow>, TSaverWindowPlan>> others;
+  for (size_t i = 1; i < plan.size(); ++i) {
+    auto other = std::make_unique<platform::TFormWindow>(SaverWindowOptions(plan[i].Bounds));
+    if (!other->Alive()) continue;
+    other->OnMessage = SwallowSystemCommands;
+    others.emplace_back(std::move(other), plan[i]);
+  }
   TWin32SaverFormWindow host(window);
   // Destroyed before the window: the runner's control lives on it.
   TFullscreenForm form(host, platform::Win32SaverSystem());
   window.OnClose = [&form] { form.FormClose(); };
   window.OnDestroy = [] { PostQuitMessage(0); };
-  window.OnMessage = [](UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
-    // A request sent to the window rather than posted to the queue is
-    // swallowed here. The system's close command (Alt+F4) is swallowed too:
-    // the saver ends only the way its settings allow, after the password.
-    if (IsScreenSaveCommand(msg, wp)) return 0;
-    if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_CLOSE) return 0;
-    return std::nullopt;
-  };
+  window.OnMessage = SwallowSystemCommands;
   platform::SetMessageFilter(
       [&form](const MSG& m) { return form.ApplicationEvents1Message(ToSaverInput(m)); });
 
-  ShowMaximized(window.Handle());
+  for (auto& [other, place] : others) {
+    form.AddMonitorWindow(*other, place.Role, place.ShowOffset);
+    ShowOver(other->Handle(), place.Bounds, SW_SHOWNA);
+  }
+  if (plan.empty())
+    ShowMaximized(window.Handle());
+  else
+    ShowOver(window.Handle(), plan[0].Bounds, SW_SHOW);
   SetForegroundWindow(window.Handle());
   SetFocus(window.Handle());
   form.FormShow();

@@ -34,12 +34,7 @@ class SurfaceCanvas final : public TControlCanvas {
 
   Rect ClipRect() const override {
     Rect box = clip_.front();
-    for (const Rect& c : clip_) {
-      box.Left = std::min(box.Left, c.Left);
-      box.Top = std::min(box.Top, c.Top);
-      box.Right = std::max(box.Right, c.Right);
-      box.Bottom = std::max(box.Bottom, c.Bottom);
-    }
+    for (const Rect& c : clip_) box.Bound(c);
     return box.Offsetted(-origin_.X, -origin_.Y);
   }
 

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# imagesaver -root on two monitors of different sizes (a private Xorg
+# server: the second monitor, 800 x 600, left of the primary one, 1024 x
+# 768), for each value of [Extras] Monitors. Each monitor's part of the
+# root window must equal, pixel for pixel, what orbeltool prepare gives for
+# that monitor's size (a tiled background picture makes each prepared
+# picture cover its whole screen):
+#
+#   no [Extras]  the primary shows the first picture, the second keeps the
+#                root's own colour - exactly as before
+#   1            the second monitor black
+#   2            the first picture on both, each prepared for its size
+#   3            the first picture on the primary, the second on the other
+#   4            the first picture prepared for the bounding rectangle,
+#                each monitor showing its part of it
+#
+# and a key pressed with the pointer over the second monitor ends the show
+# (over the primary one without [Extras]).
+#
+# Usage: monitors_test.sh IMAGESAVER ORBELTOOL SOURCE_DIR
+. "$(dirname "$0")/lib.sh"
+imagesaver=$(realpath "$1") orbeltool=$(realpath "$2") src=$(realpath "$3")
+ROOT_COLOR="#3366cc"
+PICTURES=(sunset.jpg meadow.jpg lighthouse.jpg)
+
+start_monitors_display || fail "could not start Xorg with two monitors (xserver-xorg-video-dummy, as root)"
+xsetroot -solid "$ROOT_COLOR" || fail "cannot colour the root window"
+read -r PX PY PW PH <<<"${MONITORS_PRIMARY//,/ }"
+read -r SX SY SW SH <<<"${MONITORS_SECOND//,/ }"
+SPAN_W=$((PX + PW)) SPAN_H=$((PH > SH ? PH : SH))
+
+saver="$TMP/saver"
+mkdir -p "$saver"
+cp "$src/samples/Demo/tile.bmp" "${PICTURES[@]/#/$src/samples/Demo/}" "$saver/"
+
+settings() {
+  {
+    printf '%s\n' '[Set]' 'ImageInterval=1000' 'EffectSpeed2=1' 'RandomImage=0' \
+      'BackgroundColor=3676224' 'Back_Mode_UseColor=0' 'Back_Image_UseTiled=1' \
+      "Back_Image_Filename=$saver/tile.bmp" 'PlayMusic=0' '[Caption]' 'Position=0' '[Pictures]'
+    printf '%s=1\n' "${PICTURES[@]}"
+    [ "$1" = none ] || printf '%s\n' '[Extras]' "Monitors=$1"
+  } >"$saver/Desk.002"
+}
+# ref NAME WxH X Y W H: the hash of that part of NAME prepared for WxH.
+ref() {
+  local out="$TMP/${1%.*}-$2.png"
+  [ -f "$out" ] || (cd "$saver" && "$orbeltool" prepare --saver Desk.002 --screen "$2" "$1" "$out" \
+    >/dev/null) || fail "orbeltool prepare failed on $1 at $2"
+  crop_hash "$out" "$3" "$4" "$5" "$6"
+}
+
+settings none
+p_first=$(ref sunset.jpg "${PW}x${PH}" 0 0 "$PW" "$PH")
+s_first=$(ref sunset.jpg "${SW}x${SH}" 0 0 "$SW" "$SH")
+s_second=$(ref meadow.jpg "${SW}x${SH}" 0 0 "$SW" "$SH")
+span_p=$(ref sunset.jpg "${SPAN_W}x${SPAN_H}" "$PX" "$PY" "$PW" "$PH")
+span_s=$(ref sunset.jpg "${SPAN_W}x${SPAN_H}" "$SX" "$SY" "$SW" "$SH")
+s_black=$(solid_hash "$SW" "$SH" black)
+s_root=$(solid_hash "$SW" "$SH" "$ROOT_COLOR")
+[ "$s_first" != "$s_second" ] && [ "$span_p" != "$p_first" ] ||
+  fail "the references cannot tell the modes apart"
+
+shot="$TMP/shot.png"
+for mode in none 1 2 3 4; do
+  case "$mode" in
+    none) want_p=$p_first want_s=$s_root pointer="$((PX + 100)) 300" ;;
+    1) want_p=$p_first want_s=$s_black pointer="$((SX + 100)) 300" ;;
+    2) want_p=$p_first want_s=$s_first pointer="$((SX + 100)) 300" ;;
+    3) want_p=$p_first want_s=$s_second pointer="$((SX + 100)) 300" ;;
+    4) want_p=$span_p want_s=$span_s pointer="$((SX + 100)) 300" ;;
+  esac
+  settings "$mode"
+  # shellcheck disable=SC2086
+  xdotool mousemove $pointer >/dev/null 2>&1
+  (cd "$saver" && exec "$imagesaver" -root) 2>"$TMP/stderr" &
+  pid=$!
+  CLEANUP_PIDS+=("$pid")
+  wait_for_monitors "$pid" "$want_p" "$want_s" 30 "$shot" || {
+    cp "$shot" "/tmp/monitors-sdl-$mode.png" 2>/dev/null
+    fail "Monitors=$mode: not what the monitors should show ($MONITORS_SEEN;" \
+      "/tmp/monitors-sdl-$mode.png; stderr: $(head -c 300 "$TMP/stderr"))"
+  }
+  xdotool key a
+  ended_within "$pid" 10 || fail "Monitors=$mode: a key with the pointer at $pointer did not end it"
+  [ "$ENDED_CODE" -eq 0 ] || fail "Monitors=$mode: imagesaver ended with code $ENDED_CODE"
+  echo "Monitors=$mode: ok"
+done
