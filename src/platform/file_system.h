@@ -1,6 +1,7 @@
 // The file system as the engine sees it (settings, item lists, pictures):
 // whole-file reads with one size ceiling, an atomic replace, existence tests
-// that tell files from folders, and a wildcard listing of one folder. Tests drive the store
+// that tell files from folders, folder creation and a wildcard listing of
+// one folder. Tests drive the store
 // through an in-memory implementation; SystemFileSystem() is the real one.
 #pragma once
 
@@ -40,6 +41,9 @@ class FileSystem {
   virtual bool FileExists(const std::string& path) const = 0;
   // True for folders only.
   virtual bool DirectoryExists(const std::string& path) const = 0;
+  // Makes the folder and every missing folder above it; true when the
+  // folder exists afterwards (also when it existed before).
+  virtual bool CreateFolders(const std::string& path) = 0;
 
   // Names (without folder) of the files in folder whose names match mask
   // ('*' any run, '?' one character, letter case ignored), in the order the

@@ -5,6 +5,8 @@
 #include <span>
 
 #include "base/random.h"
+#include "platform/user_folders.h"
+#include "saver/deal_file.h"
 #include "saver/picture_scrambling.h"
 #include "saver/show_choices.h"
 #include "settings/paths.h"
@@ -25,7 +27,9 @@ uint32_t IntervalMs(int32_t seconds) {
 }  // namespace
 
 TShowServices ProcessShowServices() {
-  return {SettingsStore(), platform::SystemFileSystem(), ProcessMusic(), nullptr};
+  TSettingsStore& store = SettingsStore();
+  return {store, platform::SystemFileSystem(), ProcessMusic(), nullptr,
+          DealFilePath(platform::UserStateFolder(), store.SaverName())};
 }
 
 TRunOrbelscreen::TRunOrbelscreen(TWinControl& host, TShowWindow window, TShowServices services)
@@ -87,7 +91,8 @@ void TRunOrbelscreen::NextPicture() {
         // The order depends on the clock alone, whatever else drew from the
         // generator since the last picture.
         ProcessRandom::Seed(control_.Ticks().GetTickCount());
-        pictureIndex_ = NextRandomPicture(pictureIndex_, n, Random);
+        pictureIndex_ =
+            s.NoRepeat ? NextDealtPicture() : NextRandomPicture(pictureIndex_, n, Random);
       } else {
         pictureIndex_ = NextPictureInOrder(pictureIndex_, n);
       }
@@ -104,6 +109,31 @@ void TRunOrbelscreen::NextPicture() {
   } catch (...) {
     // Out of memory or the like: this cycle shows what the control holds.
   }
+}
+
+int32_t TRunOrbelscreen::NextDealtPicture() {
+  const TSaverSetting& s = Setting();
+  // The preview deals for itself: it neither continues nor moves the deal
+  // of the full-screen show.
+  const bool keep = !IsPreview() && !services_.DealFile.empty();
+  if (!deck_) {
+    std::optional<TDeal> saved;
+    // A kept deal is continued only where it can be kept further: a file
+    // that cannot be written (read-only) would start every run at the same
+    // place, so it counts as no deal at all.
+    if (keep) {
+      if (Result<TDeal> deal = LoadDeal(services_.Files, services_.DealFile, s.Pictures);
+          deal && SaveDeal(services_.Files, services_.DealFile, *deal))
+        saved = *deal;
+    }
+    deck_.emplace(s.Pictures, saved);
+  }
+  const int32_t index = deck_->Next(Random);
+  // Kept after every picture: a saver is often ended by the system without
+  // notice, and the next start goes on from here. A failed write keeps the
+  // show going on the deal in memory.
+  if (keep) (void)SaveDeal(services_.Files, services_.DealFile, deck_->Deal());
+  return index;
 }
 
 void TRunOrbelscreen::UpdateCaption() {

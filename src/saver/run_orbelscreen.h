@@ -4,7 +4,8 @@
 //
 //   Timer tick (timer off, period := ImageInterval s)
 //     -> NextPicture: the splash picture first, then the next list entry
-//        (list order, or random without an immediate repeat), its caption,
+//        (list order, random without an immediate repeat, or with NoRepeat
+//        a shuffled deck kept between runs), its caption,
 //        loaded into the control (unscrambled in memory when ImageEncrypt)
 //     -> StartTransition: a style from the enabled set, Execute
 //   Control's OnComplete -> timer on: the picture stays ImageInterval s.
@@ -27,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "components/control.h"
@@ -36,6 +38,7 @@
 #include "pictureshow/show_settings.h"
 #include "platform/file_system.h"
 #include "platform/tick_source.h"
+#include "saver/picture_deck.h"
 #include "settings/settings_store.h"
 
 namespace orbel {
@@ -52,9 +55,13 @@ struct TShowServices {
   // The control's clock, and the clock the random picture choice is
   // re-seeded from; the system's when null.
   platform::TickSource* Ticks = nullptr;
+  // Where the full-screen show keeps its no-repeat deal between runs (in
+  // Files); empty keeps none.
+  std::string DealFile;
 };
 
-// The process's: SettingsStore(), the real file system, ProcessMusic().
+// The process's: SettingsStore(), the real file system, ProcessMusic(),
+// the deal file of the store's saver name in the user's state folder.
 TShowServices ProcessShowServices();
 
 class TRunOrbelscreen {
@@ -90,6 +97,7 @@ class TRunOrbelscreen {
   void TransitionComplete();
   bool SplashPending();
   void NextPicture();
+  int32_t NextDealtPicture();
   void UpdateCaption();
   void LoadScrambledPicture(const std::string& name);
   void StartTransition();
@@ -103,6 +111,8 @@ class TRunOrbelscreen {
   std::string fileName_;
   int32_t pictureIndex_ = -1;
   bool firstPicture_ = true;
+  // NoRepeat's deck, made at the first random choice.
+  std::optional<TPictureDeck> deck_;
 };
 
 }  // namespace orbel

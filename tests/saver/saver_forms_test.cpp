@@ -93,7 +93,7 @@ class Saver {
     Application().SetPump(previous_);
   }
 
-  TShowServices Services() { return {store, files, system, &ticks}; }
+  TShowServices Services() { return {store, files, system, &ticks, {}}; }
   TFullscreenForm& Fullscreen() {
     fullscreen = std::make_unique<TFullscreenForm>(window, system, Services());
     window.onClose = [this] { fullscreen->FormClose(); };

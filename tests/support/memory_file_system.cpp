@@ -135,6 +135,16 @@ bool MemoryFileSystem::DirectoryExists(const std::string& path) const {
   return false;
 }
 
+bool MemoryFileSystem::CreateFolders(const std::string& path) {
+  // A file in the way blocks the folder, as on a real file system.
+  for (std::string up = WithoutTrailingSeparators(path); !up.empty(); up = Parent(up)) {
+    if (Find(up)) return false;
+    if (Parent(up) == up) break;
+  }
+  if (!foldersLocked) AddFolder(path);
+  return DirectoryExists(WithoutTrailingSeparators(path));
+}
+
 std::vector<std::string> MemoryFileSystem::ListFiles(const std::string& folder,
                                                      const std::string& mask) const {
   std::vector<std::string> names;

@@ -129,6 +129,16 @@ class PosixFileSystem final : public FileSystem {
     return StatPath(path, st) && S_ISDIR(st.st_mode);
   }
 
+  bool CreateFolders(const std::string& path) override {
+    if (path.empty()) return false;
+    // Each prefix that ends before a "/", then the whole path; an existing
+    // folder on the way is fine, anything else fails at the last step.
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+      (void)::mkdir(path.substr(0, at).c_str(), 0755);
+    (void)::mkdir(path.c_str(), 0755);
+    return DirectoryExists(path);
+  }
+
   std::vector<std::string> ListFiles(const std::string& folder,
                                      const std::string& mask) const override {
     std::vector<std::string> names;

@@ -102,6 +102,17 @@ class Win32FileSystem final : public FileSystem {
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
   }
 
+  bool CreateFolders(const std::string& path) override {
+    if (path.empty()) return false;
+    // Each prefix that ends before a separator (a drive "C:" or a share's
+    // first parts simply fail to be created), then the whole path.
+    for (size_t at = path.find_first_of("\\/", 1); at != std::string::npos;
+         at = path.find_first_of("\\/", at + 1))
+      (void)CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+    (void)CreateDirectoryA(path.c_str(), nullptr);
+    return DirectoryExists(path);
+  }
+
   std::vector<std::string> ListFiles(const std::string& folder,
                                      const std::string& mask) const override {
     std::vector<std::string> names;
