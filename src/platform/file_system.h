@@ -1,7 +1,8 @@
 // The file system as the engine sees it (settings, item lists, pictures):
 // whole-file reads with one size ceiling, an atomic replace, existence tests
-// that tell files from folders, folder creation and a wildcard listing of
-// one folder. Tests drive the store
+// that tell files from folders, folder creation, a wildcard listing of one
+// folder's files, its sub-folders, and folder identities for walking trees
+// that links loop through. Tests drive the store
 // through an in-memory implementation; SystemFileSystem() is the real one.
 #pragma once
 
@@ -52,6 +53,17 @@ class FileSystem {
   // separator. An unreadable or missing folder gives an empty list.
   virtual std::vector<std::string> ListFiles(const std::string& folder,
                                              const std::string& mask) const = 0;
+
+  // Names (without folder) of the folders in folder, in the order the file
+  // system returns them, "." and ".." left out. A link or junction that
+  // leads to a folder is listed as a folder. An unreadable or missing
+  // folder gives an empty list.
+  virtual std::vector<std::string> ListFolders(const std::string& folder) const = 0;
+
+  // What tells a folder apart from every other folder however it is
+  // reached (through links, junctions, other spellings): device and inode,
+  // volume and file id. None when the folder cannot be opened.
+  virtual std::optional<std::string> FolderIdentity(const std::string& folder) const = 0;
 };
 
 // A file's contents, as ReadFile gives them, viewed as bytes for the

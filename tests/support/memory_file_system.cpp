@@ -156,4 +156,19 @@ std::vector<std::string> MemoryFileSystem::ListFiles(const std::string& folder,
   return names;
 }
 
+std::vector<std::string> MemoryFileSystem::ListFolders(const std::string& folder) const {
+  std::vector<std::string> names;
+  for (const std::string& f : folders_)
+    if (SamePath(Parent(f), folder) && !SamePath(f, folder)) names.push_back(ExtractFileName(f));
+  return names;
+}
+
+std::optional<std::string> MemoryFileSystem::FolderIdentity(const std::string& folder) const {
+  if (!DirectoryExists(folder)) return std::nullopt;
+  std::string id = Canonical(folder);
+  for (char& c : id)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return id;
+}
+
 }  // namespace orbel::testing

@@ -156,6 +156,36 @@ class PosixFileSystem final : public FileSystem {
     ::closedir(d);
     return names;
   }
+
+  std::vector<std::string> ListFolders(const std::string& folder) const override {
+    std::vector<std::string> names;
+    std::string dir = folder.empty() ? std::string(".") : folder;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return names;
+    if (dir.back() != '/') dir += '/';
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      // The entry's type saves a stat for plain files and folders; a link
+      // (or a file system that does not tell) is followed to see where it
+      // leads.
+      bool folderEntry = e->d_type == DT_DIR;
+      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+        struct stat st;
+        folderEntry = StatPath(dir + name, st) && S_ISDIR(st.st_mode);
+      }
+      if (folderEntry) names.push_back(name);
+    }
+    ::closedir(d);
+    return names;
+  }
+
+  std::optional<std::string> FolderIdentity(const std::string& folder) const override {
+    struct stat st;
+    if (!StatPath(folder, st) || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return std::to_string(static_cast<uint64_t>(st.st_dev)) + ":" +
+           std::to_string(static_cast<uint64_t>(st.st_ino));
+  }
 };
 
 }  // namespace

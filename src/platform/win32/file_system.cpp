@@ -8,6 +8,7 @@
 // The interface's ReplaceFile, not the system call of that name.
 #undef ReplaceFile
 
+#include <cstdio>
 #include <string>
 
 namespace orbel::platform {
@@ -127,6 +128,44 @@ class Win32FileSystem final : public FileSystem {
     } while (FindNextFileA(h, &found));
     FindClose(h);
     return names;
+  }
+
+  std::vector<std::string> ListFolders(const std::string& folder) const override {
+    std::vector<std::string> names;
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((dir + "*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::string name = found.cFileName;
+      // Junctions and links to folders carry the folder attribute too.
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == "." || name == "..")
+        continue;
+      names.push_back(name);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    return names;
+  }
+
+  std::optional<std::string> FolderIdentity(const std::string& folder) const override {
+    if (!DirectoryExists(folder)) return std::nullopt;
+    // Opening a folder needs backup semantics; the handle leads through
+    // junctions and links to the folder itself.
+    HANDLE h =
+        CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+    char id[40];
+    snprintf(id, sizeof id, "%08lx:%08lx%08lx",
+             static_cast<unsigned long>(info.dwVolumeSerialNumber),
+             static_cast<unsigned long>(info.nFileIndexHigh),
+             static_cast<unsigned long>(info.nFileIndexLow));
+    return std::string(id);
   }
 };
 
