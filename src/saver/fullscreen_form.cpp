@@ -49,6 +49,14 @@ bool TFullscreenForm::ApplicationEvents1Message(const TSaverInput& msg) {
   if (!window_.Visible()) return false;
   const TInputDecision d = DecideSaverInput(msg, TExitRules::From(Setting()), mouseMoveCountdown_);
   if (d.TryClose) TryClose();
+  if (runner_) {
+    switch (d.Steer) {
+      case TShowSteer::kNext: runner_->ShowNext(); break;
+      case TShowSteer::kPrevious: runner_->ShowPrevious(); break;
+      case TShowSteer::kPause: runner_->SetPaused(!runner_->Paused()); break;
+      case TShowSteer::kNone: break;
+    }
+  }
   return d.Handled;
 }
 

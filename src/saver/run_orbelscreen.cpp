@@ -67,7 +67,47 @@ void TRunOrbelscreen::TimerTick() {
   StartTransition();
 }
 
-void TRunOrbelscreen::TransitionComplete() { timer_.SetEnabled(true); }
+void TRunOrbelscreen::TransitionComplete() {
+  if (!paused_) timer_.SetEnabled(true);
+}
+
+bool TRunOrbelscreen::Steerable() const { return !IsPreview() && services_.Store.Setting().Keys; }
+
+void TRunOrbelscreen::ShowNext() {
+  if (Steerable()) TimerTick();
+}
+
+void TRunOrbelscreen::ShowPrevious() {
+  if (!Steerable() || historyAt_ == 0 || historyAt_ >= history_.size()) return;
+  timer_.SetEnabled(false);
+  timer_.SetInterval(IntervalMs(Setting().ImageInterval));
+  try {
+    --historyAt_;
+    pictureIndex_ = history_[historyAt_];
+    fileName_ = Setting().Pictures.at(static_cast<size_t>(pictureIndex_));
+    LoadChosenPicture();
+  } catch (...) {
+    // As a tick's picture: this step shows what the control holds.
+  }
+  StartTransition();
+}
+
+void TRunOrbelscreen::SetPaused(bool paused) {
+  if (!Steerable() || paused == paused_) return;
+  paused_ = paused;
+  if (paused_) {
+    timer_.SetEnabled(false);
+    return;
+  }
+  RestartInterval();
+}
+
+void TRunOrbelscreen::RestartInterval() {
+  // A running transition switches the timer on when it completes.
+  if (control_.Busy()) return;
+  timer_.SetEnabled(false);
+  timer_.SetEnabled(true);
+}
 
 bool TRunOrbelscreen::SplashPending() {
   TSaverSetting& s = Setting();
@@ -86,7 +126,11 @@ void TRunOrbelscreen::NextPicture() {
       // list position does not move.
       (void)control_.LoadFromFile(s.SplashImage);
     } else if (const auto n = static_cast<int32_t>(std::min<size_t>(s.Pictures.size(), INT32_MAX));
-               n > 0) {
+               n > 0 && historyAt_ + 1 < history_.size()) {
+      // Forward again through what was shown before a step back.
+      pictureIndex_ = history_[++historyAt_];
+      fileName_ = s.Pictures[static_cast<size_t>(pictureIndex_)];
+    } else if (n > 0) {
       if (s.RandomImage) {
         // The order depends on the clock alone, whatever else drew from the
         // generator since the last picture.
@@ -97,18 +141,27 @@ void TRunOrbelscreen::NextPicture() {
         pictureIndex_ = NextPictureInOrder(pictureIndex_, n);
       }
       fileName_ = s.Pictures[static_cast<size_t>(pictureIndex_)];
+      if (Steerable()) {
+        history_.push_back(pictureIndex_);
+        if (history_.size() > kMaxHistory) history_.erase(history_.begin());
+        historyAt_ = history_.size() - 1;
+      }
     }
-    // On the splash cycle fileName_ is still empty.
-    if (fileName_.empty() || !services_.Files.FileExists(fileName_)) return;
-    // Before loading: the caption is drawn into the prepared picture.
-    UpdateCaption();
-    if (s.ImageEncrypt)
-      LoadScrambledPicture(fileName_);
-    else
-      (void)control_.LoadFromFile(fileName_);
+    LoadChosenPicture();
   } catch (...) {
     // Out of memory or the like: this cycle shows what the control holds.
   }
+}
+
+void TRunOrbelscreen::LoadChosenPicture() {
+  // On the splash cycle fileName_ is still empty.
+  if (fileName_.empty() || !services_.Files.FileExists(fileName_)) return;
+  // Before loading: the caption is drawn into the prepared picture.
+  UpdateCaption();
+  if (Setting().ImageEncrypt)
+    LoadScrambledPicture(fileName_);
+  else
+    (void)control_.LoadFromFile(fileName_);
 }
 
 int32_t TRunOrbelscreen::NextDealtPicture() {
@@ -181,7 +234,7 @@ void TRunOrbelscreen::StartTransition() {
   firstPicture_ = false;
   // Neither running nor completed: no completion will switch the timer on,
   // so the next picture is tried an interval from now.
-  if (!control_.Busy() && !timer_.Enabled()) timer_.SetEnabled(true);
+  if (!control_.Busy() && !timer_.Enabled() && !paused_) timer_.SetEnabled(true);
 }
 
 }  // namespace orbel

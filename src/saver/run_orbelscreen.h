@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "components/control.h"
 #include "components/timer.h"
@@ -90,6 +91,21 @@ class TRunOrbelscreen {
   // True until the first transition has been started; selects the splash.
   bool FirstPicture() const { return firstPicture_; }
 
+  // Steering with Keys (the full-screen show only; a preview ignores it).
+  // ShowNext: the next picture at once, with a transition, as if the
+  // interval had passed; after ShowPrevious it goes forward again through
+  // the pictures already shown before choosing new ones.
+  void ShowNext();
+  // The picture shown before the current one, at once, with a transition;
+  // nothing before the second picture. Up to kMaxHistory pictures back.
+  void ShowPrevious();
+  // A paused show stays on its picture: the interval does not run (steps
+  // still show their picture), until it is resumed, when the picture stays
+  // a whole interval.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+  static constexpr size_t kMaxHistory = 1000;
+
  private:
   TSaverSetting& Setting() { return services_.Store.Setting(); }
   void ApplySettings();
@@ -98,6 +114,10 @@ class TRunOrbelscreen {
   bool SplashPending();
   void NextPicture();
   int32_t NextDealtPicture();
+  // Loads fileName_ with its caption; nothing when it does not exist.
+  void LoadChosenPicture();
+  bool Steerable() const;
+  void RestartInterval();
   void UpdateCaption();
   void LoadScrambledPicture(const std::string& name);
   void StartTransition();
@@ -113,6 +133,12 @@ class TRunOrbelscreen {
   bool firstPicture_ = true;
   // NoRepeat's deck, made at the first random choice.
   std::optional<TPictureDeck> deck_;
+  // With Keys: the list positions shown, oldest first, and which of them is
+  // on the screen (steps back move it, steps forward and ticks move it on
+  // before new pictures are chosen).
+  std::vector<int32_t> history_;
+  size_t historyAt_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace orbel

@@ -333,6 +333,109 @@ TEST(Runner, NoDealKeptWithoutNoRepeatOrInThePreview) {
   }
 }
 
+// Keys: a step shows its picture at once with a transition; a step back
+// returns to the picture shown before, and steps forward go through what
+// was shown before choosing anew; a paused show stays on its picture until
+// resumed (steps still work), then the interval runs again.
+TEST(Runner, KeysStepBackAndForthAndPause) {
+  Show show;
+  show.setting.Keys = true;
+  show.setting.RandomImage = false;
+  show.AddPicture("r.bmp", kRed);
+  show.AddPicture("g.bmp", kGreen);
+  show.AddPicture("b.bmp", kBlue);
+  show.Start();
+  TRunOrbelscreen& r = *show.runner;
+  show.Cycle();
+  ASSERT_EQ(r.PictureIndex(), 0);
+  const TColor colors[] = {kRed, kGreen, kBlue};
+  const auto step = [&](bool forward, int32_t want) {
+    r.Control().SetStyle(0);
+    forward ? r.ShowNext() : r.ShowPrevious();
+    ASSERT_TRUE(show.PumpUntilIdle());
+    EXPECT_NE(r.Control().Style(), 0) << "a transition style brings the picture";
+    EXPECT_EQ(r.PictureIndex(), want);
+    EXPECT_EQ(show.Shown(), colors[want]);
+    EXPECT_TRUE(r.Timer().Enabled());
+    EXPECT_EQ(r.Timer().Interval(), 3000u);
+  };
+  step(true, 1);
+  step(false, 0);
+  r.Control().SetStyle(0);
+  r.ShowPrevious();  // nothing before the first picture
+  EXPECT_EQ(r.Control().Style(), 0);
+  EXPECT_EQ(r.PictureIndex(), 0);
+  step(true, 1);  // forward through what was shown
+  step(true, 2);  // then new pictures
+  step(true, 0);
+  step(false, 2);
+  // A tick after a step back also goes forward through what was shown.
+  show.Cycle();
+  EXPECT_EQ(r.PictureIndex(), 0);
+
+  r.SetPaused(true);
+  EXPECT_TRUE(r.Paused());
+  EXPECT_FALSE(r.Timer().Enabled());
+  show.ticks.Sleep(30000);
+  ProcessMessages();
+  EXPECT_EQ(r.PictureIndex(), 0);
+  r.ShowNext();
+  ASSERT_TRUE(show.PumpUntilIdle());
+  EXPECT_EQ(r.PictureIndex(), 1);
+  EXPECT_FALSE(r.Timer().Enabled()) << "still paused after a step";
+  r.SetPaused(false);
+  EXPECT_TRUE(r.Timer().Enabled());
+  show.Cycle();
+  EXPECT_EQ(r.PictureIndex(), 2);
+}
+
+// Steps back follow what was shown also in the random orders; the preview,
+// and a show without Keys, are not steered at all.
+TEST(Runner, KeysFollowTheShownOrderAndAreIgnoredElsewhere) {
+  for (const bool noRepeat : {false, true}) {
+    SCOPED_TRACE(noRepeat ? "no repeat" : "random");
+    Show show;
+    show.setting.Keys = true;
+    show.setting.NoRepeat = noRepeat;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"})
+      show.AddPicture(name, kRed);
+    show.Start();
+    std::vector<int32_t> shown;
+    for (int i = 0; i < 6; ++i) {
+      show.Cycle();
+      shown.push_back(show.runner->PictureIndex());
+    }
+    for (int i = 4; i >= 0; --i) {
+      show.runner->ShowPrevious();
+      ASSERT_TRUE(show.PumpUntilIdle());
+      EXPECT_EQ(show.runner->PictureIndex(), shown[static_cast<size_t>(i)]);
+    }
+  }
+  struct Case {
+    const char* label;
+    bool keys;
+    TShowWindow window;
+  };
+  for (const Case& c : {Case{"preview", true, TShowWindow::kPreview},
+                        Case{"without Keys", false, TShowWindow::kFullScreen}}) {
+    SCOPED_TRACE(c.label);
+    Show show;
+    show.setting.Keys = c.keys;
+    show.setting.RandomImage = false;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) show.AddPicture(name, kRed);
+    show.Start(c.window);
+    show.Cycle();
+    show.Cycle();
+    show.runner->ShowNext();
+    show.runner->ShowPrevious();
+    show.runner->SetPaused(true);
+    EXPECT_FALSE(show.runner->Control().Busy());
+    EXPECT_FALSE(show.runner->Paused());
+    EXPECT_EQ(show.runner->PictureIndex(), 1);
+    EXPECT_TRUE(show.runner->Timer().Enabled());
+  }
+}
+
 // The random order is re-seeded from the clock at every choice: whatever
 // else draws from the generator in between, the same clock gives the same
 // order, and another clock another one.
