@@ -11,22 +11,11 @@
 #include <fstream>
 
 #include "settings/settings_store.h"
+#include "support/memory_file_system.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class NoRegistry : public orbel::platform::Registry {
- public:
-  bool Present() const override { return false; }
-  std::optional<std::string> LocalMachineDefaultValue(std::string_view) const override {
-    return std::nullopt;
-  }
-};
-class NoShell : public orbel::platform::ShellNames {
- public:
-  std::optional<std::string> DisplayName(const std::string&) const override { return std::nullopt; }
-};
 
 // The tree, made at the first use and removed when the program ends.
 struct TempTree {
@@ -69,8 +58,9 @@ BENCHMARK(BM_BareWalk)->Unit(benchmark::kMillisecond);
 void BM_FolderItemWithSubFolders(benchmark::State& state) {
   orbel::TSaverSetting setting;
   setting.SubFolders = true;
-  NoRegistry registry;
-  NoShell shell;
+  orbel::testing::MapRegistry registry;
+  registry.present = false;
+  orbel::testing::MapShellNames shell;
   orbel::TSettingsStore store(orbel::platform::SystemFileSystem(), registry, shell, setting);
   for (auto _ : state) {
     orbel::TItemList list;

@@ -15,20 +15,9 @@
 #include <string>
 
 #include "settings/settings_store.h"
+#include "support/memory_file_system.h"
 
 namespace {
-
-class NoRegistry : public orbel::platform::Registry {
- public:
-  bool Present() const override { return false; }
-  std::optional<std::string> LocalMachineDefaultValue(std::string_view) const override {
-    return std::nullopt;
-  }
-};
-class NoShell : public orbel::platform::ShellNames {
- public:
-  std::optional<std::string> DisplayName(const std::string&) const override { return std::nullopt; }
-};
 
 std::string MakeTree() {
   char temp[MAX_PATH];
@@ -108,8 +97,9 @@ int main(int argc, char** argv) {
   const std::string root = MakeTree();
   orbel::TSaverSetting setting;
   setting.SubFolders = true;
-  NoRegistry registry;
-  NoShell shell;
+  orbel::testing::MapRegistry registry;
+  registry.present = false;
+  orbel::testing::MapShellNames shell;
   orbel::TSettingsStore store(orbel::platform::SystemFileSystem(), registry, shell, setting);
   size_t listed = 0, walked = 0;
   // One untimed pass of each warms the cache.
