@@ -54,11 +54,16 @@ class FileSystem {
   virtual std::vector<std::string> ListFiles(const std::string& folder,
                                              const std::string& mask) const = 0;
 
-  // Names (without folder) of the folders in folder, in the order the file
-  // system returns them, "." and ".." left out. A link or junction that
-  // leads to a folder is listed as a folder. An unreadable or missing
-  // folder gives an empty list.
-  virtual std::vector<std::string> ListFolders(const std::string& folder) const = 0;
+  // Everything in folder in one reading, for walking trees: the names
+  // (without folder) of its files and of its folders, each in the order
+  // the file system returns them, "." and ".." left out. A link or junction
+  // is listed as what it leads to; a link that leads nowhere is left out.
+  // An unreadable or missing folder gives empty lists.
+  struct FolderEntries {
+    std::vector<std::string> Files;
+    std::vector<std::string> Folders;
+  };
+  virtual FolderEntries ListFolder(const std::string& folder) const = 0;
 
   // What tells a folder apart from every other folder however it is
   // reached (through links, junctions, other spellings): device and inode,

@@ -8,6 +8,7 @@
 
 #include "base/random.h"
 #include "base/str_to_int.h"
+#include "base/wildcard.h"
 #include "settings/paths.h"
 
 namespace orbel {
@@ -238,17 +239,24 @@ void TSettingsStore::AddPictureFolder(const std::string& folder, TItemList& list
   FolderWalk walk;
   for (const std::string& entry : list) walk.listed.insert(LowerAscii(entry));
   if (!setting_->SubFolders) {
-    AddFolderFiles(folder, list, walk, skipped);
+    AddFolderFiles(folder, nullptr, list, walk, skipped);
     return;
   }
   WalkPictureFolder(folder, 0, list, walk, skipped);
 }
 
-void TSettingsStore::AddFolderFiles(const std::string& folder, TItemList& list, FolderWalk& walk,
-                                    const SkipObserver& skipped) const {
+void TSettingsStore::AddFolderFiles(const std::string& folder,
+                                    const std::vector<std::string>* files, TItemList& list,
+                                    FolderWalk& walk, const SkipObserver& skipped) const {
   TItemList names;
   for (std::string_view mask : kPictureMasks) {
-    ListFiles(folder, std::string(mask), names, ExtensionRule::kKeep);
+    if (files) {
+      names.clear();
+      for (const std::string& name : *files)
+        if (MatchesMask(name, mask)) names.push_back(name);
+    } else {
+      ListFiles(folder, std::string(mask), names, ExtensionRule::kKeep);
+    }
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
       return LessTextNoCase(a, b);
     });
@@ -282,8 +290,11 @@ void TSettingsStore::WalkPictureFolder(const std::string& folder, int32_t depth,
     return;
   }
   ++walk.folders;
-  AddFolderFiles(folder, list, walk, skipped);
-  std::vector<std::string> subFolders = files_->ListFolders(folder);
+  // One reading of each folder for its files and its sub-folders: a tree
+  // is read a quarter as often as listing each mask would.
+  platform::FileSystem::FolderEntries entries = files_->ListFolder(folder);
+  AddFolderFiles(folder, &entries.Files, list, walk, skipped);
+  std::vector<std::string>& subFolders = entries.Folders;
   std::sort(subFolders.begin(), subFolders.end(),
             [](const std::string& a, const std::string& b) { return LessTextNoCase(a, b); });
   for (const std::string& name : subFolders) {

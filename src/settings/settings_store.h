@@ -114,8 +114,10 @@ class TSettingsStore {
  private:
   std::string HomeDirFromRegistry() const;
   struct FolderWalk;
-  void AddFolderFiles(const std::string& folder, TItemList& list, FolderWalk& walk,
-                      const SkipObserver& skipped) const;
+  // files: every file of the folder, read once, for the masks to pick
+  // from; null to have the file system list each mask.
+  void AddFolderFiles(const std::string& folder, const std::vector<std::string>* files,
+                      TItemList& list, FolderWalk& walk, const SkipObserver& skipped) const;
   void WalkPictureFolder(const std::string& folder, int32_t depth, TItemList& list,
                          FolderWalk& walk, const SkipObserver& skipped) const;
   IniDocument Snapshot() const;

@@ -156,11 +156,14 @@ std::vector<std::string> MemoryFileSystem::ListFiles(const std::string& folder,
   return names;
 }
 
-std::vector<std::string> MemoryFileSystem::ListFolders(const std::string& folder) const {
-  std::vector<std::string> names;
+platform::FileSystem::FolderEntries MemoryFileSystem::ListFolder(const std::string& folder) const {
+  FolderEntries entries;
+  for (const auto& f : files_)
+    if (SamePath(Parent(f.first), folder)) entries.Files.push_back(ExtractFileName(f.first));
   for (const std::string& f : folders_)
-    if (SamePath(Parent(f), folder) && !SamePath(f, folder)) names.push_back(ExtractFileName(f));
-  return names;
+    if (SamePath(Parent(f), folder) && !SamePath(f, folder))
+      entries.Folders.push_back(ExtractFileName(f));
+  return entries;
 }
 
 std::optional<std::string> MemoryFileSystem::FolderIdentity(const std::string& folder) const {

@@ -44,7 +44,7 @@ class MemoryFileSystem : public platform::FileSystem {
   bool CreateFolders(const std::string& path) override;
   std::vector<std::string> ListFiles(const std::string& folder,
                                      const std::string& mask) const override;
-  std::vector<std::string> ListFolders(const std::string& folder) const override;
+  FolderEntries ListFolder(const std::string& folder) const override;
   // The folder's path as this double resolves it, case-folded: there are
   // no links here, so every spelling of one folder is one identity.
   std::optional<std::string> FolderIdentity(const std::string& folder) const override;

@@ -167,20 +167,21 @@ class PosixFileSystem final : public FileSystem {
     return names;
   }
 
-  std::vector<std::string> ListFolders(const std::string& folder) const override {
-    std::vector<std::string> names;
+  FolderEntries ListFolder(const std::string& folder) const override {
+    FolderEntries entries;
     ForEachEntry(folder, [&](const std::string& dir, const dirent& e) {
       // The entry's type saves a stat for plain files and folders; a link
       // (or a file system that does not tell) is followed to see where it
       // leads.
-      bool folderEntry = e.d_type == DT_DIR;
+      bool isFolder = e.d_type == DT_DIR;
       if (e.d_type == DT_LNK || e.d_type == DT_UNKNOWN) {
         struct stat st;
-        folderEntry = StatPath(dir + e.d_name, st) && S_ISDIR(st.st_mode);
+        if (!StatPath(dir + e.d_name, st)) return;
+        isFolder = S_ISDIR(st.st_mode);
       }
-      if (folderEntry) names.emplace_back(e.d_name);
+      (isFolder ? entries.Folders : entries.Files).emplace_back(e.d_name);
     });
-    return names;
+    return entries;
   }
 
   std::optional<std::string> FolderIdentity(const std::string& folder) const override {

@@ -130,22 +130,22 @@ class Win32FileSystem final : public FileSystem {
     return names;
   }
 
-  std::vector<std::string> ListFolders(const std::string& folder) const override {
-    std::vector<std::string> names;
+  FolderEntries ListFolder(const std::string& folder) const override {
+    FolderEntries entries;
     std::string dir = folder;
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
     WIN32_FIND_DATAA found;
     HANDLE h = FindFirstFileA((dir + "*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return names;
+    if (h == INVALID_HANDLE_VALUE) return entries;
     do {
-      const std::string name = found.cFileName;
+      std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
       // Junctions and links to folders carry the folder attribute too.
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == "." || name == "..")
-        continue;
-      names.push_back(name);
+      (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? entries.Folders : entries.Files)
+          .push_back(std::move(name));
     } while (FindNextFileA(h, &found));
     FindClose(h);
-    return names;
+    return entries;
   }
 
   std::optional<std::string> FolderIdentity(const std::string& folder) const override {

@@ -32,7 +32,7 @@ class MemoryFiles : public platform::FileSystem {
   bool FileExists(const std::string& path) const override { return files.count(path) != 0; }
   bool DirectoryExists(const std::string&) const override { return false; }
   bool CreateFolders(const std::string&) override { return false; }
-  std::vector<std::string> ListFolders(const std::string&) const override { return {}; }
+  FolderEntries ListFolder(const std::string&) const override { return {}; }
   std::optional<std::string> FolderIdentity(const std::string&) const override {
     return std::nullopt;
   }
