@@ -21,6 +21,19 @@ class ProcessRandom {
   static uint32_t State();
 };
 
+// A generator of the same kind with a state of its own: it replays one
+// sequence from a stored seed (a no-repeat deal) without disturbing the
+// process's stream, and the process's stream never disturbs it.
+class SeededRandom {
+ public:
+  explicit SeededRandom(uint32_t seed) : state_(seed) {}
+  // Uniform integer in [0, bound); 0 when bound is 0 or negative.
+  int32_t Below(int32_t bound);
+
+ private:
+  uint32_t state_;
+};
+
 // Shorthand used by the engine's code: Random(n) as the system names it.
 inline int32_t Random(int32_t bound) { return ProcessRandom::Below(bound); }
 inline void Randomize() { ProcessRandom::Randomize(); }

@@ -1,6 +1,8 @@
 // The file system as the engine sees it (settings, item lists, pictures):
 // whole-file reads with one size ceiling, an atomic replace, existence tests
-// that tell files from folders, and a wildcard listing of one folder. Tests drive the store
+// that tell files from folders, folder creation, a wildcard listing of one
+// folder's files, its sub-folders, and folder identities for walking trees
+// that links loop through. Tests drive the store
 // through an in-memory implementation; SystemFileSystem() is the real one.
 #pragma once
 
@@ -40,6 +42,9 @@ class FileSystem {
   virtual bool FileExists(const std::string& path) const = 0;
   // True for folders only.
   virtual bool DirectoryExists(const std::string& path) const = 0;
+  // Makes the folder and every missing folder above it; true when the
+  // folder exists afterwards (also when it existed before).
+  virtual bool CreateFolders(const std::string& path) = 0;
 
   // Names (without folder) of the files in folder whose names match mask
   // ('*' any run, '?' one character, letter case ignored), in the order the
@@ -48,6 +53,22 @@ class FileSystem {
   // separator. An unreadable or missing folder gives an empty list.
   virtual std::vector<std::string> ListFiles(const std::string& folder,
                                              const std::string& mask) const = 0;
+
+  // Everything in folder in one reading, for walking trees: the names
+  // (without folder) of its files and of its folders, each in the order
+  // the file system returns them, "." and ".." left out. A link or junction
+  // is listed as what it leads to; a link that leads nowhere is left out.
+  // An unreadable or missing folder gives empty lists.
+  struct FolderEntries {
+    std::vector<std::string> Files;
+    std::vector<std::string> Folders;
+  };
+  virtual FolderEntries ListFolder(const std::string& folder) const = 0;
+
+  // What tells a folder apart from every other folder however it is
+  // reached (through links, junctions, other spellings): device and inode,
+  // volume and file id. None when the folder cannot be opened.
+  virtual std::optional<std::string> FolderIdentity(const std::string& folder) const = 0;
 };
 
 // A file's contents, as ReadFile gives them, viewed as bytes for the

@@ -70,6 +70,18 @@ bool TFullscreenForm::ApplicationEvents1Message(const TSaverInput& msg) {
   if (!window_.Visible()) return false;
   const TInputDecision d = DecideSaverInput(msg, TExitRules::From(Setting()), mouseMoveCountdown_);
   if (d.TryClose) TryClose();
+  // Every show steps: the primary one with the shows that follow it, and
+  // each other monitor's show of its own (a follower ignores the steps).
+  auto steer = [&d](TRunOrbelscreen& r) {
+    switch (d.Steer) {
+      case TShowSteer::kNext: r.ShowNext(); break;
+      case TShowSteer::kPrevious: r.ShowPrevious(); break;
+      case TShowSteer::kPause: r.SetPaused(!r.Paused()); break;
+      case TShowSteer::kNone: break;
+    }
+  };
+  if (runner_) steer(*runner_);
+  for (auto& r : monitorRunners_) steer(*r);
   return d.Handled;
 }
 

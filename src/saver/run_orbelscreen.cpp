@@ -5,6 +5,8 @@
 #include <span>
 
 #include "base/random.h"
+#include "platform/user_folders.h"
+#include "saver/deal_file.h"
 #include "saver/picture_scrambling.h"
 #include "saver/show_choices.h"
 #include "settings/paths.h"
@@ -28,7 +30,9 @@ uint32_t IntervalMs(int32_t seconds) {
 }  // namespace
 
 TShowServices ProcessShowServices() {
-  return {SettingsStore(), platform::SystemFileSystem(), ProcessMusic(), nullptr};
+  TSettingsStore& store = SettingsStore();
+  return {store, platform::SystemFileSystem(), ProcessMusic(), nullptr,
+          DealFilePath(platform::UserStateFolder(), store.SaverName())};
 }
 
 TRunOrbelscreen::TRunOrbelscreen(TWinControl& host, TShowWindow window, TShowServices services,
@@ -69,7 +73,7 @@ void TRunOrbelscreen::TimerTick() {
 }
 
 void TRunOrbelscreen::TransitionComplete() {
-  if (!led_) timer_.SetEnabled(true);
+  if (!led_ && !paused_) timer_.SetEnabled(true);
 }
 
 void TRunOrbelscreen::AddFollower(TRunOrbelscreen& follower) {
@@ -89,6 +93,48 @@ void TRunOrbelscreen::FollowTick(int32_t pictureIndex, TShowStyle style) {
   inLeadersTick_ = false;
 }
 
+// A follower takes its steps from its leader.
+bool TRunOrbelscreen::Steerable() const {
+  return !IsPreview() && !led_ && services_.Store.Setting().Keys;
+}
+
+void TRunOrbelscreen::ShowNext() {
+  if (Steerable()) TimerTick();
+}
+
+void TRunOrbelscreen::ShowPrevious() {
+  if (!Steerable() || historyAt_ == 0 || historyAt_ >= history_.size()) return;
+  timer_.SetEnabled(false);
+  timer_.SetInterval(IntervalMs(Setting().ImageInterval));
+  try {
+    --historyAt_;
+    pictureIndex_ = history_[historyAt_];
+    fileName_ = Setting().Pictures.at(static_cast<size_t>(pictureIndex_));
+    LoadChosenPicture();
+  } catch (...) {
+    // As a tick's picture: this step shows what the control holds.
+  }
+  StartTransition();
+  for (TRunOrbelscreen* f : followers_) f->FollowTick(pictureIndex_, style_);
+}
+
+void TRunOrbelscreen::SetPaused(bool paused) {
+  if (!Steerable() || paused == paused_) return;
+  paused_ = paused;
+  if (paused_) {
+    timer_.SetEnabled(false);
+    return;
+  }
+  RestartInterval();
+}
+
+void TRunOrbelscreen::RestartInterval() {
+  // A running transition switches the timer on when it completes.
+  if (control_.Busy() || led_) return;
+  timer_.SetEnabled(false);
+  timer_.SetEnabled(true);
+}
+
 bool TRunOrbelscreen::SplashPending() {
   TSaverSetting& s = Setting();
   if (!firstPicture_ || !s.ShowSplash) return false;
@@ -106,34 +152,75 @@ void TRunOrbelscreen::NextPicture() {
       // list position does not move.
       (void)control_.LoadFromFile(s.SplashImage);
     } else if (const auto n = static_cast<int32_t>(std::min<size_t>(s.Pictures.size(), INT32_MAX));
-               n > 0) {
-      if (inLeadersTick_) {
-        // A follower shows the leader's picture, already in pictureIndex_.
-        pictureIndex_ = std::clamp(pictureIndex_, 0, n - 1);
-      } else if (s.RandomImage) {
+               n > 0 && inLeadersTick_) {
+      // A follower shows the leader's picture, already in pictureIndex_.
+      pictureIndex_ = std::clamp(pictureIndex_, 0, n - 1);
+      fileName_ = s.Pictures[static_cast<size_t>(pictureIndex_)];
+    } else if (n > 0 && historyAt_ + 1 < history_.size()) {
+      // Forward again through what was shown before a step back.
+      pictureIndex_ = history_[++historyAt_];
+      fileName_ = s.Pictures[static_cast<size_t>(pictureIndex_)];
+    } else if (n > 0) {
+      if (s.RandomImage) {
         // The order depends on the clock alone, whatever else drew from the
         // generator since the last picture; shows side by side each add
         // their offset, so they do not draw the same pictures.
         ProcessRandom::Seed(control_.Ticks().GetTickCount() +
                             static_cast<uint32_t>(showOffset_) * kShowSeedSpacing);
-        pictureIndex_ = NextRandomPicture(pictureIndex_, n, Random);
+        pictureIndex_ =
+            s.NoRepeat ? NextDealtPicture() : NextRandomPicture(pictureIndex_, n, Random);
       } else {
         pictureIndex_ = pictureIndex_ < 0 ? FirstPictureInOrder(showOffset_, n)
                                           : NextPictureInOrder(pictureIndex_, n);
       }
       fileName_ = s.Pictures[static_cast<size_t>(pictureIndex_)];
+      if (Steerable()) {
+        history_.push_back(pictureIndex_);
+        if (history_.size() > kMaxHistory) history_.erase(history_.begin());
+        historyAt_ = history_.size() - 1;
+      }
     }
-    // On the splash cycle fileName_ is still empty.
-    if (fileName_.empty() || !services_.Files.FileExists(fileName_)) return;
-    // Before loading: the caption is drawn into the prepared picture.
-    UpdateCaption();
-    if (s.ImageEncrypt)
-      LoadScrambledPicture(fileName_);
-    else
-      (void)control_.LoadFromFile(fileName_);
+    LoadChosenPicture();
   } catch (...) {
     // Out of memory or the like: this cycle shows what the control holds.
   }
+}
+
+void TRunOrbelscreen::LoadChosenPicture() {
+  // On the splash cycle fileName_ is still empty.
+  if (fileName_.empty() || !services_.Files.FileExists(fileName_)) return;
+  // Before loading: the caption is drawn into the prepared picture.
+  UpdateCaption();
+  if (Setting().ImageEncrypt)
+    LoadScrambledPicture(fileName_);
+  else
+    (void)control_.LoadFromFile(fileName_);
+}
+
+int32_t TRunOrbelscreen::NextDealtPicture() {
+  const TSaverSetting& s = Setting();
+  // The preview deals for itself: it neither continues nor moves the deal
+  // of the full-screen show.
+  // One deal file a saver: the shows of other monitors deal for themselves.
+  const bool keep = !IsPreview() && showOffset_ == 0 && !services_.DealFile.empty();
+  if (!deck_) {
+    std::optional<TDeal> saved;
+    // A kept deal is continued only where it can be kept further: a file
+    // that cannot be written (read-only) would start every run at the same
+    // place, so it counts as no deal at all.
+    if (keep) {
+      if (Result<TDeal> deal = LoadDeal(services_.Files, services_.DealFile, s.Pictures);
+          deal && SaveDeal(services_.Files, services_.DealFile, *deal))
+        saved = *deal;
+    }
+    deck_.emplace(s.Pictures, saved);
+  }
+  const int32_t index = deck_->Next(Random);
+  // Kept after every picture: a saver is often ended by the system without
+  // notice, and the next start goes on from here. A failed write keeps the
+  // show going on the deal in memory.
+  if (keep) (void)SaveDeal(services_.Files, services_.DealFile, deck_->Deal());
+  return index;
 }
 
 void TRunOrbelscreen::UpdateCaption() {
@@ -184,7 +271,7 @@ void TRunOrbelscreen::StartTransition() {
   firstPicture_ = false;
   // Neither running nor completed: no completion will switch the timer on,
   // so the next picture is tried an interval from now.
-  if (!control_.Busy() && !timer_.Enabled() && !led_) timer_.SetEnabled(true);
+  if (!control_.Busy() && !timer_.Enabled() && !led_ && !paused_) timer_.SetEnabled(true);
 }
 
 }  // namespace orbel

@@ -4,7 +4,8 @@
 //
 //   Timer tick (timer off, period := ImageInterval s)
 //     -> NextPicture: the splash picture first, then the next list entry
-//        (list order, or random without an immediate repeat), its caption,
+//        (list order, random without an immediate repeat, or with NoRepeat
+//        a shuffled deck kept between runs), its caption,
 //        loaded into the control (unscrambled in memory when ImageEncrypt)
 //     -> StartTransition: a style from the enabled set, Execute
 //   Control's OnComplete -> timer on: the picture stays ImageInterval s.
@@ -33,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@
 #include "pictureshow/show_settings.h"
 #include "platform/file_system.h"
 #include "platform/tick_source.h"
+#include "saver/picture_deck.h"
 #include "settings/settings_store.h"
 
 namespace orbel {
@@ -59,9 +62,13 @@ struct TShowServices {
   // The control's clock, and the clock the random picture choice is
   // re-seeded from; the system's when null.
   platform::TickSource* Ticks = nullptr;
+  // Where the full-screen show keeps its no-repeat deal between runs (in
+  // Files); empty keeps none.
+  std::string DealFile;
 };
 
-// The process's: SettingsStore(), the real file system, ProcessMusic().
+// The process's: SettingsStore(), the real file system, ProcessMusic(),
+// the deal file of the store's saver name in the user's state folder.
 TShowServices ProcessShowServices();
 
 class TRunOrbelscreen {
@@ -96,6 +103,20 @@ class TRunOrbelscreen {
   // right after this runner starts them, and its own timer stays off. Both
   // must live as long as each other.
   void AddFollower(TRunOrbelscreen& follower);
+  // Steering with Keys (the full-screen show only; a preview ignores it).
+  // ShowNext: the next picture at once, with a transition, as if the
+  // interval had passed; after ShowPrevious it goes forward again through
+  // the pictures already shown before choosing new ones.
+  void ShowNext();
+  // The picture shown before the current one, at once, with a transition;
+  // nothing before the second picture. Up to kMaxHistory pictures back.
+  void ShowPrevious();
+  // A paused show stays on its picture: the interval does not run (steps
+  // still show their picture), until it is resumed, when the picture stays
+  // a whole interval.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+  static constexpr size_t kMaxHistory = 1000;
 
  private:
   TSaverSetting& Setting() { return services_.Store.Setting(); }
@@ -104,6 +125,11 @@ class TRunOrbelscreen {
   void TransitionComplete();
   bool SplashPending();
   void NextPicture();
+  int32_t NextDealtPicture();
+  // Loads fileName_ with its caption; nothing when it does not exist.
+  void LoadChosenPicture();
+  bool Steerable() const;
+  void RestartInterval();
   void UpdateCaption();
   void LoadScrambledPicture(const std::string& name);
   void StartTransition();
@@ -127,6 +153,14 @@ class TRunOrbelscreen {
   // tick, when pictureIndex_ and style_ hold the leader's choices.
   bool led_ = false;
   bool inLeadersTick_ = false;
+  // NoRepeat's deck, made at the first random choice.
+  std::optional<TPictureDeck> deck_;
+  // With Keys: the list positions shown, oldest first, and which of them is
+  // on the screen (steps back move it, steps forward and ticks move it on
+  // before new pictures are chosen).
+  std::vector<int32_t> history_;
+  size_t historyAt_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace orbel

@@ -9,6 +9,15 @@ TInputDecision DecideSaverInput(const TSaverInput& input, const TExitRules& rule
   const bool mouseIgnored = rules.ShowCursor || rules.OnlyEscKeyExit;
   switch (input.Kind) {
     case TSaverInputKind::kKeyDown:
+      if (rules.Keys) {
+        // Taken by the show, so nothing else reacts to them.
+        switch (input.VirtualKey) {
+          case kVirtualKeyRight: return {false, true, TShowSteer::kNext};
+          case kVirtualKeyLeft: return {false, true, TShowSteer::kPrevious};
+          case kVirtualKeySpace: return {false, true, TShowSteer::kPause};
+          default: break;
+        }
+      }
       if (rules.OnlyEscKeyExit) return {input.VirtualKey == kVirtualKeyEscape, false};
       // With the cursor shown, the keyboard is the only way out.
       return {rules.ShowCursor || rules.KeyboardPress, false};

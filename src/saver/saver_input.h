@@ -9,6 +9,10 @@
 // starts afresh every 2 seconds and after every attempt to end, so the
 // moves a window's appearance and a nudged table produce are absorbed.
 // The system's own request to start a screen saver is swallowed.
+//
+// With Keys, Right, Left and Space steer the show instead (next picture,
+// previous picture, pause and resume) and never end it, whatever the other
+// rules say; every other input follows the rules above.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +36,9 @@ struct TSaverInput {
 };
 
 inline constexpr uint32_t kVirtualKeyEscape = 27;
+inline constexpr uint32_t kVirtualKeySpace = 32;
+inline constexpr uint32_t kVirtualKeyLeft = 37;
+inline constexpr uint32_t kVirtualKeyRight = 39;
 // The value the mouse-move countdown starts from.
 inline constexpr int32_t kMouseMoveCountdownReset = 6;
 
@@ -42,17 +49,24 @@ struct TExitRules {
   bool KeyboardPress = true;
   bool ShowCursor = false;
   bool OnlyEscKeyExit = false;
+  bool Keys = false;  // Right, Left and Space steer the show
 
   static TExitRules From(const TSaverSetting& s) {
-    return {s.MouseMove, s.MousePress, s.KeyboardPress, s.ShowCursor, s.OnlyEscKeyExit};
+    return {s.MouseMove, s.MousePress, s.KeyboardPress, s.ShowCursor, s.OnlyEscKeyExit, s.Keys};
   }
 };
+
+// What a steering key asks of the show.
+enum class TShowSteer : uint8_t { kNone, kNext, kPrevious, kPause };
 
 struct TInputDecision {
   // Try to end the saver (ask for the password where one is set).
   bool TryClose = false;
   // Keep the message from being dispatched.
   bool Handled = false;
+  // With Keys: the show's next or previous picture at once, or the
+  // interval paused or resumed.
+  TShowSteer Steer = TShowSteer::kNone;
 
   friend bool operator==(const TInputDecision&, const TInputDecision&) = default;
 };

@@ -8,6 +8,7 @@
 
 #include "base/random.h"
 #include "base/str_to_int.h"
+#include "base/wildcard.h"
 #include "settings/paths.h"
 
 namespace orbel {
@@ -85,6 +86,8 @@ std::string_view SkipReasonText(SkipReason reason) {
     case SkipReason::kResourceInWeb: return "resource item, never listed in [Web]";
     case SkipReason::kNoUrl: return "no URL";
     case SkipReason::kAlreadyListed: return "already listed";
+    case SkipReason::kFolderSeen: return "folder reached again through a link, taken once";
+    case SkipReason::kBeyondBounds: return "beyond the sub-folder bounds";
   }
   return "";
 }
@@ -96,8 +99,10 @@ TSettingsStore::TSettingsStore(platform::FileSystem& files, const platform::Regi
 void TSettingsStore::LoadSettings(const std::string& exePath, const SkipObserver& skipped) {
   Randomize();
   LocateSettings(exePath);
-  for (ItemListKind kind : kAllLists) ReadItemList(kind, skipped);
+  // The keys before the lists: neither depends on the other, except that
+  // [Extras] decides what a folder item gives.
   ReadSettings();
+  for (ItemListKind kind : kAllLists) ReadItemList(kind, skipped);
 }
 
 std::string TSettingsStore::LongDisplayName(const std::string& path) const {
@@ -218,27 +223,87 @@ void TSettingsStore::ListFiles(const std::string& folder, const std::string& mas
   }
 }
 
-void TSettingsStore::AddPictureFolder(const std::string& folder, TItemList& list,
-                                      const SkipObserver& skipped) const {
-  if (!files_->DirectoryExists(folder)) return;
+// What one folder item's walk has gathered so far.
+struct TSettingsStore::FolderWalk {
   // Case-folded copies of what the list holds, so a large folder is not
   // compared entry by entry against a large list.
   std::unordered_set<std::string> listed;
-  for (const std::string& entry : list) listed.insert(LowerAscii(entry));
+  std::unordered_set<std::string> seenFolders;  // identities
+  int32_t folders = 0;
+  size_t pictures = 0;
+};
+
+void TSettingsStore::AddPictureFolder(const std::string& folder, TItemList& list,
+                                      const SkipObserver& skipped) const {
+  if (!files_->DirectoryExists(folder)) return;
+  FolderWalk walk;
+  for (const std::string& entry : list) walk.listed.insert(LowerAscii(entry));
+  if (!setting_->SubFolders) {
+    AddFolderFiles(folder, nullptr, list, walk, skipped);
+    return;
+  }
+  WalkPictureFolder(folder, 0, list, walk, skipped);
+}
+
+void TSettingsStore::AddFolderFiles(const std::string& folder,
+                                    const std::vector<std::string>* files, TItemList& list,
+                                    FolderWalk& walk, const SkipObserver& skipped) const {
   TItemList names;
   for (std::string_view mask : kPictureMasks) {
-    ListFiles(folder, std::string(mask), names, ExtensionRule::kKeep);
+    if (files) {
+      names.clear();
+      for (const std::string& name : *files)
+        if (MatchesMask(name, mask)) names.push_back(name);
+    } else {
+      ListFiles(folder, std::string(mask), names, ExtensionRule::kKeep);
+    }
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
       return LessTextNoCase(a, b);
     });
     for (const std::string& name : names) {
       std::string full = folder + name;
-      if (!listed.insert(LowerAscii(full)).second) {
+      if (!walk.listed.insert(LowerAscii(full)).second) {
         Report(skipped, ItemListKind::kPictures, full, SkipReason::kAlreadyListed);
         continue;
       }
+      if (setting_->SubFolders && walk.pictures >= kMaxFolderItemPictures) {
+        Report(skipped, ItemListKind::kPictures, full, SkipReason::kBeyondBounds);
+        continue;
+      }
+      ++walk.pictures;
       list.push_back(std::move(full));
     }
+  }
+}
+
+void TSettingsStore::WalkPictureFolder(const std::string& folder, int32_t depth, TItemList& list,
+                                       FolderWalk& walk, const SkipObserver& skipped) const {
+  // A folder that cannot be told apart is walked by its path: the depth
+  // bound still ends any loop through it.
+  const std::optional<std::string> id = files_->FolderIdentity(folder);
+  if (!walk.seenFolders.insert(id ? "id " + *id : "path " + LowerAscii(folder)).second) {
+    Report(skipped, ItemListKind::kPictures, folder, SkipReason::kFolderSeen);
+    return;
+  }
+  if (walk.folders >= kMaxWalkedFolders) {
+    Report(skipped, ItemListKind::kPictures, folder, SkipReason::kBeyondBounds);
+    return;
+  }
+  ++walk.folders;
+  // One reading of each folder for its files and its sub-folders: a tree
+  // is read a quarter as often as listing each mask would.
+  platform::FileSystem::FolderEntries entries = files_->ListFolder(folder);
+  AddFolderFiles(folder, &entries.Files, list, walk, skipped);
+  std::vector<std::string>& subFolders = entries.Folders;
+  std::sort(subFolders.begin(), subFolders.end(),
+            [](const std::string& a, const std::string& b) { return LessTextNoCase(a, b); });
+  for (const std::string& name : subFolders) {
+    const std::string sub = SubFolder(folder, name);
+    if (depth >= kMaxSubFolderDepth) {
+      Report(skipped, ItemListKind::kPictures, sub, SkipReason::kBeyondBounds);
+      continue;
+    }
+    WalkPictureFolder(sub, depth + 1, list, walk, skipped);
   }
 }
 

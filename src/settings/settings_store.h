@@ -35,7 +35,19 @@ enum class SkipReason : uint8_t {
   kResourceInWeb,  // a "(Resource) " item, which [Web] never lists
   kNoUrl,          // a shortcut file of a [Web] folder without an address
   kAlreadyListed,  // a file of a [Pictures] folder that an earlier item listed
+  kFolderSeen,     // with SubFolders: a folder reached again (through a link), taken once
+  kBeyondBounds,   // with SubFolders: a folder or picture past the walk's bounds
 };
+
+// The bounds of one folder item's walk with SubFolders: sub-folders are
+// taken down to kMaxSubFolderDepth levels below the item, at most
+// kMaxWalkedFolders folders (the item's own included) and
+// kMaxFolderItemPictures pictures; what lies beyond is left out (and
+// reported as kBeyondBounds). They keep a folder item that names a whole
+// disk, or a tree that links make endless, from stalling the saver's start.
+inline constexpr int32_t kMaxSubFolderDepth = 16;
+inline constexpr int32_t kMaxWalkedFolders = 10000;
+inline constexpr size_t kMaxFolderItemPictures = 200000;
 std::string_view SkipReasonText(SkipReason reason);
 
 struct SkippedItem {
@@ -53,7 +65,7 @@ class TSettingsStore {
                  const platform::ShellNames& shell, TSaverSetting& setting);
 
   // The whole load for the executable at exePath: seeds the random
-  // generator, locates the files, builds the five lists, reads the keys.
+  // generator, locates the files, reads the keys, builds the five lists.
   // skipped (optional) hears of every list item that is left out.
   void LoadSettings(const std::string& exePath, const SkipObserver& skipped = {});
 
@@ -71,6 +83,11 @@ class TSettingsStore {
   // saver or in the sample folder. A failure when the item does not exist;
   // its message names the path looked for.
   Result<std::string> ResolveItemPath(std::string_view item) const;
+  // The pictures of a folder item: its JPEG, GIF and BMP files, each kind
+  // in name order. With the record's SubFolders, then those of its
+  // sub-folders in name order, each folder's own files before its
+  // sub-folders, within the walk's bounds; a folder reached twice (through
+  // links or junctions) is taken once.
   void AddPictureFolder(const std::string& folder, TItemList& list,
                         const SkipObserver& skipped = {}) const;
   void AddShortcutFolder(const std::string& folder, TItemList& list,
@@ -96,6 +113,13 @@ class TSettingsStore {
 
  private:
   std::string HomeDirFromRegistry() const;
+  struct FolderWalk;
+  // files: every file of the folder, read once, for the masks to pick
+  // from; null to have the file system list each mask.
+  void AddFolderFiles(const std::string& folder, const std::vector<std::string>* files,
+                      TItemList& list, FolderWalk& walk, const SkipObserver& skipped) const;
+  void WalkPictureFolder(const std::string& folder, int32_t depth, TItemList& list,
+                         FolderWalk& walk, const SkipObserver& skipped) const;
   IniDocument Snapshot() const;
 
   platform::FileSystem* files_;

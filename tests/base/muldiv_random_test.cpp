@@ -46,5 +46,17 @@ TEST(ProcessRandom, SeedReplaysAndRespectsBounds) {
   for (bool s : seen) EXPECT_TRUE(s);
 }
 
+// A seeded generator replays the process's sequence for the same seed and
+// leaves the process's stream where it was.
+TEST(SeededRandom, ReplaysTheProcessSequenceWithoutMovingIt) {
+  ProcessRandom::Seed(99);
+  int32_t process[20];
+  for (auto& v : process) v = Random(1000);
+  ProcessRandom::Seed(7);
+  SeededRandom own(99);
+  for (int32_t v : process) EXPECT_EQ(own.Below(1000), v);
+  EXPECT_EQ(ProcessRandom::State(), 7u);
+}
+
 }  // namespace
 }  // namespace orbel

@@ -66,7 +66,7 @@ class HardShow {
   }
   void Start() {
     runner = std::make_unique<TRunOrbelscreen>(window, TShowWindow::kFullScreen,
-                                               TShowServices{store, files, music, &clock});
+                                               TShowServices{store, files, music, &clock, {}});
     runner->Control().SetThreaded(true);
   }
   // Lets the timer's period pass and the transition it starts run to its

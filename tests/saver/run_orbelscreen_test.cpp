@@ -21,6 +21,7 @@
 #include "hosts/headless/headless_window.h"
 #include "platform/headless/headless_pump.h"
 #include "platform/headless/virtual_ticks.h"
+#include "saver/deal_file.h"
 #include "saver/picture_scrambling.h"
 #include "saver/show_choices.h"
 #include "support/memory_file_system.h"
@@ -69,7 +70,7 @@ class Show {
   void Start(TShowWindow window = TShowWindow::kFullScreen,
              TThreadMode mode = TThreadMode::kUserInterfaceThread, int32_t showOffset = 0) {
     runner = std::make_unique<TRunOrbelscreen>(
-        window_, window, TShowServices{store, files, music, &ticks}, showOffset);
+        window_, window, TShowServices{store, files, music, &ticks, dealFile}, showOffset);
     runner->Control().SetThreaded(mode == TThreadMode::kWorker);
   }
   // Lets the timer's period pass and the tick's transition run to its end.
@@ -104,6 +105,7 @@ class Show {
   TSaverSetting setting;
   TSettingsStore store{files, registry, shell, setting};
   MusicSpy music;
+  std::string dealFile;
   std::unique_ptr<TRunOrbelscreen> runner;
 
  private:
@@ -184,9 +186,254 @@ TEST(Runner, PictureOrders) {
         EXPECT_EQ(order, c.order);
         continue;
       }
-      for (size_t i = 1; i < order.size(); ++i) ASSERT_NE(order[i], order[i - 1]) << "at " << i;
+      for (size_t i = 1; i < order.size(); ++i) {
+        ASSERT_NE(order[i], order[i - 1]) << "at " << i;
+      }
       EXPECT_EQ(std::set<int32_t>(order.begin(), order.end()).size(), static_cast<size_t>(c.count));
     }
+  }
+}
+
+constexpr char kDealFile[] = "C:\\Users\\me\\AppData\\Local\\ImageSaver\\Show.deal";
+
+// NoRepeat over three rounds of four pictures, the show ended and started
+// again in the middle of the second round: every round shows each picture
+// once, none comes twice in a row, and the second run goes on with the
+// deal the first one kept. A kept file that cannot be used (damaged, made
+// for another list) is replaced by a new deal; one that cannot be read or
+// written leaves each run to deal for itself (a read-only deal of this very
+// list would otherwise start every run alike), and a read-only one stays as
+// it was.
+TEST(Runner, NoRepeatDealsRoundsAndKeepsThemBetweenRuns) {
+  enum class Kept { kNone, kDamaged, kOtherList, kUnreadable, kReadOnly };
+  const TDeal otherList{.List = 1, .Count = 4, .Seed = 3, .Position = 2};
+  for (const Kept kept :
+       {Kept::kNone, Kept::kDamaged, Kept::kOtherList, Kept::kUnreadable, Kept::kReadOnly}) {
+    for (const uint32_t clock : {1000u, 54321u}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "kept state " << static_cast<int>(kept) << ", clock " << clock);
+      MemoryFileSystem files;
+      if (kept == Kept::kDamaged) files.AddFile(kDealFile, "[Deal]\nList=zz\n");
+      if (kept == Kept::kOtherList || kept == Kept::kUnreadable)
+        files.AddFile(kDealFile, SerializeDeal(otherList));
+      // A deal of this very list, half dealt: read-only, it is not continued.
+      if (kept == Kept::kReadOnly)
+        files.AddFile(
+            kDealFile,
+            SerializeDeal({.List = HashPictureList({"C:\\Savers\\a.bmp", "C:\\Savers\\b.bmp",
+                                                    "C:\\Savers\\c.bmp", "C:\\Savers\\d.bmp"}),
+                           .Count = 4,
+                           .Seed = 3,
+                           .Position = 2}));
+      if (kept == Kept::kUnreadable) files.unreadable.insert(kDealFile);
+      if (kept == Kept::kReadOnly) files.readOnly.insert(kDealFile);
+      const std::string before = files.Bytes(kDealFile);
+
+      // One run of six pictures on the files as the last run left them.
+      TItemList list;
+      const auto run = [&](uint32_t runClock) {
+        Show show(runClock);
+        show.files = files;
+        show.dealFile = kDealFile;
+        show.setting.NoRepeat = true;
+        for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}) show.AddPicture(name, kRed);
+        list = show.setting.Pictures;
+        show.Start();
+        std::vector<int32_t> order;
+        for (int i = 0; i < 6; ++i) {
+          show.Cycle();
+          order.push_back(show.runner->PictureIndex());
+        }
+        files = show.files;
+        return order;
+      };
+      std::vector<int32_t> order = run(clock);
+      const Result<TDeal> keptAfterFirst = LoadDeal(files, kDealFile, list);
+      const std::vector<int32_t> second = run(clock + 17);
+      order.insert(order.end(), second.begin(), second.end());
+
+      const bool keeps = kept == Kept::kNone || kept == Kept::kDamaged || kept == Kept::kOtherList;
+      // (The read-only file still holds its deal; it is just not continued.)
+      if (kept != Kept::kReadOnly) {
+        ASSERT_EQ(keptAfterFirst.Ok(), keeps);
+      }
+      if (keeps) {
+        // The first run stopped after two pictures of its second round; the
+        // second run shows the other two of that very deal.
+        EXPECT_EQ(keptAfterFirst->Position, 2);
+        const std::vector<int32_t> rest = DealOrder(*keptAfterFirst);
+        EXPECT_EQ(order[6], rest[2]);
+        EXPECT_EQ(order[7], rest[3]);
+        for (size_t i = 1; i < order.size(); ++i) {
+          ASSERT_NE(order[i], order[i - 1]) << "at " << i;
+        }
+        for (size_t round = 0; round < 12; round += 4)
+          EXPECT_EQ(std::set<int32_t>(order.begin() + round, order.begin() + round + 4).size(), 4u)
+              << "round from " << round;
+      } else {
+        for (size_t from : {0u, 6u}) {
+          EXPECT_EQ(std::set<int32_t>(order.begin() + from, order.begin() + from + 4).size(), 4u);
+          for (size_t i = from + 1; i < from + 6; ++i) {
+            ASSERT_NE(order[i], order[i - 1]) << i;
+          }
+        }
+      }
+      if (kept == Kept::kReadOnly) {
+        EXPECT_EQ(files.Bytes(kDealFile), before);
+      }
+    }
+  }
+}
+
+// Without NoRepeat nothing is kept and the random order is the classic
+// one; with NoRepeat but without RandomImage the list order stays; the
+// preview deals for itself and keeps nothing.
+TEST(Runner, NoDealKeptWithoutNoRepeatOrInThePreview) {
+  struct Case {
+    const char* label;
+    bool noRepeat;
+    bool random;
+    TShowWindow window;
+  };
+  const Case cases[] = {
+      {"classic random", false, true, TShowWindow::kFullScreen},
+      {"no repeat in list order", true, false, TShowWindow::kFullScreen},
+      {"no repeat in the preview", true, true, TShowWindow::kPreview},
+  };
+  const auto run = [](const Case& c, const std::string& dealFile, bool& kept) {
+    Show show(4242);
+    show.dealFile = dealFile;
+    show.setting.NoRepeat = c.noRepeat;
+    show.setting.RandomImage = c.random;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) show.AddPicture(name, kRed);
+    show.Start(c.window);
+    std::vector<int32_t> order;
+    for (int i = 0; i < 9; ++i) {
+      show.Cycle();
+      order.push_back(show.runner->PictureIndex());
+    }
+    kept = show.files.FileExists(kDealFile);
+    return order;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    bool kept = false;
+    const std::vector<int32_t> order = run(c, kDealFile, kept);
+    EXPECT_FALSE(kept);
+    if (!c.noRepeat) {
+      // The same clock without a deal file at all: the very same order.
+      bool unused = false;
+      EXPECT_EQ(run(c, "", unused), order);
+    }
+    if (!c.random) {
+      EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
+    }
+    if (c.window == TShowWindow::kPreview) {
+      EXPECT_EQ(std::set<int32_t>(order.begin(), order.begin() + 3).size(), 3u);
+    }
+  }
+}
+
+// Keys: a step shows its picture at once with a transition; a step back
+// returns to the picture shown before, and steps forward go through what
+// was shown before choosing anew; a paused show stays on its picture until
+// resumed (steps still work), then the interval runs again.
+TEST(Runner, KeysStepBackAndForthAndPause) {
+  Show show;
+  show.setting.Keys = true;
+  show.setting.RandomImage = false;
+  show.AddPicture("r.bmp", kRed);
+  show.AddPicture("g.bmp", kGreen);
+  show.AddPicture("b.bmp", kBlue);
+  show.Start();
+  TRunOrbelscreen& r = *show.runner;
+  show.Cycle();
+  ASSERT_EQ(r.PictureIndex(), 0);
+  const TColor colors[] = {kRed, kGreen, kBlue};
+  const auto step = [&](bool forward, int32_t want) {
+    r.Control().SetStyle(0);
+    forward ? r.ShowNext() : r.ShowPrevious();
+    ASSERT_TRUE(show.PumpUntilIdle());
+    EXPECT_NE(r.Control().Style(), 0) << "a transition style brings the picture";
+    EXPECT_EQ(r.PictureIndex(), want);
+    EXPECT_EQ(show.Shown(), colors[want]);
+    EXPECT_TRUE(r.Timer().Enabled());
+    EXPECT_EQ(r.Timer().Interval(), 3000u);
+  };
+  step(true, 1);
+  step(false, 0);
+  r.Control().SetStyle(0);
+  r.ShowPrevious();  // nothing before the first picture
+  EXPECT_EQ(r.Control().Style(), 0);
+  EXPECT_EQ(r.PictureIndex(), 0);
+  step(true, 1);  // forward through what was shown
+  step(true, 2);  // then new pictures
+  step(true, 0);
+  step(false, 2);
+  // A tick after a step back also goes forward through what was shown.
+  show.Cycle();
+  EXPECT_EQ(r.PictureIndex(), 0);
+
+  r.SetPaused(true);
+  EXPECT_TRUE(r.Paused());
+  EXPECT_FALSE(r.Timer().Enabled());
+  show.ticks.Sleep(30000);
+  ProcessMessages();
+  EXPECT_EQ(r.PictureIndex(), 0);
+  r.ShowNext();
+  ASSERT_TRUE(show.PumpUntilIdle());
+  EXPECT_EQ(r.PictureIndex(), 1);
+  EXPECT_FALSE(r.Timer().Enabled()) << "still paused after a step";
+  r.SetPaused(false);
+  EXPECT_TRUE(r.Timer().Enabled());
+  show.Cycle();
+  EXPECT_EQ(r.PictureIndex(), 2);
+}
+
+// Steps back follow what was shown also in the random orders; the preview,
+// and a show without Keys, are not steered at all.
+TEST(Runner, KeysFollowTheShownOrderAndAreIgnoredElsewhere) {
+  for (const bool noRepeat : {false, true}) {
+    SCOPED_TRACE(noRepeat ? "no repeat" : "random");
+    Show show;
+    show.setting.Keys = true;
+    show.setting.NoRepeat = noRepeat;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"})
+      show.AddPicture(name, kRed);
+    show.Start();
+    std::vector<int32_t> shown;
+    for (int i = 0; i < 6; ++i) {
+      show.Cycle();
+      shown.push_back(show.runner->PictureIndex());
+    }
+    for (int i = 4; i >= 0; --i) {
+      show.runner->ShowPrevious();
+      ASSERT_TRUE(show.PumpUntilIdle());
+      EXPECT_EQ(show.runner->PictureIndex(), shown[static_cast<size_t>(i)]);
+    }
+  }
+  struct Case {
+    const char* label;
+    bool keys;
+    TShowWindow window;
+  };
+  for (const Case& c : {Case{"preview", true, TShowWindow::kPreview},
+                        Case{"without Keys", false, TShowWindow::kFullScreen}}) {
+    SCOPED_TRACE(c.label);
+    Show show;
+    show.setting.Keys = c.keys;
+    show.setting.RandomImage = false;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) show.AddPicture(name, kRed);
+    show.Start(c.window);
+    show.Cycle();
+    show.Cycle();
+    show.runner->ShowNext();
+    show.runner->ShowPrevious();
+    show.runner->SetPaused(true);
+    EXPECT_FALSE(show.runner->Control().Busy());
+    EXPECT_FALSE(show.runner->Paused());
+    EXPECT_EQ(show.runner->PictureIndex(), 1);
+    EXPECT_TRUE(show.runner->Timer().Enabled());
   }
 }
 

@@ -93,7 +93,7 @@ class Saver {
     Application().SetPump(previous_);
   }
 
-  TShowServices Services() { return {store, files, system, &ticks}; }
+  TShowServices Services() { return {store, files, system, &ticks, {}}; }
   TFullscreenForm& Fullscreen() {
     fullscreen = std::make_unique<TFullscreenForm>(window, system, Services());
     window.onClose = [this] { fullscreen->FormClose(); };
@@ -195,6 +195,42 @@ TEST(FullscreenForm, ClickEndsAndIsSwallowed) {
   s.Fullscreen().FormShow();
   EXPECT_TRUE(s.Input(kClick));
   EXPECT_TRUE(s.window.closed);
+}
+
+// With Keys the form hands Right, Left and Space to its show and stays
+// open; without it Right ends the saver as any key does.
+TEST(FullscreenForm, SteeringKeysReachTheShowAndNeverEndIt) {
+  for (const bool keys : {true, false}) {
+    SCOPED_TRACE(keys ? "Keys" : "without Keys");
+    Saver s;
+    s.setting.Keys = keys;
+    s.setting.RandomImage = false;
+    for (const char* name : {"C:\\Savers\\a.jpg", "C:\\Savers\\b.jpg", "C:\\Savers\\c.jpg"})
+      s.setting.Pictures.push_back(name);
+    TFullscreenForm& form = s.Fullscreen();
+    form.FormShow();
+    s.Wait(100);
+    ASSERT_EQ(form.Runner()->PictureIndex(), 0);
+    const TSaverInput right{TSaverInputKind::kKeyDown, kVirtualKeyRight};
+    const TSaverInput left{TSaverInputKind::kKeyDown, kVirtualKeyLeft};
+    const TSaverInput space{TSaverInputKind::kKeyDown, kVirtualKeySpace};
+    EXPECT_EQ(s.Input(right), keys);
+    if (!keys) {
+      EXPECT_TRUE(s.window.closed);
+      continue;
+    }
+    EXPECT_EQ(form.Runner()->PictureIndex(), 1);
+    s.Input(right);
+    s.Input(left);
+    EXPECT_EQ(form.Runner()->PictureIndex(), 1);
+    s.Input(space);
+    EXPECT_TRUE(form.Runner()->Paused());
+    s.Input(space);
+    EXPECT_FALSE(form.Runner()->Paused());
+    EXPECT_FALSE(s.window.closed);
+    s.Input(kKey);
+    EXPECT_TRUE(s.window.closed) << "any other key still ends the saver";
+  }
 }
 
 TEST(FullscreenForm, ScreenSaverRequestSwallowedWhileShowing) {

@@ -185,6 +185,46 @@ TEST(SaverInput, EveryRule) {
   }
 }
 
+// With Keys, Right, Left and Space steer the show under every rule set and
+// never end it; every other key, and the mouse, follow the rules as before.
+// Without Keys the three are keys like any other.
+TEST(SaverInput, SteeringKeysAgainstTheExitRules) {
+  const struct {
+    const char* label;
+    TExitRules rules;
+  } ruleSets[] = {{"defaults", kDefaults},
+                  {"only Escape", kOnlyEsc},
+                  {"cursor shown", kCursor},
+                  {"keyboard off", kNoKeys}};
+  const struct {
+    uint32_t key;
+    TShowSteer steer;
+  } steering[] = {{kVirtualKeyRight, TShowSteer::kNext},
+                  {kVirtualKeyLeft, TShowSteer::kPrevious},
+                  {kVirtualKeySpace, TShowSteer::kPause}};
+  for (const auto& set : ruleSets) {
+    SCOPED_TRACE(set.label);
+    TExitRules with = set.rules;
+    with.Keys = true;
+    for (const auto& k : steering) {
+      int32_t countdown = 6;
+      const TInputDecision plain = DecideSaverInput(Key(k.key), set.rules, countdown);
+      EXPECT_EQ(plain.Steer, TShowSteer::kNone);
+      const TInputDecision steered = DecideSaverInput(Key(k.key), with, countdown);
+      EXPECT_FALSE(steered.TryClose) << k.key;
+      EXPECT_TRUE(steered.Handled) << k.key;
+      EXPECT_EQ(steered.Steer, k.steer) << k.key;
+    }
+    // Everything else decides as without Keys.
+    for (const TSaverInput& other :
+         {Key(kKeyA), Key(kVirtualKeyEscape), Key(38), kMove, kButton, kScreenSave, kOther}) {
+      int32_t a = 0, b = 0;
+      EXPECT_EQ(DecideSaverInput(other, with, a), DecideSaverInput(other, set.rules, b));
+      EXPECT_EQ(a, b);
+    }
+  }
+}
+
 // Six moves are absorbed from a fresh countdown, the seventh ends the saver.
 TEST(SaverInput, SeventhMoveFromAResetEnds) {
   int32_t countdown = kMouseMoveCountdownReset;

@@ -350,6 +350,61 @@ TEST_F(StoreTest, ListSections) {
                      }));
 }
 
+// With SubFolders a folder item takes its tree: each folder's own files in
+// the classic order (JPEG, GIF, BMP, each by name), then its sub-folders by
+// name, depth first. Without the key (or with 0) sub-folders stay out.
+TEST_F(StoreTest, SubFoldersTakeTheTreeInNameOrder) {
+  fs.AddFile("C:\\Photos\\b.jpg");
+  fs.AddFile("C:\\Photos\\zoo\\z.jpg");
+  fs.AddFile("C:\\Photos\\a.gif");
+  fs.AddFile("C:\\Photos\\Alps\\x.bmp");
+  fs.AddFile("C:\\Photos\\Alps\\m.jpg");
+  fs.AddFile("C:\\Photos\\Alps\\inner\\i.jpg");
+  fs.AddFolder("C:\\Photos\\beach\\");
+  fs.AddFile("C:\\Photos\\beach\\deeper\\d.gif");
+  fs.AddFile("C:\\Photos\\notes\\readme.txt");
+  const std::string items =
+      "[Pictures]\r\n"
+      "C:\\Photos\\zoo\\z.jpg=1\r\n"
+      "C:\\Photos\\=1\r\n";
+  const TItemList own = {"C:\\Photos\\zoo\\z.jpg", "C:\\Photos\\b.jpg", "C:\\Photos\\a.gif"};
+  struct Case {
+    const char* extras;
+    TItemList want;
+  };
+  const Case cases[] = {
+      {"", own},
+      {"[Extras]\r\nSubFolders=0\r\n", own},
+      {"[Extras]\r\nSubFolders=1\r\n",
+       {"C:\\Photos\\zoo\\z.jpg", "C:\\Photos\\b.jpg", "C:\\Photos\\a.gif",
+        "C:\\Photos\\Alps\\m.jpg", "C:\\Photos\\Alps\\x.bmp", "C:\\Photos\\Alps\\inner\\i.jpg",
+        "C:\\Photos\\beach\\deeper\\d.gif"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extras);
+    skipped.clear();
+    Load(items + c.extras);
+    EXPECT_EQ(setting.Pictures, c.want);
+    if (setting.SubFolders) {
+      EXPECT_EQ(skipped,
+                (std::vector<std::string>{"Pictures|C:\\Photos\\zoo\\z.jpg|already listed"}));
+    }
+  }
+}
+
+// The walk goes kMaxSubFolderDepth levels below the item and no further.
+TEST_F(StoreTest, SubFoldersStopAtTheDepthBound) {
+  std::string folder = "C:\\Deep\\";
+  for (int level = 0; level <= kMaxSubFolderDepth + 2; ++level) {
+    fs.AddFile(folder + "p.jpg");
+    folder += "d\\";
+  }
+  Load("[Pictures]\r\nC:\\Deep\\=1\r\n[Extras]\r\nSubFolders=1\r\n");
+  ASSERT_EQ(setting.Pictures.size(), static_cast<size_t>(kMaxSubFolderDepth + 1));
+  EXPECT_EQ(skipped.size(), 1u);
+  EXPECT_NE(skipped.at(0).find("beyond the sub-folder bounds"), std::string::npos);
+}
+
 // A folder item spelled with a doubled separator lists its pictures as
 // folder + name, the doubled separator kept: the file systems resolve that
 // spelling to the picture, and a text comparison with the plain spelling

@@ -135,6 +135,16 @@ bool MemoryFileSystem::DirectoryExists(const std::string& path) const {
   return false;
 }
 
+bool MemoryFileSystem::CreateFolders(const std::string& path) {
+  // A file in the way blocks the folder, as on a real file system.
+  for (std::string up = WithoutTrailingSeparators(path); !up.empty(); up = Parent(up)) {
+    if (Find(up)) return false;
+    if (Parent(up) == up) break;
+  }
+  if (!foldersLocked) AddFolder(path);
+  return DirectoryExists(WithoutTrailingSeparators(path));
+}
+
 std::vector<std::string> MemoryFileSystem::ListFiles(const std::string& folder,
                                                      const std::string& mask) const {
   std::vector<std::string> names;
@@ -144,6 +154,24 @@ std::vector<std::string> MemoryFileSystem::ListFiles(const std::string& folder,
     if (MatchesMask(name, mask)) names.push_back(name);
   }
   return names;
+}
+
+platform::FileSystem::FolderEntries MemoryFileSystem::ListFolder(const std::string& folder) const {
+  FolderEntries entries;
+  for (const auto& f : files_)
+    if (SamePath(Parent(f.first), folder)) entries.Files.push_back(ExtractFileName(f.first));
+  for (const std::string& f : folders_)
+    if (SamePath(Parent(f), folder) && !SamePath(f, folder))
+      entries.Folders.push_back(ExtractFileName(f));
+  return entries;
+}
+
+std::optional<std::string> MemoryFileSystem::FolderIdentity(const std::string& folder) const {
+  if (!DirectoryExists(folder)) return std::nullopt;
+  std::string id = Canonical(folder);
+  for (char& c : id)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return id;
 }
 
 }  // namespace orbel::testing

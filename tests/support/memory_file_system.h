@@ -34,14 +34,20 @@ class MemoryFileSystem : public platform::FileSystem {
 
   std::set<std::string> readOnly;    // never replaced
   std::set<std::string> unreadable;  // exist, but reads fail
+  bool foldersLocked = false;        // no folder can be created
   int replaceCount = 0;
 
   Result<std::string> ReadFile(const std::string& path, size_t maxBytes) const override;
   bool ReplaceFile(const std::string& path, std::string_view bytes) override;
   bool FileExists(const std::string& path) const override;
   bool DirectoryExists(const std::string& path) const override;
+  bool CreateFolders(const std::string& path) override;
   std::vector<std::string> ListFiles(const std::string& folder,
                                      const std::string& mask) const override;
+  FolderEntries ListFolder(const std::string& folder) const override;
+  // The folder's path as this double resolves it, case-folded: there are
+  // no links here, so every spelling of one folder is one identity.
+  std::optional<std::string> FolderIdentity(const std::string& folder) const override;
 
  private:
   const std::pair<std::string, std::string>* Find(const std::string& path) const;

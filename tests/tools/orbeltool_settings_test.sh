@@ -58,9 +58,11 @@ grep -q '^Transitions=2,3,4,.*,117,118,123,124,125,126,127$' "$work/out" ||
 tail -n 9 "$work/out" | tr '\n' '|' >"$work/tail"
 expected="Pictures[0]=$saver/Photos/b.jpg|Pictures[1]=$saver/Photos/a.jpg|Pictures[2]=$saver/Photos/c.gif|Music[0]=$saver/song.mp3|Web[0]=http://one.example/|ExeDir=$saver/|SaverName=Sunset|SettingsFileName=$saver/Sunset.002|HomeDir=$saver/|"
 [ "$(cat "$work/tail")" = "$expected" ] || fail "lists: $(cat "$work/tail")"
-# 87 fields (the five lists come as indexed lines) and the four folder lines.
+# 87 fields (the five lists come as indexed lines) and the four folder
+# lines; a saver without [Extras] gets no lines on the deal or folders.
 [ "$(grep -c '^[A-Za-z_0-9]*=' "$work/out")" -eq 91 ] ||
   fail "expected 91 plain lines, got $(grep -c '^[A-Za-z_0-9]*=' "$work/out")"
+grep -q '^Deal\|^FolderItem' "$work/out" && fail "extras lines for a saver without [Extras]"
 
 expect 0 check "$saver/Sunset.scr"
 diff <(printf '%s\n' \
@@ -78,6 +80,40 @@ grep -q '^Pictures\[' "$work/out" && fail "lists of a saver without settings"
 expect 0 check "$saver/Other.scr"
 [ -s "$work/out" ] && fail "check without settings listed items"
 grep -q 'does not exist' "$work/err" || fail "check did not note the missing settings file"
+
+# The picture-choosing [Extras] keys explained: where the deal is kept and
+# how far it came, what a folder gives with its sub-folders (a link back to
+# the top taken once), and what the keys do.
+extras="$work/Extras Saver"
+mkdir -p "$extras/Tree/b/inner" "$extras/Tree/a"
+touch "$extras/Tree/top.jpg" "$extras/Tree/a/a.gif" "$extras/Tree/b/b.jpg" "$extras/Tree/b/inner/i.bmp"
+ln -s .. "$extras/Tree/b/up"
+cat >"$extras/Trip.002" <<INI
+[Pictures]
+$extras/Tree/=1
+[Extras]
+NoRepeat=1
+SubFolders=1
+Keys=1
+INI
+export XDG_STATE_HOME="$work/state"
+expect 0 settings "$extras/Trip.scr"
+has "DealFile=$work/state/imagesaver/Trip.deal"
+has "Deal=no deal kept yet; the next start deals anew"
+has "FolderItem[$extras/Tree/]=4 pictures from 4 folders"
+has "Pictures[3]=$extras/Tree/b/inner/i.bmp"
+mkdir -p "$work/state/imagesaver"
+printf '[Deal]\nList=zz\n' >"$work/state/imagesaver/Trip.deal"
+expect 0 check "$extras/Trip.scr"
+diff <(printf '%s\n' "[Pictures] $extras/Tree/b/up/: folder reached again through a link, taken once") \
+  "$work/out" >/dev/null || fail "check with extras: $(tr '\n' '|' <"$work/out")"
+grep -qF "the deal is kept in $work/state/imagesaver/Trip.deal: damaged" "$work/err" ||
+  fail "check did not explain the damaged deal: $(cat "$work/err")"
+grep -qF "[Pictures] $extras/Tree/: with its sub-folders 4 pictures from 4 folders" "$work/err" ||
+  fail "check did not explain the folder: $(cat "$work/err")"
+grep -qF "Keys=1: in the full-screen show Right and Left" "$work/err" ||
+  fail "check did not explain Keys: $(cat "$work/err")"
+unset XDG_STATE_HOME
 
 # Bad arguments: one line on stderr, exit code 2, nothing on stdout.
 for args in "settings" "check" "settings a b" "settings ''" "check /nonexistent-folder/x.scr"; do

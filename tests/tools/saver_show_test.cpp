@@ -95,7 +95,7 @@ Shown RunnerShows(const std::string& saver, orbel::Size screen, orbel::TShowWind
     orbel::platform::HeadlessWindow host(screen.Width, screen.Height);
     SilentMusic music;
     orbel::TRunOrbelscreen runner(host, window,
-                                  {store, orbel::platform::SystemFileSystem(), music, &ticks});
+                                  {store, orbel::platform::SystemFileSystem(), music, &ticks, {}});
     runner.Control().SetThreaded(false);
     ticks.Sleep(runner.Timer().Interval());
     orbel::ProcessMessages();

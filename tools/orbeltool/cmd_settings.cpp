@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "command.h"
+#include "extras_notes.h"
 #include "saver_path.h"
 #include "settings/settings_store.h"
 
@@ -64,7 +65,50 @@ int RunSettings(const std::vector<std::string>& args) {
      << "SaverName=" << store.SaverName() << '\n'
      << "SettingsFileName=" << store.SettingsFileName() << '\n'
      << "HomeDir=" << store.HomeDir() << '\n';
+  // What the picture-choosing [Extras] keys make of this saver; nothing
+  // for a saver without them.
+  if (setting.NoRepeat && setting.RandomImage) {
+    const DealNote deal = DescribeDeal(store, setting);
+    os << "DealFile=" << deal.File << '\n' << "Deal=" << deal.State << '\n';
+  }
+  if (setting.SubFolders) {
+    for (const FolderNote& f : DescribeFolders(store))
+      os << "FolderItem[" << f.Item << "]=" << f.Pictures << " pictures from " << f.Folders
+         << " folders" << (f.LeftOut ? ", " + std::to_string(f.LeftOut) + " left out" : "") << '\n';
+  }
   return os.good() ? kExitOk : kExitFailure;
+}
+
+// Notes on the picture-choosing [Extras] keys the saver has on.
+void ExplainExtras(orbel::TSettingsStore& store, const orbel::TSaverSetting& setting) {
+  std::ostream& os = std::cerr;
+  if (setting.NoRepeat && !setting.RandomImage)
+    os << "orbeltool: check: note: NoRepeat=1 does nothing without RandomImage=1; the pictures "
+          "come in list order\n";
+  if (setting.NoRepeat && setting.RandomImage) {
+    const DealNote deal = DescribeDeal(store, setting);
+    if (deal.File.empty())
+      os << "orbeltool: check: note: NoRepeat=1: no user state folder (HOME unset), so no deal "
+            "is kept between runs\n";
+    else
+      os << "orbeltool: check: note: NoRepeat=1: the deal is kept in " << deal.File << ": "
+         << deal.State << '\n';
+  }
+  if (setting.SubFolders) {
+    for (const FolderNote& f : DescribeFolders(store)) {
+      os << "orbeltool: check: note: [Pictures] " << f.Item << ": with its sub-folders "
+         << f.Pictures << (f.Pictures == 1 ? " picture" : " pictures") << " from " << f.Folders
+         << (f.Folders == 1 ? " folder" : " folders");
+      if (f.LeftOut)
+        os << "; " << f.LeftOut << " left out beyond the bounds (" << orbel::kMaxSubFolderDepth
+           << " levels, " << orbel::kMaxWalkedFolders << " folders, "
+           << orbel::kMaxFolderItemPictures << " pictures)";
+      os << '\n';
+    }
+  }
+  if (setting.Keys)
+    os << "orbeltool: check: note: Keys=1: in the full-screen show Right and Left step to the "
+          "next and previous picture and Space pauses; they never end the show\n";
 }
 
 int RunCheck(const std::vector<std::string>& args) {
@@ -86,6 +130,7 @@ int RunCheck(const std::vector<std::string>& args) {
   else if (!doc)
     std::cerr << "orbeltool: check: note: " << store.SettingsFileName() << " cannot be read ("
               << doc.Message() << "); the saver runs on defaults with empty lists\n";
+  ExplainExtras(store, setting);
   std::cerr << "orbeltool: check: " << count << (count == 1 ? " item" : " items") << " skipped\n";
   return std::cout.good() ? kExitOk : kExitFailure;
 }

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/wildcard.h"
@@ -40,6 +41,21 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// Calls f(folder with its trailing "/", entry) for every entry of folder
+// but "." and ".."; nothing when it cannot be opened.
+template <typename F>
+void ForEachEntry(const std::string& folder, F&& f) {
+  std::string dir = folder.empty() ? std::string(".") : folder;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  if (dir.back() != '/') dir += '/';
+  while (const dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    f(dir, *e);
+  }
+  ::closedir(d);
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -129,22 +145,50 @@ class PosixFileSystem final : public FileSystem {
     return StatPath(path, st) && S_ISDIR(st.st_mode);
   }
 
+  bool CreateFolders(const std::string& path) override {
+    if (path.empty()) return false;
+    // Each prefix that ends before a "/", then the whole path; an existing
+    // folder on the way is fine, anything else fails at the last step.
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+      (void)::mkdir(path.substr(0, at).c_str(), 0755);
+    (void)::mkdir(path.c_str(), 0755);
+    return DirectoryExists(path);
+  }
+
   std::vector<std::string> ListFiles(const std::string& folder,
                                      const std::string& mask) const override {
     std::vector<std::string> names;
-    std::string dir = folder.empty() ? std::string(".") : folder;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return names;
-    if (dir.back() != '/') dir += '/';
-    while (const dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == ".." || !orbel::MatchesMask(name, mask)) continue;
+    ForEachEntry(folder, [&](const std::string& dir, const dirent& e) {
+      const std::string name = e.d_name;
+      if (!orbel::MatchesMask(name, mask)) return;
       struct stat st;
-      if (!StatPath(dir + name, st) || S_ISDIR(st.st_mode)) continue;
-      names.push_back(name);
-    }
-    ::closedir(d);
+      if (StatPath(dir + name, st) && !S_ISDIR(st.st_mode)) names.push_back(name);
+    });
     return names;
+  }
+
+  FolderEntries ListFolder(const std::string& folder) const override {
+    FolderEntries entries;
+    ForEachEntry(folder, [&](const std::string& dir, const dirent& e) {
+      // The entry's type saves a stat for plain files and folders; a link
+      // (or a file system that does not tell) is followed to see where it
+      // leads.
+      bool isFolder = e.d_type == DT_DIR;
+      if (e.d_type == DT_LNK || e.d_type == DT_UNKNOWN) {
+        struct stat st;
+        if (!StatPath(dir + e.d_name, st)) return;
+        isFolder = S_ISDIR(st.st_mode);
+      }
+      (isFolder ? entries.Folders : entries.Files).emplace_back(e.d_name);
+    });
+    return entries;
+  }
+
+  std::optional<std::string> FolderIdentity(const std::string& folder) const override {
+    struct stat st;
+    if (!StatPath(folder, st) || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return std::to_string(static_cast<uint64_t>(st.st_dev)) + ":" +
+           std::to_string(static_cast<uint64_t>(st.st_ino));
   }
 };
 

@@ -8,6 +8,7 @@
 // The interface's ReplaceFile, not the system call of that name.
 #undef ReplaceFile
 
+#include <cstdio>
 #include <string>
 
 namespace orbel::platform {
@@ -102,6 +103,17 @@ class Win32FileSystem final : public FileSystem {
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
   }
 
+  bool CreateFolders(const std::string& path) override {
+    if (path.empty()) return false;
+    // Each prefix that ends before a separator (a drive "C:" or a share's
+    // first parts simply fail to be created), then the whole path.
+    for (size_t at = path.find_first_of("\\/", 1); at != std::string::npos;
+         at = path.find_first_of("\\/", at + 1))
+      (void)CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+    (void)CreateDirectoryA(path.c_str(), nullptr);
+    return DirectoryExists(path);
+  }
+
   std::vector<std::string> ListFiles(const std::string& folder,
                                      const std::string& mask) const override {
     std::vector<std::string> names;
@@ -116,6 +128,44 @@ class Win32FileSystem final : public FileSystem {
     } while (FindNextFileA(h, &found));
     FindClose(h);
     return names;
+  }
+
+  FolderEntries ListFolder(const std::string& folder) const override {
+    FolderEntries entries;
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((dir + "*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return entries;
+    do {
+      std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      // Junctions and links to folders carry the folder attribute too.
+      (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? entries.Folders : entries.Files)
+          .push_back(std::move(name));
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    return entries;
+  }
+
+  std::optional<std::string> FolderIdentity(const std::string& folder) const override {
+    if (!DirectoryExists(folder)) return std::nullopt;
+    // Opening a folder needs backup semantics; the handle leads through
+    // junctions and links to the folder itself.
+    HANDLE h =
+        CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    if (!ok) return std::nullopt;
+    char id[40];
+    snprintf(id, sizeof id, "%08lx:%08lx%08lx",
+             static_cast<unsigned long>(info.dwVolumeSerialNumber),
+             static_cast<unsigned long>(info.nFileIndexHigh),
+             static_cast<unsigned long>(info.nFileIndexLow));
+    return std::string(id);
   }
 };
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/file_system.h"
+#include "platform/user_folders.h"
 
 namespace orbel {
 namespace {
@@ -87,6 +88,27 @@ TEST_F(SystemFiles, ExistenceAndListing) {
     EXPECT_EQ(names, (std::vector<std::string>{".hidden.jpg", "a.jpg", "b.JPG"}));
   }
   EXPECT_TRUE(files.ListFiles(Path("none"), "*").empty());
+}
+
+// Folders are made with their parents; an existing one is fine, a file in
+// the way is not.
+TEST_F(SystemFiles, CreateFolders) {
+  EXPECT_TRUE(files.CreateFolders(Path("a/b/c/")));
+  EXPECT_TRUE(fs::is_directory(Path("a/b/c")));
+  EXPECT_TRUE(files.CreateFolders(Path("a/b")));
+  Write("file", "x");
+  EXPECT_FALSE(files.CreateFolders(Path("file/sub")));
+  EXPECT_FALSE(files.CreateFolders(""));
+}
+
+TEST(UserStateFolder, FollowsTheXdgRules) {
+  using platform::XdgStateFolder;
+  EXPECT_EQ(XdgStateFolder("/x/state", "/home/me"), "/x/state/imagesaver/");
+  EXPECT_EQ(XdgStateFolder(nullptr, "/home/me"), "/home/me/.local/state/imagesaver/");
+  EXPECT_EQ(XdgStateFolder("", "/home/me"), "/home/me/.local/state/imagesaver/");
+  EXPECT_EQ(XdgStateFolder("relative", "/home/me"), "/home/me/.local/state/imagesaver/");
+  EXPECT_EQ(XdgStateFolder(nullptr, nullptr), std::nullopt);
+  EXPECT_EQ(XdgStateFolder("", "relative"), std::nullopt);
 }
 
 }  // namespace

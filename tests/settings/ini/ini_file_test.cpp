@@ -31,6 +31,11 @@ class MemoryFiles : public platform::FileSystem {
   }
   bool FileExists(const std::string& path) const override { return files.count(path) != 0; }
   bool DirectoryExists(const std::string&) const override { return false; }
+  bool CreateFolders(const std::string&) override { return false; }
+  FolderEntries ListFolder(const std::string&) const override { return {}; }
+  std::optional<std::string> FolderIdentity(const std::string&) const override {
+    return std::nullopt;
+  }
   std::vector<std::string> ListFiles(const std::string&, const std::string&) const override {
     return {};
   }
