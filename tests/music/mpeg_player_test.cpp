@@ -270,13 +270,36 @@ TEST(MpegPlayer, RaisesTheLibrarysErrors) {
     EXPECT_EQ(f.player.LastErrorCode(), c.code);
   }
   EXPECT_EQ(MpegErrorMessage(7), "MPEG library error 7");
-  // Play that does not start without a code: message 0.
-  PlayerFixture f;
-  f.Load();
-  f.lib.playResult = 1;
-  f.player.Open();
-  EXPECT_EQ(Raised([&] { f.player.Play(); }), "0 MPEG library not loaded");
-  EXPECT_FALSE(f.player.Playing());
+}
+
+// Play's own answer: one that does not start raises LastError's code (its
+// low byte, a negative one too), code 0 only when LastError has none; a
+// negative code after a Play that started is no error.
+TEST(MpegPlayer, PlayThatDoesNotStartRaisesLastErrorsCode) {
+  struct Case {
+    int32_t playResult;
+    int32_t lastError;
+    const char* raised;
+  };
+  const Case cases[] = {
+      {.playResult = 1, .lastError = 0, .raised = "0 MPEG library not loaded"},
+      {.playResult = 1, .lastError = -3, .raised = "253 MPEG library error -3"},
+      {.playResult = -1, .lastError = -256, .raised = "0 MPEG library error -256"},
+      {.playResult = 1, .lastError = 4, .raised = "4 Input stream is non-seekable"},
+      {.playResult = 0, .lastError = -3, .raised = "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.playResult) + " " + std::to_string(c.lastError));
+    PlayerFixture f;
+    f.Load();
+    f.player.Open();
+    f.lib.playResult = c.playResult;
+    f.lib.failAfter["Play"] = c.lastError;
+    const std::string raised = Raised([&] { f.player.Play(); });
+    EXPECT_EQ(raised, c.raised);
+    EXPECT_EQ(f.player.Playing(), raised == "none");
+    if (raised != "none") EXPECT_EQ(f.player.LastErrorCode(), c.lastError);
+  }
 }
 
 TEST(MpegPlayer, NamesMustFitTheirBuffers) {
