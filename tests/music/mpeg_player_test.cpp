@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "fake_mpeg_library.h"
+#include "support/virtual_pump.h"
 
 namespace orbel::testing {
 namespace {
@@ -235,6 +236,50 @@ TEST(MpegPlayer, TheTimerOnlyRunsWithUseTimerAndAPeriod) {
     f.OpenAndPlay();
     EXPECT_EQ(f.player.PositionTimer()->Interval(), static_cast<uint32_t>(freq));
     EXPECT_EQ(f.player.PositionTimer()->Enabled(), freq != 0);
+  }
+}
+
+// The machine sleeps for hours while a stream plays (the tick count jumps,
+// also across the wrap of the 32-bit counter): the position timer polls
+// once for the jump, then once a period again; an end reached during the
+// sleep gives one OnPlayEnd.
+TEST(MpegPlayer, APositionTimerAfterAJumpOfTheClockPollsOnceThenEveryPeriod) {
+  struct Case {
+    uint32_t clockStart;
+    bool endDuringTheJump;
+  };
+  constexpr uint32_t kHours3 = 3 * 3600 * 1000;
+  const Case cases[] = {
+      {.clockStart = 1000, .endDuringTheJump = false},
+      {.clockStart = UINT32_MAX - 300, .endDuringTheJump = false},
+      {.clockStart = 1000, .endDuringTheJump = true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clockStart) + (c.endDuringTheJump ? " end" : ""));
+    VirtualPump clock(c.clockStart, 0);  // the player's timer runs on it
+    PlayerFixture f;
+    int polls = 0, ends = 0;
+    f.player.OnPosUpdate = [&](int32_t, int32_t) { ++polls; };
+    f.player.OnPlayEnd = [&](void*) { ++ends; };
+    f.OpenAndPlay();
+    polls = 0;  // Play's own poll
+    auto pump = [&] {
+      for (int i = 0; i < 3; ++i) ProcessMessages();
+    };
+
+    if (c.endDuringTheJump) f.lib.ReachEnd();
+    clock.ticks.Advance(kHours3);
+    pump();
+    EXPECT_EQ(polls, 1);
+    EXPECT_EQ(ends, c.endDuringTheJump ? 1 : 0);
+    EXPECT_EQ(f.player.Playing(), !c.endDuringTheJump);
+    clock.ticks.Advance(999);
+    pump();
+    EXPECT_EQ(polls, 1);
+    clock.ticks.Advance(1);
+    pump();
+    EXPECT_EQ(polls, c.endDuringTheJump ? 1 : 2) << "the period, unless the stream ended";
+    EXPECT_EQ(ends, c.endDuringTheJump ? 1 : 0);
   }
 }
 
