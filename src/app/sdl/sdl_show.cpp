@@ -3,15 +3,20 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "app/sdl/saver_events.h"
 #include "app/sdl/sdl_screen.h"
+#include "app/sdl/x_window.h"
 #include "components/application.h"
 #include "hosts/headless/headless_window.h"
 #include "platform/headless/headless_pump.h"
 #include "platform/sdl/saver_system.h"
 #include "saver/fullscreen_form.h"
+#include "saver/parent_watch.h"
+#include "saver/preview_form.h"
 
 namespace orbel {
 namespace {
@@ -54,7 +59,7 @@ void PresentPainted(TSdlScreen& screen, platform::HeadlessWindow& client) {
 
 }  // namespace
 
-int RunSdlShow(const TFrontOptions& options) {
+int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
   const bool foreign = options.Place == TFrontPlace::kForeign;
   Result<std::unique_ptr<TSdlScreen>> opened = TSdlScreen::Open(options.Place, options.WindowId);
   if (!opened) {
@@ -70,12 +75,32 @@ int RunSdlShow(const TFrontOptions& options) {
   TSdlFormWindow window(client);
   platform::SdlSaverSystem system(foreign ? platform::TWindowOwner::kHost
                                           : platform::TWindowOwner::kSaver);
-  TFullscreenForm form(window, system);
-  window.OnClose = [&form] { form.FormClose(); };
+  // One of the two forms; the preview has no close handler and watches no
+  // input.
+  std::optional<TFullscreenForm> fullscreen;
+  std::optional<TPreviewForm> preview;
+  if (show == TShowWindow::kPreview) {
+    preview.emplace(window, system);
+  } else {
+    fullscreen.emplace(window, system);
+    window.OnClose = [&fullscreen] { fullscreen->FormClose(); };
+  }
+  // In another program's window: once a second, whether that window is
+  // still there (see TXWindowProbe); once it is gone the show ends as on
+  // SIGTERM.
+  std::optional<TXWindowProbe> probe;
+  std::optional<TParentWatch> watch;
+  if (foreign && std::getenv("DISPLAY")) {
+    probe.emplace(options.WindowId);
+    watch.emplace([&probe] { return probe->Exists(); }, [&window] { window.Close(); });
+  }
 
   // The black window first, then the show.
   screen.Present(client.Surface(), {client.ClientRect()});
-  form.FormShow();
+  if (preview)
+    preview->FormShow();
+  else
+    fullscreen->FormShow();
   while (!window.Closed()) {
     SDL_Event e;
     while (!window.Closed() && SDL_PollEvent(&e)) {
@@ -91,9 +116,9 @@ int RunSdlShow(const TFrontOptions& options) {
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           screen.Present(client.Surface(), {client.ClientRect()});
         }
-      } else if (!foreign) {
+      } else if (fullscreen && !foreign) {
         // Under a host the input is the host's: it ends the show.
-        form.ApplicationEvents1Message(ToSaverInput(e));
+        fullscreen->ApplicationEvents1Message(ToSaverInput(e));
       }
     }
     if (window.Closed()) break;

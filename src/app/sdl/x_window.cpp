@@ -26,20 +26,44 @@ int EndShowOnXError(Display*, XErrorEvent*) {
 TXWindowCheck CheckXWindow(uint64_t windowId) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return TXWindowCheck::kNoDisplay;
-  bool exists = false;
+  TXWindowCheck check = TXWindowCheck::kMissing;
   if (windowId <= kLargestXId) {
     // A connection of our own, before SDL opens its one, and a handler
-    // that lets the request fail quietly; the default comes back after.
+    // that lets the requests fail quietly; the default comes back after.
     XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-    XWindowAttributes attributes;
-    exists = XGetWindowAttributes(display, static_cast<Window>(windowId), &attributes) != 0;
+    const auto window = static_cast<Window>(windowId);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
+      // The root window has no parent; a window of the screen has the root.
+      check = parent == 0 || parent == root ? TXWindowCheck::kOnScreen : TXWindowCheck::kInPane;
+      if (children) XFree(children);
+    }
     XSync(display, False);
     XSetErrorHandler(previous);
   }
   XCloseDisplay(display);
-  return exists ? TXWindowCheck::kExists : TXWindowCheck::kMissing;
+  return check;
 }
 
 void EndShowOnXErrors() { XSetErrorHandler(EndShowOnXError); }
+
+TXWindowProbe::TXWindowProbe(uint64_t windowId)
+    : display_(XOpenDisplay(nullptr)), windowId_(windowId) {}
+
+TXWindowProbe::~TXWindowProbe() {
+  if (display_) XCloseDisplay(display_);
+}
+
+bool TXWindowProbe::Exists() {
+  if (!display_ || windowId_ > kLargestXId) return true;
+  XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  XWindowAttributes attributes;
+  const bool exists =
+      XGetWindowAttributes(display_, static_cast<Window>(windowId_), &attributes) != 0;
+  XSync(display_, False);
+  XSetErrorHandler(previous);
+  return exists;
+}
 
 }  // namespace orbel
