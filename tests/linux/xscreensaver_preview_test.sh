@@ -13,7 +13,7 @@
 # screen. The settings program killed, the preview ends with its window.
 #
 # XScreenSaver runs nothing for root, so as root both programs run as the
-# user nobody, and so does the sound server.
+# user nobody (xscreensaver_lib.sh), and so does the sound server.
 #
 # Usage: xscreensaver_preview_test.sh IMAGESAVER ORBELTOOL SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
@@ -23,12 +23,8 @@ for program in xscreensaver xscreensaver-settings pulseaudio parecord sox lame; 
   command -v "$program" >/dev/null || fail "$program is not installed (scripts/setup.sh)"
 done
 
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  as_user=(runuser -u nobody --)
-  # The programs' user reads the home and the saver under TMP.
-  chmod 755 "$TMP"
-fi
+. "$(dirname "$0")/xscreensaver_lib.sh"
+
 home="$TMP/home"
 saver="$home/.local/share/imagesaver/Star"
 mkdir -p "$saver" "$home/run"
@@ -40,58 +36,23 @@ printf '%s\n' '[Set]' 'ImageInterval=1000' 'EffectSpeed2=5' 'BackgroundColor=367
   'PlayMusic=1' 'LoopMusic=1' '[Caption]' 'Position=1' 'FontSize=14' 'FontColor=0' \
   '[Pictures]' 'star.gif=1' '[captions]' 'star.gif=A star' '[Music]' 'a.mp3=1' \
   >"$saver/Star.002"
-# No fading, splash or lock; the one hack, chosen.
-cat >"$home/.xscreensaver" <<CONF
-timeout:	0:30:00
-cycle:		0:00:00
-lock:		False
-fade:		False
-unfade:		False
-splash:		False
-dpmsEnabled:	False
-mode:		one
-selected:	0
-programs:	"ImageSaver" $imagesaver --root \\n
-CONF
+xscreensaver_home "$home"
 chmod 700 "$home/run"
-[ "$(id -u)" -eq 0 ] && chown -R nobody "$home"
 
 display_setup "$SIZE"
-# user COMMAND...: as the programs' user, in its home, with its sound server.
-user() { (cd "$home" && "${as_user[@]}" env HOME="$home" XDG_RUNTIME_DIR="$home/run" "$@"); }
+# The programs' own sound server.
+XSS_ENV=(XDG_RUNTIME_DIR="$home/run")
 user pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load="module-null-sink sink_name=cap" \
   --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 ||
   fail "could not start a PulseAudio server"
-trap 'user xscreensaver-command -exit >/dev/null 2>&1; user pulseaudio --kill >/dev/null 2>&1; cleanup' EXIT
+XSS_ALSO_AT_EXIT='user pulseaudio --kill >/dev/null 2>&1'
+trap "$XSS_ALSO_AT_EXIT; cleanup" EXIT
 user pactl set-default-sink cap || fail "no null sink"
 
 # The daemon first: without it the settings program opens a dialog over
 # its pane asking to start one.
-user xscreensaver -no-splash -verbose >"$TMP/xscreensaver.log" 2>&1 &
-CLEANUP_PIDS+=($!)
-for i in $(seq 1 50); do
-  user xscreensaver-command -time >/dev/null 2>&1 && break
-  sleep 0.2
-done
+start_daemon
 
-# running PID: alive and not a zombie (a hack whose parent went is left
-# to init, which may reap it late).
-running() {
-  local state
-  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-# on_display PATTERN: the pid of a process whose command line matches
-# PATTERN (pgrep -f -x) on this display (XScreenSaver names the screen
-# too: :N.0), if any.
-on_display() {
-  local p
-  for p in $(pgrep -f -x "$1"); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -Eqx "DISPLAY=$DISPLAY(\.0)?" &&
-      echo "$p" && return 0
-  done
-  return 1
-}
 # wait_for_pid PATTERN: on_display, polled for up to 20 s.
 wait_for_pid() {
   local i p
