@@ -11,6 +11,7 @@
 #include "app/sdl/sdl_screen.h"
 #include "app/sdl/x_window.h"
 #include "components/application.h"
+#include "components/timer.h"
 #include "hosts/headless/headless_window.h"
 #include "platform/headless/headless_pump.h"
 #include "platform/sdl/saver_system.h"
@@ -23,6 +24,8 @@ namespace {
 
 // How long the loop sleeps at most before it looks at SDL's input again.
 constexpr uint32_t kInputPollMs = 10;
+// How often a full-screen show asks for the monitor's resolution.
+constexpr uint32_t kMonitorCheckMs = 1000;
 
 // The form's window: the headless host as its client, closed once.
 class TSdlFormWindow final : public TSaverFormWindow {
@@ -93,6 +96,22 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
   if (foreign && std::getenv("DISPLAY")) {
     probe.emplace(options.WindowId);
     watch.emplace([&probe] { return probe->Exists(); }, [&window] { window.Close(); });
+  }
+
+  // Full screen: once a second, whether the monitor has a new resolution.
+  // The window then covers it again; its size change comes as an event,
+  // the control follows it and the next picture is prepared for the new
+  // size.
+  std::optional<TXPrimaryMonitor> monitor;
+  TTimer monitorCheck;
+  monitorCheck.SetEnabled(false);
+  if (options.Place == TFrontPlace::kFullScreen && std::getenv("DISPLAY")) {
+    monitor.emplace();
+    monitorCheck.SetInterval(kMonitorCheckMs);
+    monitorCheck.SetOnTimer([&](TTimer*) {
+      if (const std::optional<Rect> bounds = monitor->Bounds()) screen.FollowMonitor(*bounds);
+    });
+    monitorCheck.SetEnabled(true);
   }
 
   // The black window first, then the show.

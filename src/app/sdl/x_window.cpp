@@ -1,6 +1,7 @@
 #include "app/sdl/x_window.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <csignal>
 
@@ -64,6 +65,47 @@ bool TXWindowProbe::Exists() {
   XSync(display_, False);
   XSetErrorHandler(previous);
   return exists;
+}
+
+TXPrimaryMonitor::TXPrimaryMonitor() : display_(XOpenDisplay(nullptr)) {}
+
+TXPrimaryMonitor::~TXPrimaryMonitor() {
+  if (display_) XCloseDisplay(display_);
+}
+
+std::optional<Rect> TXPrimaryMonitor::Bounds() {
+  if (!display_) return std::nullopt;
+  const Window root = DefaultRootWindow(display_);
+  std::optional<Rect> bounds;
+  int event = 0, error = 0;
+  if (XRRQueryExtension(display_, &event, &error)) {
+    if (XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root)) {
+      // The primary output, else the first that shows something.
+      RROutput output = XRRGetOutputPrimary(display_, root);
+      for (int i = 0; !output && i < resources->noutput; ++i) {
+        XRROutputInfo* info = XRRGetOutputInfo(display_, resources, resources->outputs[i]);
+        if (info && info->crtc) output = resources->outputs[i];
+        if (info) XRRFreeOutputInfo(info);
+      }
+      if (XRROutputInfo* info = output ? XRRGetOutputInfo(display_, resources, output) : nullptr) {
+        if (XRRCrtcInfo* crtc =
+                info->crtc ? XRRGetCrtcInfo(display_, resources, info->crtc) : nullptr) {
+          if (crtc->width > 0 && crtc->height > 0)
+            bounds = Rect::FromXYWH(crtc->x, crtc->y, static_cast<int32_t>(crtc->width),
+                                    static_cast<int32_t>(crtc->height));
+          XRRFreeCrtcInfo(crtc);
+        }
+        XRRFreeOutputInfo(info);
+      }
+      XRRFreeScreenResources(resources);
+    }
+  }
+  if (!bounds) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display_, root, &attributes))
+      bounds = Rect::FromXYWH(0, 0, attributes.width, attributes.height);
+  }
+  return bounds;
 }
 
 }  // namespace orbel

@@ -13,6 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "raster/geometry.h"
 
 struct _XDisplay;
 
@@ -54,6 +57,23 @@ class TXWindowProbe {
  private:
   _XDisplay* display_;
   uint64_t windowId_;
+};
+
+// The primary monitor's place on the screen as X's RandR extension has it
+// now, on a connection of its own. SDL learns of monitors coming and going
+// but keeps the size a monitor had at start, so a new resolution is read
+// here. The screen's size where RandR names no monitor.
+class TXPrimaryMonitor {
+ public:
+  TXPrimaryMonitor();
+  ~TXPrimaryMonitor();
+  TXPrimaryMonitor(const TXPrimaryMonitor&) = delete;
+  TXPrimaryMonitor& operator=(const TXPrimaryMonitor&) = delete;
+
+  std::optional<Rect> Bounds();
+
+ private:
+  _XDisplay* display_;
 };
 
 }  // namespace orbel
