@@ -12,8 +12,8 @@ packages=(
   libjpeg62-turbo-dev libgif-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libwebp-dev libsdl2-dev libx11-dev
   libgtk-3-dev
-  xvfb xdotool x11-utils imagemagick ffmpeg xscreensaver
-  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+  xvfb xdotool x11-utils x11-xserver-utils imagemagick ffmpeg xscreensaver
+  xserver-xorg-core xserver-xorg-video-dummy libxrandr-dev
   wine wine64 wine32:i386
   chromium
   libmpg123-dev libsndfile1-dev mpg123 lame sox pulseaudio pulseaudio-utils libpulse0:i386

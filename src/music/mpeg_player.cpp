@@ -162,7 +162,10 @@ void TMPEGPlayer::Play() {
   CheckLastError();
   const int32_t started = Fn<mpegdll::PlayProc>(kPlay)(startPos_, endPos_, &endReached_);
   lastErrorCode_ = Fn<mpegdll::LastErrorProc>(kLastError)();
-  if (lastErrorCode_ > 0 || started != 0) Raise(lastErrorCode_ > 0 ? lastErrorCode_ : 0);
+  // A Play that did not start raises whatever code LastError gave, its low
+  // byte as every raise does, a negative one included; only without any
+  // code is it code 0.
+  if (lastErrorCode_ > 0 || started != 0) Raise(lastErrorCode_);
   playing_ = true;
   ++playedXTimes_;
   StartPositionTimer();

@@ -6,6 +6,7 @@
 
 #include "platform/ticks.h"
 #include "support/pump_until.h"
+#include "support/virtual_pump.h"
 
 namespace orbel::testing {
 namespace {
@@ -66,6 +67,57 @@ TEST(Timer, AHandlerCanStopItsTimerOrDestroyAnother) {
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(other, nullptr);
   EXPECT_EQ(otherFired, otherFiredBefore);  // nothing once destroyed
+}
+
+// The clock jumps (a machine waking after hours of sleep, the 32-bit
+// counter passing its wrap on the way): every running timer fires once for
+// all the periods it missed, not once per period, and then keeps its
+// interval from the jump on. Also when a handler processes messages
+// itself, as a transition run on the user-interface thread does, while
+// another timer is due as well.
+TEST(Timer, AJumpOfTheClockFiresEachTimerOnceThenKeepsItsInterval) {
+  struct Case {
+    uint32_t clockStart;
+    uint32_t jump;
+  };
+  constexpr uint32_t kHours3 = 3 * 3600 * 1000, kDays30 = 30u * 24 * 3600 * 1000;
+  const Case cases[] = {
+      {.clockStart = 1000, .jump = kHours3},
+      {.clockStart = UINT32_MAX - 500, .jump = kHours3},
+      {.clockStart = 1000, .jump = kDays30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clockStart) + " + " + std::to_string(c.jump));
+    // A clock that moves only when the test moves it.
+    VirtualPump clock(c.clockStart, 0);
+    int pumping = 0, plain = 0, slow = 0;
+    TTimer pumpingTimer, plainTimer, slowTimer;
+    pumpingTimer.SetInterval(1000);
+    pumpingTimer.SetOnTimer([&](TTimer*) {
+      ++pumping;
+      ProcessMessages();
+    });
+    plainTimer.SetInterval(1000);
+    plainTimer.SetOnTimer([&](TTimer*) { ++plain; });
+    slowTimer.SetInterval(2000);
+    slowTimer.SetOnTimer([&](TTimer*) { ++slow; });
+    auto fired = [&] {
+      ProcessMessages();
+      ProcessMessages();
+      const std::vector<int> counts{pumping, plain, slow};
+      pumping = plain = slow = 0;
+      return counts;
+    };
+
+    clock.ticks.Advance(c.jump);
+    EXPECT_EQ(fired(), (std::vector<int>{1, 1, 1})) << "the jump";
+    clock.ticks.Advance(999);
+    EXPECT_EQ(fired(), (std::vector<int>{0, 0, 0})) << "999 ms later";
+    clock.ticks.Advance(1);
+    EXPECT_EQ(fired(), (std::vector<int>{1, 1, 0})) << "1000 ms later";
+    clock.ticks.Advance(1000);
+    EXPECT_EQ(fired(), (std::vector<int>{1, 1, 1})) << "2000 ms later";
+  }
 }
 
 }  // namespace

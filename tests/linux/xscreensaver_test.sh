@@ -15,13 +15,8 @@
 imagesaver=$(realpath "$1") orbeltool=$(realpath "$2") src=$(realpath "$3")
 SIZE=1024x768
 command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scripts/setup.sh)"
+. "$(dirname "$0")/xscreensaver_lib.sh"
 
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  as_user=(runuser -u nobody --)
-  # The daemon's user reads the home and the saver under TMP.
-  chmod 755 "$TMP"
-fi
 home="$TMP/home"
 saver="$home/.local/share/imagesaver/Star"
 mkdir -p "$saver"
@@ -37,51 +32,12 @@ printf '%s\n' '[Set]' 'ImageInterval=1' 'EffectSpeed2=5' 'BackgroundColor=367622
   >/dev/null) || fail "orbeltool prepare failed"
 want=$(picture_hash "$TMP/ref.png")
 
-# No fading (it would sample the screen mid-way), no splash, no lock; the
-# one hack, chosen at once.
-cat >"$home/.xscreensaver" <<CONF
-timeout:	0:30:00
-cycle:		0:00:00
-lock:		False
-fade:		False
-unfade:		False
-splash:		False
-dpmsEnabled:	False
-mode:		one
-selected:	0
-programs:	"ImageSaver" $imagesaver --root \\n
-CONF
-[ "$(id -u)" -eq 0 ] && chown -R nobody "$home"
+xscreensaver_home "$home"
 
 display_setup "$SIZE"
-# user COMMAND...: as the daemon's user, in its home.
-user() { (cd "$home" && "${as_user[@]}" env HOME="$home" "$@"); }
-user xscreensaver -no-splash -verbose >"$TMP/xscreensaver.log" 2>&1 &
-CLEANUP_PIDS+=($!)
-trap 'user xscreensaver-command -exit >/dev/null 2>&1; cleanup' EXIT
-# why: the daemon's last words, for a failure message.
-why() { tail -n 5 "$TMP/xscreensaver.log" | tr '\n' '|'; }
-
-for i in $(seq 1 50); do
-  user xscreensaver-command -time >/dev/null 2>&1 && break
-  sleep 0.2
-done
-# running PID: alive and not a zombie (a hack that outlives
-# xscreensaver-gfx is left to init, which may never reap it).
-running() {
-  local state
-  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
-  [ -n "$state" ] && [ "$state" != Z ]
-}
-# our_hack: the pid of our hack on this display (XScreenSaver names the
-# screen too: :N.0), if any.
-our_hack() {
-  local p
-  for p in $(pgrep -f -x "$imagesaver --root"); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -Eqx "DISPLAY=$DISPLAY(\.0)?" && echo "$p" && return 0
-  done
-  return 1
-}
+start_daemon
+# our_hack: the pid of our hack on this display, if any.
+our_hack() { on_display "$imagesaver --root"; }
 
 # Three rounds: the hack must end every time the screen unblanks, also
 # when XScreenSaver destroys its window just as a frame is drawn.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "fake_mpeg_library.h"
+#include "support/virtual_pump.h"
 
 namespace orbel::testing {
 namespace {
@@ -238,6 +239,50 @@ TEST(MpegPlayer, TheTimerOnlyRunsWithUseTimerAndAPeriod) {
   }
 }
 
+// The machine sleeps for hours while a stream plays (the tick count jumps,
+// also across the wrap of the 32-bit counter): the position timer polls
+// once for the jump, then once a period again; an end reached during the
+// sleep gives one OnPlayEnd.
+TEST(MpegPlayer, APositionTimerAfterAJumpOfTheClockPollsOnceThenEveryPeriod) {
+  struct Case {
+    uint32_t clockStart;
+    bool endDuringTheJump;
+  };
+  constexpr uint32_t kHours3 = 3 * 3600 * 1000;
+  const Case cases[] = {
+      {.clockStart = 1000, .endDuringTheJump = false},
+      {.clockStart = UINT32_MAX - 300, .endDuringTheJump = false},
+      {.clockStart = 1000, .endDuringTheJump = true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clockStart) + (c.endDuringTheJump ? " end" : ""));
+    VirtualPump clock(c.clockStart, 0);  // the player's timer runs on it
+    PlayerFixture f;
+    int polls = 0, ends = 0;
+    f.player.OnPosUpdate = [&](int32_t, int32_t) { ++polls; };
+    f.player.OnPlayEnd = [&](void*) { ++ends; };
+    f.OpenAndPlay();
+    polls = 0;  // Play's own poll
+    auto pump = [&] {
+      for (int i = 0; i < 3; ++i) ProcessMessages();
+    };
+
+    if (c.endDuringTheJump) f.lib.ReachEnd();
+    clock.ticks.Advance(kHours3);
+    pump();
+    EXPECT_EQ(polls, 1);
+    EXPECT_EQ(ends, c.endDuringTheJump ? 1 : 0);
+    EXPECT_EQ(f.player.Playing(), !c.endDuringTheJump);
+    clock.ticks.Advance(999);
+    pump();
+    EXPECT_EQ(polls, 1);
+    clock.ticks.Advance(1);
+    pump();
+    EXPECT_EQ(polls, c.endDuringTheJump ? 1 : 2) << "the period, unless the stream ended";
+    EXPECT_EQ(ends, c.endDuringTheJump ? 1 : 0);
+  }
+}
+
 // Every call that reaches the library raises the code LastError gives
 // after it, with the table's message (or one naming an unknown code).
 TEST(MpegPlayer, RaisesTheLibrarysErrors) {
@@ -270,13 +315,36 @@ TEST(MpegPlayer, RaisesTheLibrarysErrors) {
     EXPECT_EQ(f.player.LastErrorCode(), c.code);
   }
   EXPECT_EQ(MpegErrorMessage(7), "MPEG library error 7");
-  // Play that does not start without a code: message 0.
-  PlayerFixture f;
-  f.Load();
-  f.lib.playResult = 1;
-  f.player.Open();
-  EXPECT_EQ(Raised([&] { f.player.Play(); }), "0 MPEG library not loaded");
-  EXPECT_FALSE(f.player.Playing());
+}
+
+// Play's own answer: one that does not start raises LastError's code (its
+// low byte, a negative one too), code 0 only when LastError has none; a
+// negative code after a Play that started is no error.
+TEST(MpegPlayer, PlayThatDoesNotStartRaisesLastErrorsCode) {
+  struct Case {
+    int32_t playResult;
+    int32_t lastError;
+    const char* raised;
+  };
+  const Case cases[] = {
+      {.playResult = 1, .lastError = 0, .raised = "0 MPEG library not loaded"},
+      {.playResult = 1, .lastError = -3, .raised = "253 MPEG library error -3"},
+      {.playResult = -1, .lastError = -256, .raised = "0 MPEG library error -256"},
+      {.playResult = 1, .lastError = 4, .raised = "4 Input stream is non-seekable"},
+      {.playResult = 0, .lastError = -3, .raised = "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.playResult) + " " + std::to_string(c.lastError));
+    PlayerFixture f;
+    f.Load();
+    f.player.Open();
+    f.lib.playResult = c.playResult;
+    f.lib.failAfter["Play"] = c.lastError;
+    const std::string raised = Raised([&] { f.player.Play(); });
+    EXPECT_EQ(raised, c.raised);
+    EXPECT_EQ(f.player.Playing(), raised == "none");
+    if (raised != "none") EXPECT_EQ(f.player.LastErrorCode(), c.lastError);
+  }
 }
 
 TEST(MpegPlayer, NamesMustFitTheirBuffers) {

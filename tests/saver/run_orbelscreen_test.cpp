@@ -19,13 +19,12 @@
 #include "codecs/bmp_io.h"
 #include "components/application.h"
 #include "hosts/headless/headless_window.h"
-#include "platform/headless/headless_pump.h"
-#include "platform/headless/virtual_ticks.h"
 #include "saver/deal_file.h"
 #include "saver/picture_scrambling.h"
 #include "saver/show_choices.h"
 #include "support/memory_file_system.h"
 #include "support/silent_music.h"
+#include "support/virtual_pump.h"
 
 namespace orbel::testing {
 namespace {
@@ -51,16 +50,11 @@ enum class TThreadMode { kUserInterfaceThread, kWorker };
 // for the show's lifetime (one show at a time).
 class Show {
  public:
-  explicit Show(uint32_t clockStart = 1000) : ticks(clockStart), pump(ticks) {
-    previous_ = &Application().Pump();
-    Application().SetPump(&pump);
+  explicit Show(uint32_t clockStart = 1000) : clock(clockStart) {
     store.LocateSettings(kExe);
     setting.BackgroundColor = kBackColor;
   }
-  ~Show() {
-    runner.reset();
-    Application().SetPump(previous_);
-  }
+  ~Show() { runner.reset(); }
 
   // A picture file beside the saver, listed in Pictures.
   void AddPicture(const std::string& name, TColor color) {
@@ -97,8 +91,8 @@ class Show {
   }
   TPreparationOptions& Options() { return runner->Control().Preparation().Options; }
 
-  platform::VirtualTicks ticks;
-  platform::HeadlessPump pump;
+  VirtualPump clock;
+  platform::VirtualTicks& ticks = clock.ticks;
   MemoryFileSystem files;
   MapRegistry registry;
   MapShellNames shell;
@@ -110,7 +104,6 @@ class Show {
 
  private:
   platform::HeadlessWindow window_{16, 12, kHostColor};
-  platform::MessagePump* previous_;
 };
 
 TEST(Runner, CreationSetsUpTheControlAndTheFirstTick) {
@@ -731,6 +724,79 @@ TEST(Runner, IntervalRunsFromTheEndOfTheTransition) {
   ProcessMessages();
   EXPECT_EQ(show.runner->PictureIndex(), 1);
   EXPECT_EQ(show.Shown(), kGreen);
+}
+
+// The machine sleeps for hours (the tick count jumps) while the picture
+// waits for its interval, or in the middle of a transition on either
+// thread, also across the wrap of the 32-bit counter: the show starts one
+// transition for the whole jump at most, a transition in progress ends
+// normally, and from then on the interval holds again.
+TEST(Runner, AJumpOfTheClockStartsOneTransitionThenKeepsTheInterval) {
+  enum class When : uint8_t { kWaiting, kMidTransition };
+  struct Case {
+    uint32_t clockStart;
+    When when;
+    TThreadMode mode;
+  };
+  constexpr uint32_t kHours3 = 3 * 3600 * 1000;
+  constexpr uint32_t kNearWrap = UINT32_MAX - 2000;
+  using enum TThreadMode;
+  const Case cases[] = {
+      {.clockStart = 1000, .when = When::kWaiting, .mode = kUserInterfaceThread},
+      {.clockStart = 1000, .when = When::kWaiting, .mode = kWorker},
+      {.clockStart = 1000, .when = When::kMidTransition, .mode = kUserInterfaceThread},
+      {.clockStart = 1000, .when = When::kMidTransition, .mode = kWorker},
+      {.clockStart = kNearWrap, .when = When::kWaiting, .mode = kUserInterfaceThread},
+      {.clockStart = kNearWrap, .when = When::kMidTransition, .mode = kWorker},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clockStart) +
+                 (c.when == When::kWaiting ? " waiting" : " mid-transition") +
+                 (c.mode == kWorker ? " worker" : " user-interface thread"));
+    Show show(c.clockStart);
+    show.setting.RandomImage = false;
+    show.setting.ImageInterval = 2;
+    show.AddPicture("a.bmp", kRed);
+    show.AddPicture("b.bmp", kGreen);
+    show.AddPicture("c.bmp", kBlue);
+    show.Start(TShowWindow::kFullScreen, c.mode);
+    show.Cycle();
+    ASSERT_EQ(show.runner->PictureIndex(), 0);
+
+    std::vector<uint8_t> positions;
+    TOrbelscreen& control = show.runner->Control();
+    control.OnProgress = [&](TCustomOrbelscreen* s) {
+      positions.push_back(s->Progress());
+      if (c.when == When::kMidTransition && s->Progress() == 40) show.ticks.Advance(kHours3);
+    };
+    if (c.when == When::kWaiting)
+      show.ticks.Advance(kHours3);
+    else
+      show.ticks.Sleep(2000);  // the interval: the next transition starts
+    for (int i = 0; i < 5; ++i) {
+      ProcessMessages();
+      ASSERT_TRUE(show.PumpUntilIdle());
+    }
+    EXPECT_EQ(show.runner->PictureIndex(), 1) << "one transition for the jump";
+    EXPECT_EQ(show.Shown(), kGreen);
+    EXPECT_EQ(positions.back(), 100);
+    // Every frame: the start, then Step 4 (the default speed) to 100.
+    std::vector<uint8_t> everyFrame{0};
+    for (uint8_t p = 4; p <= 100; p += 4) everyFrame.push_back(p);
+    EXPECT_EQ(positions, everyFrame);
+    EXPECT_TRUE(show.runner->Timer().Enabled());
+    EXPECT_EQ(show.runner->Timer().Interval(), 2000u);
+
+    // The interval again, counted from the end of that transition.
+    show.ticks.Sleep(1900);
+    ProcessMessages();
+    EXPECT_EQ(show.runner->PictureIndex(), 1);
+    show.ticks.Sleep(100);
+    ProcessMessages();
+    ASSERT_TRUE(show.PumpUntilIdle());
+    EXPECT_EQ(show.runner->PictureIndex(), 2);
+    EXPECT_EQ(show.Shown(), kBlue);
+  }
 }
 
 TEST(Runner, IntervalZeroStaysOnTheFirstPicture) {

@@ -50,12 +50,19 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
   }
   // A window named by id is an X window (XScreenSaver's, or one xwininfo
-  // showed): one that is not there is told in a line of ours.
-  if (options->Place == orbel::TFrontPlace::kForeign && Set(std::getenv("DISPLAY")) &&
-      orbel::CheckXWindow(options->WindowId) == orbel::TXWindowCheck::kMissing) {
-    std::fprintf(stderr, "imagesaver: no window 0x%" PRIx64 " on the display %s\n",
-                 options->WindowId, std::getenv("DISPLAY"));
-    return 1;
+  // showed): one that is not there is told in a line of ours. One inside
+  // another window is a preview pane (XScreenSaver's settings show the
+  // chosen hack in one): there the show runs as the preview does, without
+  // captions, background picture or music.
+  orbel::TShowWindow show = orbel::TShowWindow::kFullScreen;
+  if (options->Place == orbel::TFrontPlace::kForeign && Set(std::getenv("DISPLAY"))) {
+    const orbel::TXWindowCheck check = orbel::CheckXWindow(options->WindowId);
+    if (check == orbel::TXWindowCheck::kMissing) {
+      std::fprintf(stderr, "imagesaver: no window 0x%" PRIx64 " on the display %s\n",
+                   options->WindowId, std::getenv("DISPLAY"));
+      return 1;
+    }
+    if (check == orbel::TXWindowCheck::kInPane) show = orbel::TShowWindow::kPreview;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "imagesaver: no display: %s\n", SDL_GetError());
@@ -70,5 +77,5 @@ int main(int argc, char** argv) {
   // unload the libraries SDL opened, leaving the session bus's blocks (kept
   // by libdbus to the end) owned by code the leak checker can no longer
   // name or suppress.
-  return orbel::RunSdlShow(*options);
+  return orbel::RunSdlShow(*options, show);
 }

@@ -97,7 +97,7 @@ Result<std::unique_ptr<TSdlScreen>> TSdlScreen::Open(TFrontPlace place, uint64_t
   }
   if (!window) return SdlError("cannot open the window");
   if (place != TFrontPlace::kForeign) SDL_RaiseWindow(window);
-  return std::unique_ptr<TSdlScreen>(new TSdlScreen(window));
+  return std::unique_ptr<TSdlScreen>(new TSdlScreen(window, place));
 }
 
 Result<std::unique_ptr<TSdlScreen>> TSdlScreen::OpenOver(const Rect& bounds, TCover cover) {
@@ -125,6 +125,22 @@ std::vector<Rect> TSdlScreen::DisplayBounds() {
 TSdlScreen::~TSdlScreen() {
   // A foreign window is its owner's: SDL only lets go of it.
   SDL_DestroyWindow(window_);
+}
+
+bool TSdlScreen::FollowMonitor(const Rect& monitor) {
+  if (place_ != TFrontPlace::kFullScreen || monitor.IsEmpty()) return false;
+  const SDL_Rect primary{monitor.Left, monitor.Top, monitor.Width(), monitor.Height()};
+  SDL_Rect now{};
+  SDL_GetWindowPosition(window_, &now.x, &now.y);
+  SDL_GetWindowSize(window_, &now.w, &now.h);
+  if (SDL_RectEquals(&primary, &now)) return false;
+  // A desktop-sized full-screen window keeps the size it was given: it is
+  // made a plain window over the monitor and full screen again.
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowPosition(window_, primary.x, primary.y);
+  SDL_SetWindowSize(window_, primary.w, primary.h);
+  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  return true;
 }
 
 Size TSdlScreen::ClientSize() const {

@@ -44,13 +44,19 @@ class TSdlScreen {
   TSdlScreen& operator=(const TSdlScreen&) = delete;
 
   Size ClientSize() const;
+  // Full screen: when monitor (the primary monitor's place now) is not
+  // where the window is (a new resolution), puts the window over it again
+  // and returns true; the window's size change follows as an SDL event.
+  // Does nothing in other places.
+  bool FollowMonitor(const Rect& monitor);
   uint32_t WindowId() const { return SDL_GetWindowID(window_); }
   // Copies rects of surface (clipped to both) to the window and shows them.
   void Present(const Bitmap& surface, const std::vector<Rect>& rects);
 
  private:
-  explicit TSdlScreen(SDL_Window* window) : window_(window) {}
+  TSdlScreen(SDL_Window* window, TFrontPlace place) : window_(window), place_(place) {}
   SDL_Window* window_;
+  TFrontPlace place_;
 };
 
 }  // namespace orbel

@@ -3,18 +3,24 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/sdl/saver_events.h"
 #include "app/sdl/sdl_screen.h"
+#include "app/sdl/x_window.h"
 #include "components/application.h"
+#include "components/timer.h"
 #include "hosts/headless/headless_window.h"
 #include "platform/headless/headless_pump.h"
 #include "platform/sdl/saver_system.h"
 #include "saver/fullscreen_form.h"
 #include "saver/monitor_layout.h"
+#include "saver/parent_watch.h"
+#include "saver/preview_form.h"
 #include "settings/settings_store.h"
 
 namespace orbel {
@@ -22,6 +28,8 @@ namespace {
 
 // How long the loop sleeps at most before it looks at SDL's input again.
 constexpr uint32_t kInputPollMs = 10;
+// How often a full-screen show asks for the monitor's resolution.
+constexpr uint32_t kMonitorCheckMs = 1000;
 
 // The form's window: the headless host as its client, closed once.
 class TSdlFormWindow final : public TSaverFormWindow {
@@ -104,7 +112,7 @@ ShowScreen* ScreenOf(std::vector<ShowScreen>& screens, uint32_t windowId) {
 
 }  // namespace
 
-int RunSdlShow(const TFrontOptions& options) {
+int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
   const bool foreign = options.Place == TFrontPlace::kForeign;
   Result<std::vector<ShowScreen>> opened = OpenScreens(options);
   if (!opened) {
@@ -118,14 +126,52 @@ int RunSdlShow(const TFrontOptions& options) {
   TSdlFormWindow window(*screens.front().Client);
   platform::SdlSaverSystem system(foreign ? platform::TWindowOwner::kHost
                                           : platform::TWindowOwner::kSaver);
-  TFullscreenForm form(window, system);
-  window.OnClose = [&form] { form.FormClose(); };
-  for (size_t i = 1; i < screens.size(); ++i)
-    form.AddMonitorWindow(*screens[i].Client, screens[i].Role, screens[i].ShowOffset);
+  // One of the two forms; the preview has no close handler and watches no
+  // input.
+  std::optional<TFullscreenForm> fullscreen;
+  std::optional<TPreviewForm> preview;
+  if (show == TShowWindow::kPreview) {
+    preview.emplace(window, system);
+  } else {
+    fullscreen.emplace(window, system);
+    window.OnClose = [&fullscreen] { fullscreen->FormClose(); };
+    for (size_t i = 1; i < screens.size(); ++i)
+      fullscreen->AddMonitorWindow(*screens[i].Client, screens[i].Role, screens[i].ShowOffset);
+  }
+  // In another program's window: once a second, whether that window is
+  // still there (see TXWindowProbe); once it is gone the show ends as on
+  // SIGTERM.
+  std::optional<TXWindowProbe> probe;
+  std::optional<TParentWatch> watch;
+  if (foreign && std::getenv("DISPLAY")) {
+    probe.emplace(options.WindowId);
+    watch.emplace([&probe] { return probe->Exists(); }, [&window] { window.Close(); });
+  }
+
+  // Full screen on the primary monitor alone: once a second, whether the
+  // monitor has a new resolution. The window then covers it again; its size
+  // change comes as an event, the control follows it and the next picture
+  // is prepared for the new size. (With a window on every monitor the
+  // windows keep the places they were given.)
+  std::optional<TXPrimaryMonitor> monitor;
+  TTimer monitorCheck;
+  monitorCheck.SetEnabled(false);
+  if (options.Place == TFrontPlace::kFullScreen && screens.size() == 1 && std::getenv("DISPLAY")) {
+    monitor.emplace();
+    monitorCheck.SetInterval(kMonitorCheckMs);
+    monitorCheck.SetOnTimer([&](TTimer*) {
+      if (const std::optional<Rect> bounds = monitor->Bounds())
+        screens.front().Screen->FollowMonitor(*bounds);
+    });
+    monitorCheck.SetEnabled(true);
+  }
 
   // The black windows first, then the show.
   for (ShowScreen& s : screens) s.Screen->Present(s.Client->Surface(), {s.Client->ClientRect()});
-  form.FormShow();
+  if (preview)
+    preview->FormShow();
+  else
+    fullscreen->FormShow();
   while (!window.Closed()) {
     SDL_Event e;
     while (!window.Closed() && SDL_PollEvent(&e)) {
@@ -143,10 +189,10 @@ int RunSdlShow(const TFrontOptions& options) {
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           s->Screen->Present(s->Client->Surface(), {s->Client->ClientRect()});
         }
-      } else if (!foreign) {
+      } else if (fullscreen && !foreign) {
         // Under a host the input is the host's: it ends the show. Input on
         // any of the saver's windows counts.
-        form.ApplicationEvents1Message(ToSaverInput(e));
+        fullscreen->ApplicationEvents1Message(ToSaverInput(e));
       }
     }
     if (window.Closed()) break;

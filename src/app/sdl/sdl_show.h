@@ -1,5 +1,6 @@
-// The show of the Linux front end: the full-screen form's handlers over an
-// SDL window, run until the form closes.
+// The show of the Linux front end: the full-screen form's handlers (or,
+// in another program's preview pane, the preview form's) over an SDL
+// window, run until the window closes.
 //
 // The show draws into a host window in memory (the headless host, whose
 // surface is a bitmap) and runs on the headless pump with the engine's
@@ -11,11 +12,14 @@
 #pragma once
 
 #include "app/sdl/front_options.h"
+#include "pictureshow/show_settings.h"
 
 namespace orbel {
 
-// Runs the saver whose settings are loaded; returns the process exit code.
-// A window that cannot be opened gives one line on stderr and code 1.
-int RunSdlShow(const TFrontOptions& options);
+// Runs the saver whose settings are loaded, as the full-screen show or as
+// the preview (in a window another program gives it); returns the process
+// exit code. A window that cannot be opened gives one line on stderr and
+// code 1.
+int RunSdlShow(const TFrontOptions& options, TShowWindow show);
 
 }  // namespace orbel

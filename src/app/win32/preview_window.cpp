@@ -10,19 +10,20 @@
 // being told (possible across processes) is noticed once a second.
 #include <windows.h>
 
+#include <optional>
+
 #include "app/win32/form_window_adapter.h"
 #include "app/win32/saver_forms.h"
-#include "components/timer.h"
 #include "platform/win32/application_window.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/saver_system.h"
+#include "saver/parent_watch.h"
 #include "saver/preview_form.h"
 
 namespace orbel {
 namespace {
 
 constexpr TColor kBlack = 0;
-constexpr uint32_t kParentCheckMs = 1000;
 
 Size SizeOf(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
 
@@ -55,12 +56,10 @@ void RunPreviewForm(WindowHandle parent) {
   TPreviewForm form(host, platform::Win32SaverSystem());
   window.OnDestroy = [] { PostQuitMessage(0); };
 
-  TTimer parentCheck;
-  parentCheck.SetInterval(kParentCheckMs);
-  parentCheck.SetOnTimer([&](TTimer*) {
-    if (!IsWindow(parentHwnd)) PostQuitMessage(0);
-  });
-  parentCheck.SetEnabled(parent != 0);
+  std::optional<TParentWatch> parentWatch;
+  if (parent != 0)
+    parentWatch.emplace([parentHwnd] { return IsWindow(parentHwnd) != 0; },
+                        [] { PostQuitMessage(0); });
 
   window.Show(SW_SHOW);
   form.FormShow();

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace orbel::platform {
@@ -126,13 +127,18 @@ void HeadlessPump::StopTimer(uintptr_t id) { timers_.erase(id); }
 
 void HeadlessPump::RunDueTimers() {
   const uint32_t now = ticks_.GetTickCount();
-  std::vector<uintptr_t> due;
+  // Each due timer with its count of firings: a handler that processes
+  // messages itself (a transition paced on this thread) fires the other due
+  // timers from there, and those must not fire again here for the same
+  // period. Several are due together whenever the clock jumps.
+  std::vector<std::pair<uintptr_t, uint64_t>> due;
   for (const auto& [id, t] : timers_)
-    if (now - t.last >= t.interval) due.push_back(id);
-  for (const uintptr_t id : due) {
+    if (now - t.last >= t.interval) due.emplace_back(id, t.firings);
+  for (const auto& [id, firings] : due) {
     // A handler may stop, restart or destroy any timer, this one included.
     const auto it = timers_.find(id);
-    if (it == timers_.end()) continue;
+    if (it == timers_.end() || it->second.firings != firings) continue;
+    ++it->second.firings;
     it->second.last = now;
     const std::function<void()> fire = it->second.fire;  // the entry may go
     try {

@@ -49,6 +49,7 @@ class HeadlessPump final : public MessagePump {
     std::function<void()> fire;
     uint32_t interval;
     uint32_t last;  // tick count at the start of the running period
+    uint64_t firings = 0;
   };
 
   // Runs the queued sent calls; lk is held on entry and exit.

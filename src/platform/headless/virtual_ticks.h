@@ -1,6 +1,7 @@
 // A clock for running without a screen: its time moves only when it is read
-// (by PerRead ms, so a loop that polls it always gets out) and when it is
-// slept on or waited on for a message (by the time asked for, at once). A
+// (by PerRead ms, so a loop that polls it always gets out), when it is
+// slept on or waited on for a message (by the time asked for, at once), and
+// when its owner moves it (Advance). A
 // transition driven by it runs every frame at the pace its Delay asks for,
 // without waiting in real time, which is what tests and offline rendering
 // want. Safe from the worker and the user-interface thread at once.
@@ -31,6 +32,9 @@ class VirtualTicks final : public TickSource {
   // No real wait: a message that is pending is handled by the caller's next
   // processing all the same.
   void WaitForMessage(MessagePump&, uint32_t ms) override { now_.fetch_add(ms); }
+  // Moves the time by ms at once, as a machine that wakes from sleep sees
+  // its tick count jump (or a counter pass its wrap); no sleep is recorded.
+  void Advance(uint32_t ms) { now_.fetch_add(ms); }
   // The time now, without moving it.
   uint32_t Now() const { return now_.load(); }
   // Every sleep so far, in order.

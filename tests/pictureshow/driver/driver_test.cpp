@@ -77,6 +77,40 @@ TEST_P(DriverTest, StepFourDelayThirtyHasTwentyFiveStepsOfAtLeastTheDelay) {
   EXPECT_GE(frameTimes.back() - start, 720u);
 }
 
+// The clock jumps by hours in the middle of a transition (the machine
+// slept), also across the wrap of the 32-bit counter: the frame after the
+// jump comes without a wait, every later one keeps the delay again, and the
+// transition runs through every position to its one completion.
+TEST_P(DriverTest, AJumpOfTheClockMidTransitionEndsItNormally) {
+  constexpr uint32_t kHours3 = 3 * 3600 * 1000;
+  for (const uint32_t jump : {kHours3, UINT32_MAX - ticks.Now() + 5000}) {
+    SCOPED_TRACE(jump);
+    positions.clear();
+    frameTimes.clear();
+    completions = 0;
+    ctl.OnProgress = [&](TCustomOrbelscreen* s) {
+      positions.push_back(s->Progress());
+      frameTimes.push_back(ticks.Now());
+      if (s->Progress() == 40) ticks.Advance(jump);
+    };
+    SetSolidPicture(ctl, 20, 10, jump == kHours3 ? kRed : kBlue);
+    ctl.SetStep(10);
+    ASSERT_TRUE(RunToEnd());
+    // A transition after another one draws its start position first.
+    if (positions.front() == 0) {
+      positions.erase(positions.begin());
+      frameTimes.erase(frameTimes.begin());
+    }
+    EXPECT_EQ(positions, (std::vector<uint8_t>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(ctl.Busy());
+    // 40 -> 50 spans the jump; the delay (30 ms) holds for every other step.
+    for (size_t i = 1; i < frameTimes.size(); ++i)
+      if (positions[i] != 50) EXPECT_GE(frameTimes[i] - frameTimes[i - 1], 30u) << "step " << i;
+    EXPECT_LT(frameTimes[4] - frameTimes[3] - jump, 30u) << "no wait after the jump";
+  }
+}
+
 TEST_P(DriverTest, StopEndsAtOnceWithoutCompletionAndKeepsTheLastFrame) {
   ctl.SetStep(10);
   ctl.OnProgress = [this](TCustomOrbelscreen* s) { positions.push_back(s->Progress()); };

@@ -1,0 +1,78 @@
+# What the tests of imagesaver under XScreenSaver share. Source it after
+# lib.sh, with imagesaver set, then:
+#
+#   xscreensaver_home HOME     # HOME/.xscreensaver naming only our hack, chosen
+#   user COMMAND...            # as the programs' user, in HOME, with XSS_ENV
+#   start_daemon               # the daemon, answering; told to exit on exit,
+#                              # after XSS_ALSO_AT_EXIT (a command) if set
+#   running PID                # alive and not a zombie
+#   on_display PATTERN         # pid of a process matching PATTERN on this display
+#
+# XScreenSaver runs nothing for root, so as root its programs run as the
+# user nobody.
+
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(runuser -u nobody --)
+  # The programs' user reads the home and the saver under TMP.
+  chmod 755 "$TMP"
+fi
+# More variables for the programs' environment (VAR=VALUE ...).
+XSS_ENV=()
+
+# No fading (it would sample the screen mid-way), no splash, no lock; the
+# one hack, chosen at once, listed with --root as a user lists it. The
+# home becomes the programs' user's.
+xscreensaver_home() {
+  XSS_HOME="$1"
+  mkdir -p "$XSS_HOME"
+  cat >"$XSS_HOME/.xscreensaver" <<CONF
+timeout:	0:30:00
+cycle:		0:00:00
+lock:		False
+fade:		False
+unfade:		False
+splash:		False
+dpmsEnabled:	False
+mode:		one
+selected:	0
+programs:	"ImageSaver" $imagesaver --root \\n
+CONF
+  [ "$(id -u)" -eq 0 ] && chown -R nobody "$XSS_HOME"
+  return 0
+}
+
+user() { (cd "$XSS_HOME" && "${as_user[@]}" env HOME="$XSS_HOME" "${XSS_ENV[@]}" "$@"); }
+
+# why: the daemon's last words, for a failure message.
+why() { tail -n 5 "$TMP/xscreensaver.log" | tr '\n' '|'; }
+
+start_daemon() {
+  user xscreensaver -no-splash -verbose >"$TMP/xscreensaver.log" 2>&1 &
+  CLEANUP_PIDS+=($!)
+  XSS_EXIT='user xscreensaver-command -exit >/dev/null 2>&1'
+  trap "$XSS_EXIT; ${XSS_ALSO_AT_EXIT:-:}; cleanup" EXIT
+  local i
+  for i in $(seq 1 50); do
+    user xscreensaver-command -time >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  fail "the daemon does not answer: $(why)"
+}
+
+# A hack that outlives its parent is left to init, which may reap it late.
+running() {
+  local state
+  state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# XScreenSaver names the screen too: DISPLAY=:N.0.
+on_display() {
+  local p
+  for p in $(pgrep -f -x "$1"); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -Eqx "DISPLAY=$DISPLAY(\.0)?" &&
+      echo "$p" && return 0
+  done
+  return 1
+}
