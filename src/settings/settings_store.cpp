@@ -19,7 +19,6 @@ constexpr std::string_view kAuthoringToolKey = "\\Software\\Marvane\\OrbelPro";
 constexpr std::string_view kProFolder = "C:\\Program Files\\orbel\\Screensaver Pro\\";
 constexpr std::string_view kPlainFolder = "C:\\Program Files\\orbel\\Screensaver\\";
 constexpr std::string_view kResourcePrefix = "(Resource) ";
-constexpr std::string_view kPictureMasks[] = {"*.jpg", "*.gif", "*.bmp"};
 
 constexpr ItemListKind kAllLists[] = {ItemListKind::kPictures, ItemListKind::kMusic,
                                       ItemListKind::kFlash, ItemListKind::kVideo,
@@ -178,6 +177,11 @@ void TSettingsStore::ReadItemList(ItemListKind kind, const SkipObserver& skipped
   const IniDocument doc = Snapshot();
   const std::string_view section = ItemListSection(kind);
   TItemList& list = ItemList(*setting_, kind);
+  // The lists are read before the keys, so the one key that changes what a
+  // picture folder gives is read here, by the key reader's rule.
+  const PictureFormats formats = ReadBool(doc, "Extras", "MoreFormats", false)
+                                     ? PictureFormats::More
+                                     : PictureFormats::Classic;
   for (const std::string& key : doc.KeyNames(section)) {
     Result<std::string> resolved = ResolveItemPath(key);
     if (!resolved) {
@@ -193,7 +197,7 @@ void TSettingsStore::ReadItemList(ItemListKind kind, const SkipObserver& skipped
       continue;
     }
     if (kind == ItemListKind::kPictures && files_->DirectoryExists(path)) {
-      AddPictureFolder(path, list, skipped);
+      AddPictureFolder(path, list, skipped, formats);
       continue;
     }
     if (kind == ItemListKind::kWeb && files_->DirectoryExists(path)) {
@@ -219,14 +223,14 @@ void TSettingsStore::ListFiles(const std::string& folder, const std::string& mas
 }
 
 void TSettingsStore::AddPictureFolder(const std::string& folder, TItemList& list,
-                                      const SkipObserver& skipped) const {
+                                      const SkipObserver& skipped, PictureFormats formats) const {
   if (!files_->DirectoryExists(folder)) return;
   // Case-folded copies of what the list holds, so a large folder is not
   // compared entry by entry against a large list.
   std::unordered_set<std::string> listed;
   for (const std::string& entry : list) listed.insert(LowerAscii(entry));
   TItemList names;
-  for (std::string_view mask : kPictureMasks) {
+  for (std::string_view mask : PictureFolderMasks(formats)) {
     ListFiles(folder, std::string(mask), names, ExtensionRule::kKeep);
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
       return LessTextNoCase(a, b);
