@@ -1,5 +1,6 @@
 // Picture decoders on Windows: the Windows Imaging Component reads JPEG and
-// GIF files and the PNG images inside icons; GDI plays metafiles. Bitmap
+// GIF files and the PNG images inside icons, and for today's formats PNG,
+// TIFF and (where the system has its codec) WebP files; GDI plays metafiles. Bitmap
 // files and the bitmap images of icons are read by our own reader
 // (codecs/bmp_decoder.h), as the platform's bitmap class parses them itself
 // rather than through a system codec, so they come out exactly as on Linux.
@@ -429,6 +430,32 @@ Result<DecodedPicture> DecodeJpegFile(std::span<const uint8_t> bytes,
   return pic;
 }
 
+// A PNG, TIFF or WebP file (today's formats): its first picture with its
+// alpha, checked against the same limit as on Linux before the canvas is
+// made, then finished as every build finishes it (DecodingPolicy). A system
+// without the container's codec (WebP on many) refuses the file here, like
+// any unreadable picture.
+Result<DecodedPicture> DecodeAlphaFile(std::span<const uint8_t> bytes, const GUID& container,
+                                       const char* kind, int orientation) {
+  WicFile file(bytes, container, kind);
+  Com<IWICBitmapFrameDecode> frame;
+  const Result<Size> size = file.OpenFrame(0, frame);
+  if (!size) return size.Failure();
+  if (const Result<Size> c = CheckedRgbaSize(static_cast<uint64_t>(size->Width),
+                                             static_cast<uint64_t>(size->Height), kind);
+      !c)
+    return c.Failure();
+  UINT frames = 1;
+  if (IsEqualGUID(container, GUID_ContainerFormatWebp) &&
+      SUCCEEDED(file.decoder->GetFrameCount(&frames)) && frames > 1)
+    return Error{"WebP: animations are not shown"};
+  TGraphic g = TransparentCanvas(*size);
+  const Result<void> copied = CopySource(frame.Get(), Rect{0, 0, size->Width, size->Height},
+                                         g.Pixels, {0, 0}, &g.Mask, kind);
+  if (!copied) return copied.Failure();
+  return FinishAlphaPicture(std::move(g), orientation);
+}
+
 }  // namespace
 
 Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> bytes,
@@ -444,6 +471,12 @@ Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> 
         return DecodeIconBytes(bytes, DecodePngData);
       case PictureKind::Wmf: return DecodeWmf(bytes);
       case PictureKind::Emf: return DecodeEmf(bytes);
+      case PictureKind::Png:
+        return DecodeAlphaFile(bytes, GUID_ContainerFormatPng, "PNG", PngExifOrientation(bytes));
+      case PictureKind::Tiff:
+        return DecodeAlphaFile(bytes, GUID_ContainerFormatTiff, "TIFF", TiffFileOrientation(bytes));
+      case PictureKind::WebP:
+        return DecodeAlphaFile(bytes, GUID_ContainerFormatWebp, "WebP", WebpExifOrientation(bytes));
     }
   } catch (const std::bad_alloc&) {
     return Error{"out of memory"};
