@@ -3,9 +3,9 @@
 #include <png.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "codecs/decoding_policy.h"
 #include "codecs/exif_orientation.h"
@@ -16,7 +16,9 @@ namespace {
 
 struct PngRows {
   Size Picture;
-  std::vector<uint8_t> Bgra;  // rows of 32-bit BGRA, without padding
+  // Rows of 32-bit BGRA, without padding. Left unset until decoded, so a
+  // file cut short costs only the memory of what it held.
+  std::unique_ptr<uint8_t[]> Bgra;
 };
 
 // The whole picture as 8-bit BGRA with straight (not premultiplied) alpha.
@@ -37,8 +39,9 @@ Result<PngRows> ReadPng(std::span<const uint8_t> data) {
   // other readers do, rather than as linear light (which would brighten them).
   image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   try {
-    PngRows rows{*size, std::vector<uint8_t>(static_cast<size_t>(size->Width) * size->Height * 4)};
-    if (!png_image_finish_read(&image, nullptr, rows.Bgra.data(), 0, nullptr)) {
+    PngRows rows{*size, std::make_unique_for_overwrite<uint8_t[]>(
+                            static_cast<size_t>(size->Width) * size->Height * 4)};
+    if (!png_image_finish_read(&image, nullptr, rows.Bgra.get(), 0, nullptr)) {
       std::string why = image.message;
       png_image_free(&image);
       return Error{"PNG: " + why};
@@ -56,7 +59,7 @@ Result<DecodedPicture> DecodePngBytes(std::span<const uint8_t> data) {
   Result<PngRows> rows = ReadPng(data);
   if (!rows) return rows.Failure();
   DecodedPicture pic;
-  pic.Graphic = GraphicFromBgra(rows->Bgra.data(), rows->Picture,
+  pic.Graphic = GraphicFromBgra(rows->Bgra.get(), rows->Picture,
                                 static_cast<size_t>(rows->Picture.Width) * 4);
   pic.FullSize = rows->Picture;
   return pic;
@@ -65,7 +68,7 @@ Result<DecodedPicture> DecodePngBytes(std::span<const uint8_t> data) {
 Result<DecodedPicture> DecodePngFile(std::span<const uint8_t> file) {
   Result<PngRows> rows = ReadPng(file);
   if (!rows) return rows.Failure();
-  return FinishAlphaPicture(GraphicFromBgra(rows->Bgra.data(), rows->Picture,
+  return FinishAlphaPicture(GraphicFromBgra(rows->Bgra.get(), rows->Picture,
                                             static_cast<size_t>(rows->Picture.Width) * 4),
                             PngExifOrientation(file));
 }

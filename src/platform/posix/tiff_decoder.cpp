@@ -15,7 +15,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "codecs/decoding_policy.h"
 #include "codecs/exif_orientation.h"
@@ -106,21 +105,23 @@ Result<DecodedPicture> DecodeTiffBytes(std::span<const uint8_t> file) {
   // The stored rows as they are, top row first: the orientation tag is
   // applied by our own code afterwards, as on every build.
   image.req_orientation = image.orientation;
-  std::vector<uint32_t> raster;
+  const size_t count = static_cast<size_t>(size->Width) * size->Height;
+  // Left unset until decoded, so a file cut short costs only what it held.
+  std::unique_ptr<uint32_t[]> raster;
   try {
-    raster.resize(static_cast<size_t>(size->Width) * size->Height);
+    raster = std::make_unique_for_overwrite<uint32_t[]>(count);
   } catch (const std::bad_alloc&) {
     TIFFRGBAImageEnd(&image);
     return Error{"TIFF: out of memory"};
   }
-  const int ok = TIFFRGBAImageGet(&image, raster.data(), width, height);
+  const int ok = TIFFRGBAImageGet(&image, raster.get(), width, height);
   TIFFRGBAImageEnd(&image);
   if (!ok) return failure("broken picture data");
   // libtiff gives rows as packed A B G R (red lowest) with the alpha
   // multiplied in; ours are BGR with straight alpha. Each pixel is
   // rewritten in its own four bytes, so no second buffer is made.
-  uint8_t* bgra = reinterpret_cast<uint8_t*>(raster.data());
-  for (size_t i = 0; i < raster.size(); ++i) {
+  uint8_t* bgra = reinterpret_cast<uint8_t*>(raster.get());
+  for (size_t i = 0; i < count; ++i) {
     const uint32_t p = raster[i];
     const uint32_t a = TIFFGetA(p);
     const auto straight = [a](uint32_t c) {

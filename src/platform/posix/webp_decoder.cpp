@@ -5,7 +5,7 @@
 
 #include <new>
 #include <string>
-#include <vector>
+#include <memory>
 
 #include "codecs/decoding_policy.h"
 #include "codecs/exif_orientation.h"
@@ -23,16 +23,17 @@ Result<DecodedPicture> DecodeWebpBytes(std::span<const uint8_t> file) {
                                             static_cast<uint64_t>(features.height), "WebP");
   if (!size) return size.Failure();
   const size_t stride = static_cast<size_t>(size->Width) * 4;
-  std::vector<uint8_t> bgra;
+  const size_t bytes = stride * static_cast<size_t>(size->Height);
+  // Left unset until decoded, so a file cut short costs only what it held.
+  std::unique_ptr<uint8_t[]> bgra;
   try {
-    bgra.resize(stride * static_cast<size_t>(size->Height));
+    bgra = std::make_unique_for_overwrite<uint8_t[]>(bytes);
   } catch (const std::bad_alloc&) {
     return Error{"WebP: out of memory"};
   }
-  if (!WebPDecodeBGRAInto(file.data(), file.size(), bgra.data(), bgra.size(),
-                          static_cast<int>(stride)))
+  if (!WebPDecodeBGRAInto(file.data(), file.size(), bgra.get(), bytes, static_cast<int>(stride)))
     return Error{"WebP: broken picture data"};
-  return FinishAlphaPicture(GraphicFromBgra(bgra.data(), *size, stride), WebpExifOrientation(file));
+  return FinishAlphaPicture(GraphicFromBgra(bgra.get(), *size, stride), WebpExifOrientation(file));
 }
 
 }  // namespace orbel::platform
