@@ -39,8 +39,8 @@ Result<PngRows> ReadPng(std::span<const uint8_t> data) {
   // other readers do, rather than as linear light (which would brighten them).
   image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   try {
-    PngRows rows{*size, std::make_unique_for_overwrite<uint8_t[]>(
-                            static_cast<size_t>(size->Width) * size->Height * 4)};
+    PngRows rows{*size, std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size->Width) *
+                                                                  size->Height * 4)};
     if (!png_image_finish_read(&image, nullptr, rows.Bgra.get(), 0, nullptr)) {
       std::string why = image.message;
       png_image_free(&image);

@@ -3,9 +3,9 @@
 // (libwebp's still decoder reads none of its frames).
 #include <webp/decode.h>
 
+#include <memory>
 #include <new>
 #include <string>
-#include <memory>
 
 #include "codecs/decoding_policy.h"
 #include "codecs/exif_orientation.h"
