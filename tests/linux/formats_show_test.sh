@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# imagesaver's show of a picture folder of mixed formats: a JPEG (blue), a
+# PNG (red, its top-left corner transparent), a TIFF (green) and a WebP file
+# (yellow), 200 x 150 pixels each, centred on the show's grey. With
+# [Extras] MoreFormats=1 the folder gives them in this order (the classic
+# masks first) and the show cycles JPEG, PNG (its transparent corner grey),
+# TIFF, WebP and back to the JPEG. Without the key the same folder gives
+# the JPEG alone, and no other picture is ever shown.
+#
+# Usage: formats_show_test.sh IMAGESAVER ORBELTOOL SOURCE_DIR
+. "$(dirname "$0")/lib.sh"
+imagesaver=$(realpath "$1")
+
+display_setup 640x480
+xdotool mousemove 0 0 >/dev/null 2>&1 || true
+saver="$TMP/saver"
+mkdir -p "$saver/Pictures"
+convert -size 200x150 xc:blue -quality 95 "$saver/Pictures/a.jpg"
+convert -size 200x150 xc:red -alpha set -region 50x50+0+0 -alpha transparent "$saver/Pictures/b.png"
+convert -size 200x150 xc:lime -compress LZW "$saver/Pictures/c.tiff"
+convert -size 200x150 xc:yellow -define webp:lossless=true "$saver/Pictures/d.webp"
+GREY="128,128,128"
+
+# rgb_at FILE X Y: the pixel as "R,G,B".
+rgb_at() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | tail -n 1 |
+    sed 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/'
+}
+
+# What the window shows now: jpg, png, tif, webp or nothing settled. The
+# picture is centred: its centre at the window's, its corner 90, 65 off.
+showing() {
+  local file="$TMP/now.png" centre corner r g b
+  import -display "$DISPLAY" -window "$id" "$file" >/dev/null 2>&1 || return 0
+  centre=$(rgb_at "$file" "$cx" "$cy") corner=$(rgb_at "$file" $((cx - 90)) $((cy - 65)))
+  case "$centre" in
+    255,0,0) [ "$corner" = "$GREY" ] && echo png ;;
+    0,255,0) [ "$corner" = "0,255,0" ] && echo tif ;;
+    255,255,0) [ "$corner" = "255,255,0" ] && echo webp ;;
+    *)
+      IFS=, read -r r g b <<<"$centre"
+      [ -n "$b" ] && [ "$b" -gt 230 ] && [ "$r" -lt 25 ] && [ "$g" -lt 25 ] && echo jpg ;;
+  esac
+}
+
+# follow SECONDS: the settled screens of the show in order, repeats joined.
+follow() {
+  local until=$(($(date +%s) + $1)) seen="" now
+  while [ "$(date +%s)" -lt "$until" ]; do
+    now=$(showing)
+    [ -n "$now" ] && [ "$now" != "${seen##* }" ] && seen="$seen $now"
+    sleep 0.1
+  done
+  echo "$seen"
+}
+
+for more in 1 0; do
+  printf '%s\n' '[Set]' 'ImageInterval=1' 'EffectSpeed2=1' 'RandomImage=0' 'ImageSize=0' \
+    'BackgroundColor=8421504' 'Back_Mode_UseColor=1' 'ShowSplash=0' 'PlayMusic=0' \
+    '[Pictures]' "$saver/Pictures/=1" '[Extras]' "MoreFormats=$more" >"$saver/Mixed.002"
+  (cd "$saver" && exec "$imagesaver" -window) 2>"$TMP/stderr" &
+  pid=$!
+  CLEANUP_PIDS+=("$pid")
+  id=$(wait_for_window '^Screen Show$') || fail "no show window: $(head -c 300 "$TMP/stderr")"
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  cx=$((WIDTH / 2)) cy=$((HEIGHT / 2))
+  seen=$(follow $([ "$more" = 1 ] && echo 15 || echo 8))
+  kill -0 "$pid" 2>/dev/null || fail "imagesaver ended during the show"
+  kill "$pid"
+  ended_within "$pid" 5 || fail "imagesaver did not end"
+  echo "MoreFormats=$more: the screens were:$seen"
+  if [ "$more" = 1 ]; then
+    [[ "$seen" =~ jpg\ png\ tif\ webp\ jpg ]] ||
+      fail "with MoreFormats the show did not cycle jpg, png, tif, webp:$seen"
+  else
+    [[ "$seen" =~ ^\ jpg$ ]] || fail "without MoreFormats the show gave:$seen"
+  fi
+done
+echo "all ok"
