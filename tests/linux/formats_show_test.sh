@@ -9,17 +9,14 @@
 #
 # Usage: formats_show_test.sh IMAGESAVER ORBELTOOL SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../support/mixed_formats_show.sh"
 imagesaver=$(realpath "$1")
 
 display_setup 640x480
 xdotool mousemove 0 0 >/dev/null 2>&1 || true
 saver="$TMP/saver"
 mkdir -p "$saver/Pictures"
-convert -size 200x150 xc:blue -quality 95 "$saver/Pictures/a.jpg"
-convert -size 200x150 xc:red -alpha set -region 50x50+0+0 -alpha transparent "$saver/Pictures/b.png"
-convert -size 200x150 xc:lime -compress LZW "$saver/Pictures/c.tiff"
-convert -size 200x150 xc:yellow -define webp:lossless=true "$saver/Pictures/d.webp"
-GREY="128,128,128"
+mixed_pictures "$saver/Pictures" 200x150 50x50+0+0
 
 # rgb_at FILE X Y: the pixel as "R,G,B".
 rgb_at() {
@@ -30,28 +27,9 @@ rgb_at() {
 # What the window shows now: jpg, png, tif, webp or nothing settled. The
 # picture is centred: its centre at the window's, its corner 90, 65 off.
 showing() {
-  local file="$TMP/now.png" centre corner r g b
+  local file="$TMP/now.png"
   import -display "$DISPLAY" -window "$id" "$file" >/dev/null 2>&1 || return 0
-  centre=$(rgb_at "$file" "$cx" "$cy") corner=$(rgb_at "$file" $((cx - 90)) $((cy - 65)))
-  case "$centre" in
-    255,0,0) [ "$corner" = "$GREY" ] && echo png ;;
-    0,255,0) [ "$corner" = "0,255,0" ] && echo tif ;;
-    255,255,0) [ "$corner" = "255,255,0" ] && echo webp ;;
-    *)
-      IFS=, read -r r g b <<<"$centre"
-      [ -n "$b" ] && [ "$b" -gt 230 ] && [ "$r" -lt 25 ] && [ "$g" -lt 25 ] && echo jpg ;;
-  esac
-}
-
-# follow SECONDS: the settled screens of the show in order, repeats joined.
-follow() {
-  local until=$(($(date +%s) + $1)) seen="" now
-  while [ "$(date +%s)" -lt "$until" ]; do
-    now=$(showing)
-    [ -n "$now" ] && [ "$now" != "${seen##* }" ] && seen="$seen $now"
-    sleep 0.1
-  done
-  echo "$seen"
+  mixed_kind "$(rgb_at "$file" "$cx" "$cy")" "$(rgb_at "$file" $((cx - 90)) $((cy - 65)))"
 }
 
 for more in 1 0; do
@@ -64,7 +42,7 @@ for more in 1 0; do
   id=$(wait_for_window '^Screen Show$') || fail "no show window: $(head -c 300 "$TMP/stderr")"
   eval "$(xdotool getwindowgeometry --shell "$id")"
   cx=$((WIDTH / 2)) cy=$((HEIGHT / 2))
-  seen=$(follow $([ "$more" = 1 ] && echo 15 || echo 8))
+  seen=$(follow_screens $([ "$more" = 1 ] && echo 15 || echo 8))
   kill -0 "$pid" 2>/dev/null || fail "imagesaver ended during the show"
   kill "$pid"
   ended_within "$pid" 5 || fail "imagesaver did not end"
