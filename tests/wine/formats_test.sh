@@ -19,8 +19,9 @@ LOSSY="lossy.webp"
 
 wine_setup
 ref="$WINE_TMP/linux"
-mkdir -p "$ref"
+mkdir -p "$ref" "$WINE_TMP/files"
 names=$(cd "$files" && ls *.png *.tif *.tiff *.webp)
+(cd "$files" && cp $names "$WINE_TMP/files/")
 (cd "$files" && "$decoder" decode "$ref" $names) >"$ref.log" || fail "the Linux decode failed"
 grep -q ' failed: ' "$ref.log" && { cat "$ref.log" >&2; fail "Linux refused a fixture"; }
 
@@ -30,14 +31,8 @@ read_kinds() {  # the extensions a decode log read
 
 run_arch() {
   local dir="$1" label="$2"
-  local peer="$dir/tests/win32/codec_peer.exe"
-  [ -f "$peer" ] || fail "$label: $peer not built"
   local out="$WINE_TMP/$label"
-  mkdir -p "$out"
-  cp "$files"/*.png "$files"/*.tif "$files"/*.tiff "$files"/*.webp "$WINE_TMP/"
-  (cd "$WINE_TMP" && wine_run 300 "$peer" decode "$label" $names) >"$out.crlf" ||
-    { tail -n 5 "$out.crlf" >&2; fail "$label: codec_peer decode failed"; }
-  tr -d '\r' <"$out.crlf" >"$out.log"
+  peer_decode "$dir" "$label" $names
   local failures=0 name line
   for name in $names; do
     line=$(grep "^$name " "$out.log")
