@@ -1,9 +1,10 @@
 // Picture decoders on Windows: the Windows Imaging Component reads JPEG and
 // GIF files and the PNG images inside icons, and for today's formats PNG,
-// TIFF and (where the system has its codec) WebP files; GDI plays metafiles. Bitmap
-// files and the bitmap images of icons are read by our own reader
-// (codecs/bmp_decoder.h), as the platform's bitmap class parses them itself
-// rather than through a system codec, so they come out exactly as on Linux.
+// TIFF and (where the system has its codec) WebP files; GDI plays
+// metafiles. Bitmap files and the bitmap images of icons are read by our
+// own reader (codecs/bmp_decoder.h), as the platform's bitmap class parses
+// them itself rather than through a system codec, so they come out exactly
+// as on Linux.
 //
 // Every decoder reads the whole file into memory first (with the same
 // ceiling as everywhere else) and hands WIC a stream over those bytes, so
@@ -432,7 +433,7 @@ Result<DecodedPicture> DecodeJpegFile(std::span<const uint8_t> bytes,
 
 // A PNG, TIFF or WebP file (today's formats): its first picture with its
 // alpha, checked against the same limit as on Linux before the canvas is
-// made, then finished as every build finishes it (DecodingPolicy). A system
+// made, then finished as every build finishes it (FinishAlphaPicture). A system
 // without the container's codec (WebP on many) refuses the file here, like
 // any unreadable picture.
 Result<DecodedPicture> DecodeAlphaFile(std::span<const uint8_t> bytes, const GUID& container,
