@@ -450,7 +450,12 @@ Result<DecodedPicture> DecodeAlphaFile(std::span<const uint8_t> bytes, const GUI
   if (IsEqualGUID(container, GUID_ContainerFormatWebp) &&
       SUCCEEDED(file.decoder->GetFrameCount(&frames)) && frames > 1)
     return Error{"WebP: animations are not shown"};
-  TGraphic g = TransparentCanvas(*size);
+  // Every pixel and mask entry is written by the copy, so the pixels are
+  // left unset until then: a file whose data stops early touches little of
+  // them.
+  TGraphic g;
+  g.Pixels = Bitmap(size->Width, size->Height, Bitmap::Contents::Unset);
+  g.Mask.resize(static_cast<size_t>(size->Width) * static_cast<size_t>(size->Height));
   const Result<void> copied = CopySource(frame.Get(), Rect{0, 0, size->Width, size->Height},
                                          g.Pixels, {0, 0}, &g.Mask, kind);
   if (!copied) return copied.Failure();
