@@ -1,7 +1,9 @@
 // libFuzzer target: the Exif orientation of a JPEG file (APP1 segments and
-// the TIFF directory inside them). Any input gives an orientation from 1 to
-// 8, and turning a small picture by it keeps its pixels and swaps its sides
-// exactly when the orientation says so.
+// the TIFF directory inside them), and of the same bytes read as a PNG file
+// (eXIf chunk), a WebP file (EXIF chunk) and a TIFF file. Any input gives
+// orientations from 1 to 8, and turning a small picture by one keeps its
+// pixels (and its mask's) and swaps its sides exactly when the orientation
+// says so.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,8 +14,21 @@
 using orbel::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const int orientation = orbel::JpegExifOrientation(std::span<const uint8_t>(data, size));
+  const std::span<const uint8_t> bytes(data, size);
+  const int orientation = orbel::JpegExifOrientation(bytes);
   Check(orientation >= 1 && orientation <= 8);
+  for (const int other : {orbel::PngExifOrientation(bytes), orbel::WebpExifOrientation(bytes),
+                          orbel::TiffFileOrientation(bytes)}) {
+    Check(other >= 1 && other <= 8);
+    orbel::TGraphic g;
+    g.Pixels = orbel::Bitmap(3, 2);
+    g.Mask = {0, 255, 255, 255, 255, 255};
+    const orbel::TGraphic turned = orbel::ApplyOrientation(std::move(g), other);
+    Check(turned.Pixels.GetSize() == orbel::OrientedSize({3, 2}, other));
+    int hidden = 0;
+    for (const uint8_t m : turned.Mask) hidden += m == 0;
+    Check(turned.Mask.size() == 6 && hidden == 1);
+  }
   orbel::Bitmap b(3, 2);
   b.SetPixel(0, 0, orbel::Bgr{1, 2, 3});
   const orbel::Bitmap turned = orbel::ApplyOrientation(b, orientation);

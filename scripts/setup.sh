@@ -10,7 +10,7 @@ packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libgif-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libwebp-dev libsdl2-dev libx11-dev
+  libtiff-dev libwebp-dev libsdl2-dev libx11-dev
   libgtk-3-dev
   xvfb xdotool x11-utils x11-xserver-utils imagemagick ffmpeg xscreensaver
   xserver-xorg-core xserver-xorg-video-dummy libxrandr-dev

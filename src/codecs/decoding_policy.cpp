@@ -1,6 +1,8 @@
 #include "codecs/decoding_policy.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 #include "codecs/exif_orientation.h"
 
@@ -62,6 +64,42 @@ void CopyBgraPixels(const uint8_t* bgra, int32_t count, uint8_t* bgr, uint8_t* m
     bgr[0] = bgra[0], bgr[1] = bgra[1], bgr[2] = bgra[2];
     if (mask) mask[x] = bgra[3];
   }
+}
+
+Result<Size> CheckedRgbaSize(uint64_t width, uint64_t height, const char* kind) {
+  if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
+    return Error{std::string(kind) + ": bad picture size"};
+  const Size size{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+  // Both factors are below 2^31: the product fits.
+  if (!Bitmap::SizeAllowed(size.Width, size.Height) || width * height * 4 > Bitmap::kMaxBytes)
+    return Error{std::string(kind) + ": picture too large"};
+  return size;
+}
+
+DecodedPicture FinishAlphaPicture(TGraphic g, int orientation) {
+  const int32_t w = g.Pixels.Width();
+  for (int32_t y = 0; y < g.Pixels.Height() && !g.Mask.empty(); ++y) {
+    const uint8_t* m = g.Mask.data() + static_cast<size_t>(y) * w;
+    uint8_t* d = g.Pixels.Row(y);
+    for (int32_t x = 0; x < w; ++x, d += 3)
+      if (m[x] == 0) d[0] = d[1] = d[2] = 0;
+  }
+  DropOpaqueMask(g);
+  DecodedPicture pic;
+  pic.Graphic = ApplyOrientation(std::move(g), orientation);
+  pic.FullSize = pic.Graphic.Pixels.GetSize();
+  return pic;
+}
+
+TGraphic GraphicFromBgra(const uint8_t* bgra, Size size, size_t stride) {
+  TGraphic g;
+  g.Pixels = Bitmap(size.Width, size.Height, Bitmap::Contents::Unset);
+  g.Mask.resize(static_cast<size_t>(size.Width) * size.Height);
+  for (int32_t y = 0; y < size.Height; ++y)
+    CopyBgraPixels(bgra + stride * static_cast<size_t>(y), size.Width, g.Pixels.Row(y),
+                   g.Mask.data() + static_cast<size_t>(y) * size.Width);
+  DropOpaqueMask(g);
+  return g;
 }
 
 TGraphic GraphicFromRenders(Size size, const uint8_t* onBlack, const uint8_t* onWhite,

@@ -73,6 +73,27 @@ void DropOpaqueMask(TGraphic& g);
 // goes to mask when one is given.
 void CopyBgraPixels(const uint8_t* bgra, int32_t count, uint8_t* bgr, uint8_t* mask);
 
+// ---- PNG, TIFF and WebP files ------------------------------------------------
+
+// The size a decoder of today's formats may decode to: both sides from 1
+// to INT32_MAX, an allowed bitmap (Bitmap::SizeAllowed), and a four-channel
+// buffer of it within Bitmap::kMaxBytes, as the decoders of these formats
+// make one. Checked on the size the file declares, before anything of that
+// size is allocated. Fails with "<kind>: bad picture size" or "<kind>:
+// picture too large".
+Result<Size> CheckedRgbaSize(uint64_t width, uint64_t height, const char* kind);
+
+// A picture with an alpha channel as every build shows it: fully
+// transparent pixels black (the file's colour there is never seen and
+// decoders differ in what they keep), the mask dropped when every pixel is
+// opaque, then turned upright by its Exif orientation.
+DecodedPicture FinishAlphaPicture(TGraphic g, int orientation);
+
+// The graphic of size rows of 32-bit BGRA with straight alpha (stride
+// bytes apart); the mask is dropped when every pixel is opaque. The size
+// must have passed CheckedRgbaSize; std::bad_alloc is the one way it fails.
+TGraphic GraphicFromBgra(const uint8_t* bgra, Size size, size_t stride);
+
 // ---- metafiles ---------------------------------------------------------------
 
 // A picture without pixels of its own (a metafile) played twice into

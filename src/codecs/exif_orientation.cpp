@@ -39,7 +39,49 @@ int TiffOrientation(std::span<const uint8_t> tiff) {
   return 1;
 }
 
+// The Exif payload of a PNG or WebP chunk: the TIFF block itself, though
+// some writers keep the "Exif\0\0" that JPEG files put before it.
+int ExifPayloadOrientation(std::span<const uint8_t> payload) {
+  if (payload.size() >= 6 && std::memcmp(payload.data(), "Exif\0\0", 6) == 0)
+    payload = payload.subspan(6);
+  return TiffOrientation(payload);
+}
+
 }  // namespace
+
+int TiffFileOrientation(std::span<const uint8_t> file) { return TiffOrientation(file); }
+
+int PngExifOrientation(std::span<const uint8_t> file) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) return 1;
+  const ByteReader r(file, ByteReader::Order::BigEndian);
+  // Chunks: length, type, data, CRC; each moves on by at least 12 bytes.
+  for (size_t at = 8; r.Has(at, 12);) {
+    const uint32_t len = *r.U32(at);
+    const std::optional<std::span<const uint8_t>> data = r.Span(at + 8, len);
+    if (!data) return 1;
+    if (std::memcmp(file.data() + at + 4, "eXIf", 4) == 0) return ExifPayloadOrientation(*data);
+    if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0) return 1;
+    at += size_t{12} + len;
+  }
+  return 1;
+}
+
+int WebpExifOrientation(std::span<const uint8_t> file) {
+  if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 ||
+      std::memcmp(file.data() + 8, "WEBP", 4) != 0)
+    return 1;
+  const ByteReader r(file, ByteReader::Order::LittleEndian);
+  // Chunks: four-character code, length, data padded to an even length.
+  for (size_t at = 12; r.Has(at, 8);) {
+    const uint32_t len = *r.U32(at + 4);
+    const std::optional<std::span<const uint8_t>> data = r.Span(at + 8, len);
+    if (!data) return 1;
+    if (std::memcmp(file.data() + at, "EXIF", 4) == 0) return ExifPayloadOrientation(*data);
+    at += size_t{8} + len + (len & 1);
+  }
+  return 1;
+}
 
 int JpegExifOrientation(std::span<const uint8_t> file) {
   const ByteReader r(file, ByteReader::Order::BigEndian);
@@ -65,6 +107,24 @@ int JpegExifOrientation(std::span<const uint8_t> file) {
   return 1;
 }
 
+namespace {
+
+// Where the pixel (x, y) of the upright picture comes from in the stored
+// one of w x h.
+Point StoredPixelOf(int orientation, int32_t x, int32_t y, int32_t w, int32_t h) {
+  switch (orientation) {
+    case 2: return {w - 1 - x, y};          // mirrored
+    case 3: return {w - 1 - x, h - 1 - y};  // half turn
+    case 4: return {x, h - 1 - y};          // flipped
+    case 5: return {y, x};                  // transposed
+    case 6: return {y, h - 1 - x};          // quarter turn clockwise
+    case 7: return {w - 1 - y, h - 1 - x};  // transversed
+    default: return {w - 1 - y, x};         // 8: quarter turn anticlockwise
+  }
+}
+
+}  // namespace
+
 Bitmap ApplyOrientation(Bitmap src, int orientation) {
   if (orientation < 2 || orientation > 8 || src.Empty()) return src;
   const int32_t w = src.Width(), h = src.Height();
@@ -74,43 +134,29 @@ Bitmap ApplyOrientation(Bitmap src, int orientation) {
   for (int32_t y = 0; y < oh; ++y) {
     uint8_t* d = out.Row(y);
     for (int32_t x = 0; x < ow; ++x, d += 3) {
-      int32_t sx, sy;
-      switch (orientation) {
-        case 2:
-          sx = w - 1 - x;
-          sy = y;
-          break;  // mirrored
-        case 3:
-          sx = w - 1 - x;
-          sy = h - 1 - y;
-          break;  // half turn
-        case 4:
-          sx = x;
-          sy = h - 1 - y;
-          break;  // flipped
-        case 5:
-          sx = y;
-          sy = x;
-          break;  // transposed
-        case 6:
-          sx = y;
-          sy = h - 1 - x;
-          break;  // quarter turn clockwise
-        case 7:
-          sx = w - 1 - y;
-          sy = h - 1 - x;
-          break;  // transversed
-        default:
-          sx = w - 1 - y;
-          sy = x;
-          break;  // 8: quarter turn anticlockwise
-      }
-      const uint8_t* s = src.Row(sy) + static_cast<size_t>(sx) * 3;
+      const Point p = StoredPixelOf(orientation, x, y, w, h);
+      const uint8_t* s = src.Row(p.Y) + static_cast<size_t>(p.X) * 3;
       d[0] = s[0];
       d[1] = s[1];
       d[2] = s[2];
     }
   }
+  return out;
+}
+
+TGraphic ApplyOrientation(TGraphic src, int orientation) {
+  if (orientation < 2 || orientation > 8 || src.Pixels.Empty()) return src;
+  const int32_t w = src.Pixels.Width(), h = src.Pixels.Height();
+  TGraphic out;
+  out.Pixels = ApplyOrientation(std::move(src.Pixels), orientation);
+  if (src.Mask.empty()) return out;
+  const int32_t ow = out.Pixels.Width(), oh = out.Pixels.Height();
+  out.Mask.resize(src.Mask.size());
+  for (int32_t y = 0; y < oh; ++y)
+    for (int32_t x = 0; x < ow; ++x) {
+      const Point p = StoredPixelOf(orientation, x, y, w, h);
+      out.Mask[static_cast<size_t>(y) * ow + x] = src.Mask[static_cast<size_t>(p.Y) * w + p.X];
+    }
   return out;
 }
 

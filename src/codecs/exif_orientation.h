@@ -1,6 +1,7 @@
-// Exif orientation of JPEG files. Cameras and phones store the sensor's
-// pixels as they came and record in the Exif block how to turn them; we
-// apply that so portrait photos are shown upright.
+// Exif orientation of JPEG, PNG, TIFF and WebP files. Cameras and phones
+// store the sensor's pixels as they came and record in the Exif block (in a
+// TIFF file, its own first directory) how to turn them; we apply that so
+// portrait photos are shown upright.
 #pragma once
 
 #include <cstddef>
@@ -9,12 +10,18 @@
 
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
+#include "raster/graphic.h"
 
 namespace orbel {
 
 // The orientation tag (1..8) of a JPEG file's first Exif block; 1 (as
 // stored) when there is none or it cannot be read. Reads only within file.
 int JpegExifOrientation(std::span<const uint8_t> file);
+// The same for a PNG file's eXIf chunk, a WebP file's EXIF chunk and a TIFF
+// file's first directory. Each reads only within file.
+int PngExifOrientation(std::span<const uint8_t> file);
+int WebpExifOrientation(std::span<const uint8_t> file);
+int TiffFileOrientation(std::span<const uint8_t> file);
 
 // Orientations 5 to 8 turn the picture by a quarter: width and height swap.
 inline bool OrientationSwapsAxes(int orientation) { return orientation >= 5 && orientation <= 8; }
@@ -25,5 +32,7 @@ inline Size OrientedSize(Size s, int orientation) {
 // The stored pixels turned upright. Orientation 1 or an unknown value
 // returns src unchanged (moved, not copied).
 Bitmap ApplyOrientation(Bitmap src, int orientation);
+// The same for a graphic: its mask turns with its pixels.
+TGraphic ApplyOrientation(TGraphic src, int orientation);
 
 }  // namespace orbel

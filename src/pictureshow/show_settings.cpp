@@ -31,6 +31,7 @@ Result<void> ApplySettings(const TSaverSetting& setting, TCustomOrbelscreen& con
   TPreparationOptions& o = preparation.Options;
   o.PreviewMode = preview;
   o.SizeMode = setting.ImageSize;
+  o.Formats = setting.MoreFormats ? PictureFormats::More : PictureFormats::Classic;
 
   if (const auto speed = EffectSpeedOf(setting.EffectSpeed2)) {
     control.SetStep(speed->Step);

@@ -31,6 +31,12 @@ namespace orbel::platform {
 //   masked out.
 // - Bmp, Icon (the largest, deepest entry), Wmf, Emf: the picture holder's
 //   own types; metafile parts left unpainted are masked out.
+// - Png, Tiff, WebP (today's formats): the first picture, its alpha as the
+//   mask, fully transparent pixels black, Exif orientation applied
+//   (codecs/decoding_policy.h). Linux: libpng, libtiff, libwebp (still
+//   pictures; an animated WebP is refused). Windows: the imaging component,
+//   which always reads PNG and TIFF and WebP only where the system has its
+//   codec.
 // A kind the platform cannot read is a failure.
 Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> file,
                                      const MinimumSizeFn& minimumSize = {});

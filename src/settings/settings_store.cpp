@@ -20,7 +20,6 @@ constexpr std::string_view kAuthoringToolKey = "\\Software\\Marvane\\OrbelPro";
 constexpr std::string_view kProFolder = "C:\\Program Files\\orbel\\Screensaver Pro\\";
 constexpr std::string_view kPlainFolder = "C:\\Program Files\\orbel\\Screensaver\\";
 constexpr std::string_view kResourcePrefix = "(Resource) ";
-constexpr std::string_view kPictureMasks[] = {"*.jpg", "*.gif", "*.bmp"};
 
 constexpr ItemListKind kAllLists[] = {ItemListKind::kPictures, ItemListKind::kMusic,
                                       ItemListKind::kFlash, ItemListKind::kVideo,
@@ -183,6 +182,11 @@ void TSettingsStore::ReadItemList(ItemListKind kind, const SkipObserver& skipped
   const IniDocument doc = Snapshot();
   const std::string_view section = ItemListSection(kind);
   TItemList& list = ItemList(*setting_, kind);
+  // The lists are read before the keys, so the one key that changes what a
+  // picture folder gives is read here, by the key reader's rule.
+  const PictureFormats formats = ReadBool(doc, "Extras", "MoreFormats", false)
+                                     ? PictureFormats::More
+                                     : PictureFormats::Classic;
   for (const std::string& key : doc.KeyNames(section)) {
     Result<std::string> resolved = ResolveItemPath(key);
     if (!resolved) {
@@ -198,7 +202,7 @@ void TSettingsStore::ReadItemList(ItemListKind kind, const SkipObserver& skipped
       continue;
     }
     if (kind == ItemListKind::kPictures && files_->DirectoryExists(path)) {
-      AddPictureFolder(path, list, skipped);
+      AddPictureFolder(path, list, skipped, formats);
       continue;
     }
     if (kind == ItemListKind::kWeb && files_->DirectoryExists(path)) {
@@ -231,12 +235,14 @@ struct TSettingsStore::FolderWalk {
   std::unordered_set<std::string> seenFolders;  // identities
   int32_t folders = 0;
   size_t pictures = 0;
+  PictureFormats formats = PictureFormats::Classic;
 };
 
 void TSettingsStore::AddPictureFolder(const std::string& folder, TItemList& list,
-                                      const SkipObserver& skipped) const {
+                                      const SkipObserver& skipped, PictureFormats formats) const {
   if (!files_->DirectoryExists(folder)) return;
   FolderWalk walk;
+  walk.formats = formats;
   for (const std::string& entry : list) walk.listed.insert(LowerAscii(entry));
   if (!setting_->SubFolders) {
     AddFolderFiles(folder, nullptr, list, walk, skipped);
@@ -249,7 +255,7 @@ void TSettingsStore::AddFolderFiles(const std::string& folder,
                                     const std::vector<std::string>* files, TItemList& list,
                                     FolderWalk& walk, const SkipObserver& skipped) const {
   TItemList names;
-  for (std::string_view mask : kPictureMasks) {
+  for (std::string_view mask : PictureFolderMasks(walk.formats)) {
     if (files) {
       names.clear();
       for (const std::string& name : *files)

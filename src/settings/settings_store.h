@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "codecs/picture_kind.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "platform/shell_names.h"
@@ -83,13 +84,15 @@ class TSettingsStore {
   // saver or in the sample folder. A failure when the item does not exist;
   // its message names the path looked for.
   Result<std::string> ResolveItemPath(std::string_view item) const;
-  // The pictures of a folder item: its JPEG, GIF and BMP files, each kind
-  // in name order. With the record's SubFolders, then those of its
-  // sub-folders in name order, each folder's own files before its
-  // sub-folders, within the walk's bounds; a folder reached twice (through
-  // links or junctions) is taken once.
+  // The pictures of a folder item: for each of PictureFolderMasks(formats)
+  // in turn, its files of that mask in name order, each path once in the
+  // list. With the record's SubFolders, then those of its sub-folders in
+  // name order, each folder's own files before its sub-folders, within the
+  // walk's bounds; a folder reached twice (through links or junctions) is
+  // taken once.
   void AddPictureFolder(const std::string& folder, TItemList& list,
-                        const SkipObserver& skipped = {}) const;
+                        const SkipObserver& skipped = {},
+                        PictureFormats formats = PictureFormats::Classic) const;
   void AddShortcutFolder(const std::string& folder, TItemList& list,
                          const SkipObserver& skipped = {}) const;
   // Names of the files in folder that match mask, in the file system's

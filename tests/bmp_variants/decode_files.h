@@ -3,7 +3,7 @@
 // byte: the Linux program bmp_variants and the Windows peer codec_peer both
 // call this on the same files (tests/wine/bmp_variants_test.sh).
 //
-// For each file, by the kind its extension names: <outDir>/<name>.bmp holds
+// For each file, by the kind its extension names (today's formats included): <outDir>/<name>.bmp holds
 // the pixels as a 24-bit bitmap, <outDir>/<name>.mask.bmp the mask (one
 // grey pixel per mask byte) when the picture has one, and one line is
 // printed: "<name> ok WxH" or "<name> failed: <why>".
@@ -31,7 +31,7 @@ inline int DecodeFilesTo(const std::string& outDir, char separator,
     const size_t slash = path.find_last_of("\\/");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const Result<std::string> bytes = platform::SystemFileSystem().ReadFile(path);
-    const std::optional<PictureKind> kind = PictureKindOfFileName(name);
+    const std::optional<PictureKind> kind = PictureKindOfFileName(name, PictureFormats::More);
     if (!bytes || !kind) {
       std::printf("%s: cannot read it as a picture file\n", name.c_str());
       ++failures;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orbel {
 namespace {
@@ -14,7 +15,10 @@ TEST(PictureKindOfFileName, TheLastPartsExtensionInAnyCase) {
   struct Case {
     std::string name;
     std::optional<PictureKind> kind;
+    // With today's formats: the same kind, unless given here.
+    std::optional<PictureKind> more = std::nullopt;
   };
+  constexpr auto kNone = std::nullopt;
   const Case cases[] = {
       {"photo.jpg", PictureKind::Jpeg},
       {"C:\\Pictures\\Photo.JPEG", PictureKind::Jpeg},
@@ -24,7 +28,12 @@ TEST(PictureKindOfFileName, TheLastPartsExtensionInAnyCase) {
       {"x.WMF", PictureKind::Wmf},
       {"x.emf", PictureKind::Emf},
       {"photo.jpg.txt", std::nullopt},
-      {"photo.png", std::nullopt},
+      {"photo.png", kNone, PictureKind::Png},
+      {"C:\\Scans\\Page.TIF", kNone, PictureKind::Tiff},
+      {"page.tiff", kNone, PictureKind::Tiff},
+      {"/home/ann/sky.WebP", kNone, PictureKind::WebP},
+      {"photo.heic", kNone},
+      {"photo.avif", kNone},
       {"photo.jp", std::nullopt},
       {"jpg", std::nullopt},
       {"photo.", std::nullopt},
@@ -36,7 +45,19 @@ TEST(PictureKindOfFileName, TheLastPartsExtensionInAnyCase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(PictureKindOfFileName(c.name), c.kind);
+    EXPECT_EQ(PictureKindOfFileName(c.name, PictureFormats::More), c.kind ? c.kind : c.more);
   }
+}
+
+TEST(PictureFolderMasks, TodaysFormatsComeAfterTheClassicMasks) {
+  const auto list = [](PictureFormats f) {
+    const auto masks = PictureFolderMasks(f);
+    return std::vector<std::string>(masks.begin(), masks.end());
+  };
+  EXPECT_EQ(list(PictureFormats::Classic), (std::vector<std::string>{"*.jpg", "*.gif", "*.bmp"}));
+  EXPECT_EQ(list(PictureFormats::More),
+            (std::vector<std::string>{"*.jpg", "*.gif", "*.bmp", "*.jpeg", "*.png", "*.tif",
+                                      "*.tiff", "*.webp"}));
 }
 
 }  // namespace

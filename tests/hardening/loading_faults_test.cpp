@@ -1,7 +1,8 @@
 // Picture files that must fail cleanly, read from tests/data/damaged (made
 // by make_damaged.py; inputs a fuzz target found go there too): pictures
-// declaring 30,000 x 30,000 pixels in every kind, files cut short, garbage
-// and empty files. Each is loaded and prepared for a 120 x 90 control after
+// declaring 30,000 x 30,000 pixels in every kind (today's formats too),
+// pictures within the limit whose data stops at once, files cut short,
+// garbage and empty files. Each is loaded and prepared for a 120 x 90 control after
 // a good picture, as the show does: the load reports why, the good picture
 // stays, the heap holds nothing more afterwards, and no picture of the
 // declared size was ever made (the process's peak memory barely moves).
@@ -42,11 +43,26 @@ TEST(LoadingFaults, MustFailCleanly) {
       // pixels, whose compressed data stops at a marker; decoded grey, it
       // took over a second.
       {"fuzz_scan_stops_early.jpg", "premature end of data segment"},
+      // Today's formats, read by a saver with [Extras] MoreFormats=1.
+      {"huge_30000.png", "PNG: picture too large"},
+      {"huge_30000.tif", "TIFF: picture too large"},
+      {"huge_16384.webp", "WebP: picture too large"},
+      // 8,000 x 8,000 is within the limit: the picture's buffer is made,
+      // but nothing the file lacks is ever written to it.
+      {"big_8000_no_data.png", "PNG: "},
+      {"big_8000_no_data.tif", "TIFF: "},
+      {"big_8000_no_data.webp", "WebP: "},
+      {"cut_short.png", "PNG: "},
+      {"cut_short.tiff", "TIFF: "},
+      {"cut_short.webp", "WebP: "},
+      {"garbage.tif", "TIFF: "},
+      {"empty.webp", "WebP: "},
   };
   platform::FileSystem& files = platform::SystemFileSystem();
   TPicture picture;
   TPreparationOptions options;
   options.SizeMode = 0;
+  options.Formats = PictureFormats::More;
   TPicturePreparation preparation(std::move(options), files, picture, {120, 90}, 0x00102030);
   ASSERT_TRUE(preparation.LoadFromFile(std::string(ORBEL_TEST_DATA_DIR) + "/pictures/rgb24.bmp"));
   const Bitmap good = picture.Graphic()->Pixels;

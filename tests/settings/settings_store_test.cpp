@@ -286,6 +286,28 @@ TEST_F(StoreTest, ResolveItemPath) {
   }
 }
 
+TEST_F(StoreTest, TodaysFormatsJoinAFolderOnlyWithTheirKey) {
+  for (const char* name : {"f.webp", "b.png", "g.jpg", "e.tiff", "A.PNG", "c.jpeg", "d.tif",
+                           "h.heic", "z.bmp", "notes.txt"})
+    fs.AddFile(std::string("C:\\Photos\\") + name);
+  const std::string pictures = "[Pictures]\r\nC:\\Photos\\=1\r\nC:\\Photos\\b.png=1\r\n";
+  const auto listed = [](std::initializer_list<const char*> names) {
+    TItemList l;
+    for (const char* n : names) l.push_back(std::string("C:\\Photos\\") + n);
+    return l;
+  };
+  // Without the key a folder gives what it always gave; a PNG named on
+  // its own is listed as before (and refused when it is loaded).
+  for (const char* extras :
+       {"", "[Extras]\r\nMoreFormats=0\r\n", "[Extras]\r\nMoreFormats=x\r\n"}) {
+    Load(pictures + extras);
+    EXPECT_EQ(setting.Pictures, listed({"g.jpg", "z.bmp", "b.png"})) << extras;
+  }
+  Load(pictures + "[extras]\r\nmoreformats=1\r\n");
+  EXPECT_EQ(setting.Pictures, listed({"g.jpg", "z.bmp", "c.jpeg", "A.PNG", "b.png", "d.tif",
+                                      "e.tiff", "f.webp", "b.png"}));
+}
+
 TEST_F(StoreTest, ListSections) {
   // Listed in the file system's order, not by name.
   fs.AddFile("C:\\Photos\\x.bmp");

@@ -73,6 +73,24 @@ diff <(printf '%s\n' \
   "[Web] $saver/Links/none.url: no URL") "$work/out" >/dev/null ||
   fail "check: $(tr '\n' '|' <"$work/out")"
 
+# Today's formats: a PNG item is listed but shown only with the key, which
+# makes folders give PNG, TIFF and WebP files after the classic ones.
+touch "$saver/Photos/d.png" "$saver/Photos/e.webp" "$saver/Photos/f.tif"
+printf '[Pictures]\n%s/Photos/=1\n%s/Photos/d.png=1\n' "$saver" "$saver" >"$saver/Formats.002"
+expect 0 check "$saver/Formats.scr"
+[ "$(cat "$work/out")" = "[Pictures] $saver/Photos/d.png: shown only with [Extras] MoreFormats=1" ] ||
+  fail "check without MoreFormats: $(tr '\n' '|' <"$work/out")"
+printf '[Extras]\nMoreFormats=1\n' >>"$saver/Formats.002"
+expect 0 settings "$saver/Formats.scr"
+has "MoreFormats=1"
+grep '^Pictures\[' "$work/out" | tr '\n' '|' >"$work/tail"
+expected="Pictures[0]=$saver/Photos/a.jpg|Pictures[1]=$saver/Photos/b.jpg|Pictures[2]=$saver/Photos/c.gif|Pictures[3]=$saver/Photos/d.png|Pictures[4]=$saver/Photos/f.tif|Pictures[5]=$saver/Photos/e.webp|Pictures[6]=$saver/Photos/d.png|"
+[ "$(cat "$work/tail")" = "$expected" ] || fail "lists with MoreFormats: $(cat "$work/tail")"
+expect 0 check "$saver/Formats.scr"
+[ -s "$work/out" ] && fail "check with MoreFormats listed items: $(cat "$work/out")"
+grep -q 'MoreFormats=1: picture folders give \*.jpg \*.gif \*.bmp \*.jpeg \*.png' "$work/err" ||
+  fail "check did not note what MoreFormats gives: $(cat "$work/err")"
+
 # A saver without a settings file loads the defaults.
 expect 0 settings "$saver/Other.scr"
 has "ScrName=Screensaver Setting"

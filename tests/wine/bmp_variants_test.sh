@@ -27,13 +27,8 @@ count=$(echo "$names" | wc -l)
 
 run_arch() {
   local dir="$1" label="$2"
-  local peer="$dir/tests/win32/codec_peer.exe"
-  [ -f "$peer" ] || fail "$label: $peer not built"
   local out="$WINE_TMP/$label"
-  mkdir -p "$out"
-  (cd "$files" && wine_run 300 "$peer" decode "..\\$label" $names) >"$out.crlf" ||
-    { tail -n 5 "$out.crlf" >&2; fail "$label: codec_peer decode failed"; }
-  tr -d '\r' <"$out.crlf" >"$out.log"
+  peer_decode "$dir" "$label" $names
   local failures=0 name
   if ! diff -u "$ref.log" "$out.log" >&2; then
     echo "$label: the answers above differ from Linux's" >&2

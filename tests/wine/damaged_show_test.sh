@@ -5,7 +5,9 @@
 # 30,000 x 30,000 pixels) and a damaged copy of each kind of picture file
 # that the codecs test damages (made by codec_peer mangle, the same
 # generator and seed) between good pictures, at a one-second interval and
-# the fastest speed. The show must run through the whole list and back to
+# the fastest speed. The saver reads today's formats too ([Extras]
+# MoreFormats=1), so the damaged PNG, TIFF and WebP files go through the
+# imaging component. The show must run through the whole list and back to
 # its start, showing every good picture in list order, without crashing,
 # without a message box, and end on a key with code 0.
 . "$(dirname "$0")/lib.sh"
@@ -18,7 +20,7 @@ MANGLED="rgb24.bmp rle8.bmp pal4.bmp argb32.bmp transparent.gif offset_frame.gif
 # damaged file shows, so the middle pixel tells which one shows.
 GOOD=(good0:255,255,0 good1:0,255,255 good2:255,0,255 good3:255,128,0 good4:128,0,255
   good5:0,128,255 good6:128,255,0)
-BAD_PER_GOOD=4
+BAD_PER_GOOD=6
 
 wine_setup 640x480
 xdotool mousemove 0 0 >/dev/null 2>&1 || true
@@ -57,7 +59,7 @@ run_arch() {
   {
     printf '%s\r\n' '[Set]' 'ImageInterval=1' 'EffectSpeed2=1' 'RandomImage=0' 'PlayMusic=0' \
       '[Caption]' 'Position=0' '[Pictures]'
-    # good0, four damaged files, good1, four more, ...: every damaged file
+    # good0, six damaged files, good1, six more, ...: every damaged file
     # sits between good ones, and the list ends on good6.
     for g in "${!GOOD[@]}"; do
       printf '%s.bmp=1\r\n' "${GOOD[$g]%%:*}"
@@ -66,6 +68,7 @@ run_arch() {
         b=$((b + 1))
       done
     done
+    printf '%s\r\n' '[Extras]' 'MoreFormats=1'
   } >"$folder/Damaged.002"
   [ "$b" -ge "${#bad[@]}" ] || fail "$label: the list holds ${#bad[@]} damaged files, only $b places"
 
@@ -74,7 +77,7 @@ run_arch() {
   wait_for_window '^Screen Show$' 60 >/dev/null || fail "$label: no 'Screen Show' window"
   # Follow the good pictures: each must be the one now or the next one, up
   # to good6 and back to good0.
-  local expect=("${colours[@]}" "${colours[0]}") at=-1 rgb j deadline=$((SECONDS + 150))
+  local expect=("${colours[@]}" "${colours[0]}") at=-1 rgb j deadline=$((SECONDS + 220))
   while [ "$at" -lt $((${#expect[@]} - 1)) ]; do
     [ "$SECONDS" -lt "$deadline" ] || fail "$label: the show did not reach good picture $((at + 1))"
     kill -0 "$pid" 2>/dev/null || fail "$label: the saver ended during the show"

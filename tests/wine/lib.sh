@@ -126,6 +126,21 @@ for_each_windows_build() {
   [ "$ran" -gt 0 ] || fail "no Windows build folder given (ORBEL_WIN32_DIR / ORBEL_WIN64_DIR)"
 }
 
+# peer_decode BUILD-DIR LABEL NAMES...: the build's codec_peer decodes the
+# files NAMES of $WINE_TMP/files under Wine, as tests/bmp_variants/
+# decode_files.h says: the pictures go to $WINE_TMP/LABEL, the answers
+# (without carriage returns) to $WINE_TMP/LABEL.log.
+peer_decode() {
+  local dir="$1" label="$2"
+  shift 2
+  local peer="$dir/tests/win32/codec_peer.exe" out="$WINE_TMP/$label"
+  [ -f "$peer" ] || fail "$label: $peer not built"
+  mkdir -p "$out"
+  (cd "$WINE_TMP/files" && wine_run 300 "$peer" decode "..\\$label" "$@") >"$out.crlf" ||
+    { tail -n 5 "$out.crlf" >&2; fail "$label: codec_peer decode failed"; }
+  tr -d '\r' <"$out.crlf" >"$out.log"
+}
+
 # ---- running a saver ---------------------------------------------------------
 
 # saver_copy BUILD-DIR FOLDER NAME: copies the build's ImageSaver.scr into

@@ -2,10 +2,12 @@
 // store loads for a saver at that path, and which list items it leaves out
 // and why. Both run the store exactly as the saver's start-up does, over the
 // real file system (Linux has no registry, so the default support folders
-// apply).
+// apply). check also names the PNG, TIFF and WebP files a saver lists but
+// shows only with [Extras] MoreFormats=1.
 #include <iostream>
 #include <variant>
 
+#include "codecs/picture_kind.h"
 #include "command.h"
 #include "extras_notes.h"
 #include "saver_path.h"
@@ -111,6 +113,29 @@ void ExplainExtras(orbel::TSettingsStore& store, const orbel::TSaverSetting& set
           "next and previous picture and Space pauses; they never end the show\n";
 }
 
+// What [Extras] MoreFormats changes: without it, a PNG, TIFF or WebP file
+// named in [Pictures] is listed but never shown (one line each, counted as
+// skipped); with it, a note of what folders give and where WebP is read.
+size_t CheckPictureFormats(const orbel::TSaverSetting& setting) {
+  using orbel::PictureFormats;
+  if (setting.MoreFormats) {
+    std::cerr << "orbeltool: check: note: [Extras] MoreFormats=1: picture folders give";
+    for (std::string_view mask : orbel::PictureFolderMasks(PictureFormats::More))
+      std::cerr << ' ' << mask;
+    std::cerr << "; Windows reads WebP only where the system has its codec\n";
+    return 0;
+  }
+  size_t count = 0;
+  for (const std::string& item : setting.Pictures) {
+    if (orbel::PictureKindOfFileName(item, PictureFormats::Classic) ||
+        !orbel::PictureKindOfFileName(item, PictureFormats::More))
+      continue;
+    std::cout << "[Pictures] " << item << ": shown only with [Extras] MoreFormats=1\n";
+    ++count;
+  }
+  return count;
+}
+
 int RunCheck(const std::vector<std::string>& args) {
   const std::optional<std::string> saver = SaverPathArgument("check", args);
   if (!saver) return kExitUsage;
@@ -122,6 +147,7 @@ int RunCheck(const std::vector<std::string>& args) {
               << orbel::SkipReasonText(item.Reason) << '\n';
     ++count;
   });
+  count += CheckPictureFormats(setting);
   const orbel::platform::FileSystem& files = orbel::platform::SystemFileSystem();
   const orbel::Result<orbel::IniDocument> doc = store.SettingsFile()->Load();
   if (!files.FileExists(store.SettingsFileName()))

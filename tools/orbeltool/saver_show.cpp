@@ -145,6 +145,8 @@ orbel::Result<orbel::Size> ShownPictureSize(const ShowSettings& settings, const 
   orbel::TPicture picture;
   orbel::TPreparationOptions options;
   options.PreparePicture = false;
+  options.Formats =
+      settings.Setting.MoreFormats ? orbel::PictureFormats::More : orbel::PictureFormats::Classic;
   orbel::TPicturePreparation preparation(std::move(options), orbel::platform::SystemFileSystem(),
                                          picture, orbel::Size{1, 1}, 0);
   if (orbel::Result<void> r = LoadListPicture(preparation, settings.Setting, file); !r)

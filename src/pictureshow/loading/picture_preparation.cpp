@@ -86,7 +86,7 @@ TPicturePreparation::~TPicturePreparation() = default;
 Result<TPicturePreparation::PictureFile> TPicturePreparation::ReadPictureFile(
     const std::string& fileName, const std::span<const uint8_t>* bytes, std::string& storage) {
   // The kind comes first: a file of no picture kind is refused unread.
-  const std::optional<PictureKind> kind = PictureKindOfFileName(fileName);
+  const std::optional<PictureKind> kind = PictureKindOfFileName(fileName, Options.Formats);
   if (!kind)
     return Error{"unknown picture file type '" + UpperExtension(fileName) + "': " + fileName};
   if (bytes) return PictureFile{*kind, *bytes};

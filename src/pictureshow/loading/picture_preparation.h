@@ -83,6 +83,9 @@ struct TPreparationOptions {
   int32_t CaptionX = 0;
   int32_t CaptionY = 0;
   bool PreviewMode = false;
+  // The kinds of file read: the classic ones, or today's formats too
+  // ([Extras] MoreFormats). A file of another kind is refused unread.
+  PictureFormats Formats = PictureFormats::Classic;
 };
 
 class TPicturePreparation {
@@ -127,9 +130,10 @@ class TPicturePreparation {
   Result<void> LoadFromMemory(const std::string& fileName, std::span<const uint8_t> bytes);
 
   // Reads fileName into target by its extension (.JPG/.JPEG, .GIF, then the
-  // picture holder's own .BMP, .ICO, .WMF, .EMF) and flattens every type
-  // but JPEG and BMP onto a bitmap filled with Color(), so transparent parts
-  // show it. On failure target is left untouched. Never throws.
+  // picture holder's own .BMP, .ICO, .WMF, .EMF; with Options.Formats also
+  // .PNG, .TIF/.TIFF and .WEBP) and flattens every type but JPEG and BMP
+  // onto a bitmap filled with Color(), so transparent parts show it. On
+  // failure target is left untouched. Never throws.
   Result<void> LoadPictureFile(TPicture& target, const std::string& fileName);
 
   // --- the steps, public so the tool and tests can run them one by one.

@@ -24,6 +24,18 @@ Result<DecodedPicture> DecodeIcoBytes(std::span<const uint8_t> file);
 // unless every pixel is opaque.
 Result<DecodedPicture> DecodePngBytes(std::span<const uint8_t> data);
 
+// PNG files: as PNG data, then fully transparent pixels black and the Exif
+// orientation of an eXIf chunk applied (codecs/decoding_policy.h).
+Result<DecodedPicture> DecodePngFile(std::span<const uint8_t> file);
+
+// TIFF files: the first picture, alpha as the mask, then finished as PNG
+// files are (its own orientation tag applied).
+Result<DecodedPicture> DecodeTiffBytes(std::span<const uint8_t> file);
+
+// WebP files: a still picture, lossy or lossless, alpha as the mask, then
+// finished as PNG files are (an EXIF chunk's orientation applied).
+Result<DecodedPicture> DecodeWebpBytes(std::span<const uint8_t> file);
+
 // GIF files: the first frame on the logical screen.
 Result<DecodedPicture> DecodeGifBytes(std::span<const uint8_t> file);
 

@@ -1,8 +1,10 @@
 // Picture decoders on Windows: the Windows Imaging Component reads JPEG and
-// GIF files and the PNG images inside icons; GDI plays metafiles. Bitmap
-// files and the bitmap images of icons are read by our own reader
-// (codecs/bmp_decoder.h), as the platform's bitmap class parses them itself
-// rather than through a system codec, so they come out exactly as on Linux.
+// GIF files and the PNG images inside icons, and for today's formats PNG,
+// TIFF and (where the system has its codec) WebP files; GDI plays
+// metafiles. Bitmap files and the bitmap images of icons are read by our
+// own reader (codecs/bmp_decoder.h), as the platform's bitmap class parses
+// them itself rather than through a system codec, so they come out exactly
+// as on Linux.
 //
 // Every decoder reads the whole file into memory first (with the same
 // ceiling as everywhere else) and hands WIC a stream over those bytes, so
@@ -429,6 +431,37 @@ Result<DecodedPicture> DecodeJpegFile(std::span<const uint8_t> bytes,
   return pic;
 }
 
+// A PNG, TIFF or WebP file (today's formats): its first picture with its
+// alpha, checked against the same limit as on Linux before the canvas is
+// made, then finished as every build finishes it (FinishAlphaPicture). A system
+// without the container's codec (WebP on many) refuses the file here, like
+// any unreadable picture.
+Result<DecodedPicture> DecodeAlphaFile(std::span<const uint8_t> bytes, const GUID& container,
+                                       const char* kind, int orientation) {
+  WicFile file(bytes, container, kind);
+  Com<IWICBitmapFrameDecode> frame;
+  const Result<Size> size = file.OpenFrame(0, frame);
+  if (!size) return size.Failure();
+  if (const Result<Size> c = CheckedRgbaSize(static_cast<uint64_t>(size->Width),
+                                             static_cast<uint64_t>(size->Height), kind);
+      !c)
+    return c.Failure();
+  UINT frames = 1;
+  if (IsEqualGUID(container, GUID_ContainerFormatWebp) &&
+      SUCCEEDED(file.decoder->GetFrameCount(&frames)) && frames > 1)
+    return Error{"WebP: animations are not shown"};
+  // Every pixel and mask entry is written by the copy, so the pixels are
+  // left unset until then: a file whose data stops early touches little of
+  // them.
+  TGraphic g;
+  g.Pixels = Bitmap(size->Width, size->Height, Bitmap::Contents::Unset);
+  g.Mask.resize(static_cast<size_t>(size->Width) * static_cast<size_t>(size->Height));
+  const Result<void> copied = CopySource(frame.Get(), Rect{0, 0, size->Width, size->Height},
+                                         g.Pixels, {0, 0}, &g.Mask, kind);
+  if (!copied) return copied.Failure();
+  return FinishAlphaPicture(std::move(g), orientation);
+}
+
 }  // namespace
 
 Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> bytes,
@@ -444,6 +477,12 @@ Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> 
         return DecodeIconBytes(bytes, DecodePngData);
       case PictureKind::Wmf: return DecodeWmf(bytes);
       case PictureKind::Emf: return DecodeEmf(bytes);
+      case PictureKind::Png:
+        return DecodeAlphaFile(bytes, GUID_ContainerFormatPng, "PNG", PngExifOrientation(bytes));
+      case PictureKind::Tiff:
+        return DecodeAlphaFile(bytes, GUID_ContainerFormatTiff, "TIFF", TiffFileOrientation(bytes));
+      case PictureKind::WebP:
+        return DecodeAlphaFile(bytes, GUID_ContainerFormatWebp, "WebP", WebpExifOrientation(bytes));
     }
   } catch (const std::bad_alloc&) {
     return Error{"out of memory"};

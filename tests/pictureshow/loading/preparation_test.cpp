@@ -370,6 +370,30 @@ TEST(LoadFromFile, FlattensGifAndIconOntoTheColourButNotBitmaps) {
   EXPECT_EQ(host.picture.Graphic()->Pixels.Pixel(6, 0), (Bgr{255, 255, 255}));
 }
 
+TEST(LoadFromFile, TodaysFormatsOnlyWithTheirKeyAndFlattenedOntoTheColour) {
+  const std::string dir = std::string(ORBEL_TEST_DATA_DIR) + "/formats/";
+  for (const char* name : {"alpha.png", "binary.tif", "alpha.webp"}) {
+    SCOPED_TRACE(name);
+    TestHost host(64, 48, kColor);
+    host.prep.Options.PreparePicture = false;
+    // Without the key these are files of no picture kind: refused unread,
+    // the previous picture stays.
+    host.picture.SetBitmap(Numbered(5, 5));
+    const TGraphic* before = host.picture.Graphic();
+    const Result<void> refused = host.prep.LoadFromFile(dir + name);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.Message().find("unknown picture file type"), std::string::npos);
+    EXPECT_EQ(host.picture.Graphic(), before);
+
+    host.prep.Options.Formats = PictureFormats::More;
+    ASSERT_TRUE(host.prep.LoadFromFile(dir + name));
+    const TGraphic* g = host.picture.Graphic();
+    EXPECT_FALSE(g->HasTransparency());
+    EXPECT_EQ(g->Pixels.Pixel(0, 2), kColorPixel) << "the transparent column shows the colour";
+    EXPECT_EQ(g->Pixels.Pixel(5, 3), (Bgr{200, 180, 200}));
+  }
+}
+
 TEST(LoadFromFile, WholePipelineFiresOncePerReplacingStep) {
   TestHost host(80, 48, kColor);
   host.prep.Options.RandomPosition = true;
