@@ -109,7 +109,7 @@ Result<std::unique_ptr<TSdlScreen>> TSdlScreen::OpenOver(const Rect& bounds, TCo
       SDL_CreateWindow(kTitle, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), flags);
   if (!window) return SdlError("cannot open the window");
   SDL_RaiseWindow(window);
-  return std::unique_ptr<TSdlScreen>(new TSdlScreen(window));
+  return std::unique_ptr<TSdlScreen>(new TSdlScreen(window, TFrontPlace::kFullScreen));
 }
 
 std::vector<Rect> TSdlScreen::DisplayBounds() {
