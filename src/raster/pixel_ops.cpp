@@ -8,6 +8,7 @@
 #include "base/avx2.h"
 #include "base/sse2.h"
 #include "raster/blit.h"
+#include "raster/nearest_even.h"
 
 namespace orbel {
 
@@ -151,9 +152,6 @@ BlendRowFn BlendRowFor(PixelPath path) {
   }
 }
 
-// Nearest integer, ties to even, of an extended-precision value.
-inline int64_t NearestEven(long double v) { return static_cast<int64_t>(std::nearbyint(v)); }
-
 // The exact per-pixel mapping, in extended precision.
 inline void MapExact(int32_t x, int32_t y, int32_t cx, int32_t cy, long double c, long double s,
                      int64_t& sx, int64_t& sy) {
@@ -250,7 +248,7 @@ constexpr uint32_t kTieMargin = uint32_t{1} << 12;  // 2^-20 of a pixel
 // the fixed-point form with room to spare.
 constexpr double kFixedRange = double(1 << 29);
 
-inline int64_t ToFixed(long double v) { return static_cast<int64_t>(std::nearbyint(v * kOne)); }
+inline int64_t ToFixed(long double v) { return NearestEven(v * kOne); }
 
 // Columns [lo, hi) of a row where a + b x may lie within [low, high]. Two
 // pixels of slack on each side cover every rounding of the computation; the
