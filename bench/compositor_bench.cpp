@@ -16,10 +16,15 @@
 //
 //   build/linux/bench/compositor_bench --benchmark_filter=1920x1080
 //   build/linux/bench/compositor_bench --benchmark_filter='style:(5|118)/'
+//
+// ORBEL_BENCH_REPEATS sets the frames per position (3 by default): on a
+// busy machine more of them keep one unlucky position from deciding a
+// style's worst.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <string>
@@ -151,17 +156,24 @@ void BaselineCase(benchmark::State& state, int32_t w, int32_t h) {
   for (auto _ : state) TwoCopies(p);
 }
 
+int RepeatsPerPosition() {
+  const char* v = std::getenv("ORBEL_BENCH_REPEATS");
+  const int n = v ? std::atoi(v) : 3;
+  return n >= 1 && n <= 99 ? n : 3;
+}
+
 void Register() {
   const std::pair<int32_t, int32_t> sizes[] = {{1920, 1080}, {3840, 2160}};
+  const int repeats = RepeatsPerPosition();
   for (const auto& [w, h] : sizes) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     benchmark::RegisterBenchmark(("Baseline/" + size).c_str(), BaselineCase, w, h)
         ->Unit(benchmark::kMillisecond);
     for (int style = 0; style <= 127; ++style) {
       const std::string name = "Sweep/style:" + std::to_string(style) + "/" + size;
-      // Three frames per position: one preempted frame cannot decide the
-      // median of three.
-      auto* b = benchmark::RegisterBenchmark(name.c_str(), SweepCase, style, w, h, 3);
+      // Three frames per position by default: one preempted frame cannot
+      // decide the median of three.
+      auto* b = benchmark::RegisterBenchmark(name.c_str(), SweepCase, style, w, h, repeats);
       b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     }
   }

@@ -23,6 +23,7 @@
 
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
+#include "raster/pixel_path.h"
 #include "raster/region.h"
 #include "raster/region_draw.h"
 
@@ -35,6 +36,12 @@ void DrawBitmap(Bitmap& dst, const Bitmap& src);
 // dst and src must be different bitmaps.
 void StretchCopy(Bitmap& dst, int32_t dstX, int32_t dstY, int32_t dstW, int32_t dstH,
                  const Bitmap& src, int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH);
+// The same on the given path: Avx2 moves scaled rows in groups of pixels
+// by byte shuffles; Plain (and any other or unavailable path) walks them
+// pixel by pixel. For the tests, which hold the paths equal.
+void StretchCopy(Bitmap& dst, int32_t dstX, int32_t dstY, int32_t dstW, int32_t dstH,
+                 const Bitmap& src, int32_t srcX, int32_t srcY, int32_t srcW, int32_t srcH,
+                 PixelPath path);
 
 // The canvas's rectangle copy: source rectangle scaled onto the destination
 // rectangle. An empty or inverted rectangle copies nothing (mirroring is
@@ -49,5 +56,13 @@ void CopyRect(Bitmap& dst, const Rect& dest, const Bitmap& src, const Rect& sour
 // and covers [l, r+2): two pixels more than the rectangle, on its far side.
 void MirrorStretchCopy(Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourceRect, bool mirrorX,
                        bool mirrorY);
+
+// The pixels of dst that CopyRect (MirrorStretchCopy) with the same
+// arguments writes: exactly the pixels of the returned rectangle, which is
+// empty when it writes none. Lets a caller skip drawing what a copy will
+// cover anyway.
+Rect CopyRectCover(const Bitmap& dst, const Rect& dest, const Bitmap& src, const Rect& source);
+Rect MirrorStretchCopyCover(const Bitmap& dst, Rect destRect, const Bitmap& src, Rect sourceRect,
+                            bool mirrorX, bool mirrorY);
 
 }  // namespace orbel

@@ -8,6 +8,7 @@
 #include "base/avx2.h"
 #include "base/sse2.h"
 #include "raster/blit.h"
+#include "raster/nearest_even.h"
 
 namespace orbel {
 
@@ -151,9 +152,6 @@ BlendRowFn BlendRowFor(PixelPath path) {
   }
 }
 
-// Nearest integer, ties to even, of an extended-precision value.
-inline int64_t NearestEven(long double v) { return static_cast<int64_t>(std::nearbyint(v)); }
-
 // The exact per-pixel mapping, in extended precision.
 inline void MapExact(int32_t x, int32_t y, int32_t cx, int32_t cy, long double c, long double s,
                      int64_t& sx, int64_t& sy) {
@@ -250,7 +248,7 @@ constexpr uint32_t kTieMargin = uint32_t{1} << 12;  // 2^-20 of a pixel
 // the fixed-point form with room to spare.
 constexpr double kFixedRange = double(1 << 29);
 
-inline int64_t ToFixed(long double v) { return static_cast<int64_t>(std::nearbyint(v * kOne)); }
+inline int64_t ToFixed(long double v) { return NearestEven(v * kOne); }
 
 // Columns [lo, hi) of a row where a + b x may lie within [low, high]. Two
 // pixels of slack on each side cover every rounding of the computation; the
@@ -320,6 +318,7 @@ ORBEL_TARGET_AVX2 int32_t RotateBlocksAvx2(uint8_t* d, const uint8_t* src, size_
   const __m256i pick = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0,
                                         1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   const __m256i order = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  const __m256i lane3 = _mm256_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21);
   int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i tx = _mm256_and_si256(_mm256_add_epi32(rx, margin), fraction);
@@ -330,11 +329,23 @@ ORBEL_TARGET_AVX2 int32_t RotateBlocksAvx2(uint8_t* d, const uint8_t* src, size_
     const __m256i ix = _mm256_srai_epi32(rx, 24), iy = _mm256_srai_epi32(ry, 24);
     const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(iy, rowBytes),
                                             _mm256_add_epi32(ix, _mm256_add_epi32(ix, ix)));
-    const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), offset, 1);
-    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, pick), order);
     uint8_t* out = d + static_cast<size_t>(i) * 3;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(packed, 1));
+    // Near the ends of the turn most blocks show eight neighbours of one
+    // picture row: those are moved as their 24 bytes, without the gather.
+    const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(offset));
+    const __m256i row = _mm256_cmpeq_epi32(offset, _mm256_add_epi32(first, lane3));
+    if (_mm256_movemask_epi8(row) == -1) {
+      const uint8_t* from = base + _mm_cvtsi128_si32(_mm256_castsi256_si128(offset));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16),
+                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + 16)));
+    } else {
+      const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), offset, 1);
+      const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(words, pick), order);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(packed, 1));
+    }
     rx = _mm256_add_epi32(rx, stepX);
     ry = _mm256_add_epi32(ry, stepY);
   }

@@ -36,6 +36,10 @@ class RegionBuilder {
   Region& r_;
 };
 
+void RegionBandWriter::Append(int32_t top, int32_t bottom, std::span<const Region::Span> spans) {
+  RegionBuilder(region_).AppendBand(top, bottom, spans);
+}
+
 namespace {
 
 // Combines two sorted, disjoint span lists by a boolean operation on

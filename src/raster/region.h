@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "raster/geometry.h"
@@ -89,6 +90,20 @@ class Region {
   std::vector<Band> bands_;
   std::vector<Span> spans_;
   friend class RegionBuilder;
+};
+
+// Builds a region band by band, for shapes whose rows are known directly
+// (no sweep over rectangles). Bands come top to bottom without overlapping;
+// each band's spans are sorted, non-empty and separated by gaps. Empty bands
+// are dropped and a band equal to the touching one above extends it, so the
+// result is in the canonical form.
+class RegionBandWriter {
+ public:
+  void Append(int32_t top, int32_t bottom, std::span<const Region::Span> spans);
+  [[nodiscard]] Region Take() { return std::move(region_); }
+
+ private:
+  Region region_;
 };
 
 }  // namespace orbel

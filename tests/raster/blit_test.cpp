@@ -13,6 +13,7 @@ namespace orbel {
 namespace {
 
 using testing::NoisePicture;
+using testing::RandomRect;
 using testing::RoundRectRegion;
 using testing::Uniform;
 
@@ -58,6 +59,70 @@ TEST(StretchCopy, MatchesReferenceWithClippingAndMirroring) {
     ReferenceStretch(ref, dx, dy, dw, dh, src, sx, sy, sw, sh);
     ASSERT_EQ(fast, ref) << "dst " << dx << ',' << dy << ' ' << dw << 'x' << dh << " src " << sx
                          << ',' << sy << ' ' << sw << 'x' << sh;
+  }
+}
+
+TEST(StretchCopy, EveryPathEqualsThePlainWalk) {
+  // Scaled rows long enough for the vector path's groups, enlarged and
+  // reduced, mirrored, clipped; widths divisible by four have rows without
+  // padding, where a window read near the picture's end would pass it.
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const int32_t sw = Uniform(rng, 1, 90), sh = Uniform(rng, 1, 12);
+    const Bitmap src = NoisePicture(seed % 4 == 0 ? sw / 4 * 4 + 4 : sw, sh, seed);
+    const Bitmap old = NoisePicture(Uniform(rng, 1, 160), Uniform(rng, 1, 14), seed + 7);
+    const int32_t dx = Uniform(rng, -20, 40), dy = Uniform(rng, -4, 10);
+    const int32_t dw = Uniform(rng, -200, 200), dh = Uniform(rng, -20, 20);
+    const int32_t sx = Uniform(rng, -4, src.Width()), sy = Uniform(rng, -2, src.Height());
+    const int32_t ew = Uniform(rng, -src.Width() - 4, src.Width() + 4);
+    const int32_t eh = Uniform(rng, -src.Height() - 2, src.Height() + 2);
+    Bitmap plain = old;
+    StretchCopy(plain, dx, dy, dw, dh, src, sx, sy, ew, eh, PixelPath::Plain);
+    for (const PixelPath path : {PixelPath::Sse2, PixelPath::Avx2}) {
+      Bitmap fast = old;
+      StretchCopy(fast, dx, dy, dw, dh, src, sx, sy, ew, eh, path);
+      ASSERT_EQ(fast, plain) << "path " << static_cast<int>(path) << " dst " << dx << ',' << dy
+                             << ' ' << dw << 'x' << dh << " src " << sx << ',' << sy << ' ' << ew
+                             << 'x' << eh;
+    }
+  }
+}
+
+TEST(StretchCopy, CoverIsExactlyThePixelsWritten) {
+  // A pixel is written when the copy leaves it the same on a black and on a
+  // white screen.
+  const auto written = [](auto copy, int32_t w, int32_t h) {
+    Bitmap black(w, h), white(w, h);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) white.SetPixel(x, y, Bgr{255, 255, 255});
+    copy(black);
+    copy(white);
+    Region r;
+    std::vector<Rect> pixels;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        if (black.Pixel(x, y) == white.Pixel(x, y)) pixels.push_back({x, y, x + 1, y + 1});
+    return Region::FromRects(pixels);
+  };
+  for (uint32_t seed = 1; seed <= 600; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const Bitmap src = NoisePicture(Uniform(rng, 1, 13), Uniform(rng, 1, 9), seed);
+    const int32_t w = Uniform(rng, 1, 15), h = Uniform(rng, 1, 11);
+    const Rect dest = RandomRect(rng, -8, 20), source = RandomRect(rng, -4, 16);
+    const bool mx = seed % 3 == 1, my = seed % 5 == 1;
+    const Bitmap screen(w, h);
+    if (seed % 2) {
+      const Region want = written([&](Bitmap& b) { CopyRect(b, dest, src, source); }, w, h);
+      EXPECT_EQ(Region::FromRect(CopyRectCover(screen, dest, src, source)), want)
+          << dest << " <- " << source;
+    } else {
+      const Region want =
+          written([&](Bitmap& b) { MirrorStretchCopy(b, dest, src, source, mx, my); }, w, h);
+      EXPECT_EQ(Region::FromRect(MirrorStretchCopyCover(screen, dest, src, source, mx, my)), want)
+          << dest << " <- " << source << " mirror " << mx << my;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "pictureshow/compositor/compose_frame.h"
 
 #include <optional>
+#include <vector>
 
 #include "pictureshow/compositor/frame_quantities.h"
 #include "pictureshow/compositor/instant_style.h"
@@ -27,41 +28,63 @@ void CopyPieceOnto(Bitmap& screen, const Bitmap& picture, const CopyPiece& piece
     CopyRect(screen, piece.Dest, picture, piece.Source);
 }
 
+Rect PieceCover(const Bitmap& screen, const Bitmap& picture, const CopyPiece& piece) {
+  if (piece.MirrorX || piece.MirrorY)
+    return MirrorStretchCopyCover(screen, piece.Dest, picture, piece.Source, piece.MirrorX,
+                                  piece.MirrorY);
+  return CopyRectCover(screen, piece.Dest, picture, piece.Source);
+}
+
+// Whether the pieces a copy style draws in this frame (all of them between
+// the ends; all but the last at position 0) write every pixel of the screen.
+bool PiecesCoverScreen(const Bitmap& screen, const Bitmap& picture, const CopyPieces& pieces,
+                       uint8_t progress) {
+  if (progress >= 100) return false;
+  const int drawn = progress == 0 ? pieces.Count - 1 : pieces.Count;
+  std::vector<Rect> covers;
+  for (int i = 0; i < drawn; ++i) covers.push_back(PieceCover(screen, picture, pieces.Piece[i]));
+  const Region whole = Region::FromRect(screen.Bounds());
+  return Region::FromRects(covers).Intersected(whole) == whole;
+}
+
 }  // namespace
 
 ComposedFrame ComposeFrame(const FrameInput& in, const FrameEvents& events) {
   Bitmap& screen = in.ScreenBitmap;
   const Bitmap& picture = in.NewBitmap;
 
+  const int32_t W = picture.Width(), H = picture.Height();
+  const FrameQuantities q = ComputeFrameQuantities(W, H, in.Progress, in.Step);
+  const TShowStyle style = in.Style;
+  const CopyPieces pieces = IsCopyStyle(style) ? RectStylePieces(style, q) : CopyPieces{};
+
   // Every frame starts again from the whole old picture, so a frame depends
   // only on the position (and, for the random styles, fresh random numbers).
   // The direct styles read the old picture themselves and write every
-  // pixel, so the copy would only be read back or overwritten; it is still
+  // pixel, and the stretching copy styles' pieces often cover the whole
+  // screen, so the copy would only be read back or overwritten; it is still
   // made for a handler that runs before the new frame, which sees (and may
   // draw on) it.
-  const bool fromOld = IsPixelStyle(in.Style) && !events.OnBeforeNewFrame &&
-                       in.OldBitmap.Width() == screen.Width() &&
-                       in.OldBitmap.Height() == screen.Height() &&
-                       picture.Width() == screen.Width() && picture.Height() == screen.Height();
-  if (!fromOld) DrawBitmap(screen, in.OldBitmap);
+  const bool sameSizes = in.OldBitmap.Width() == screen.Width() &&
+                         in.OldBitmap.Height() == screen.Height() &&
+                         picture.Width() == screen.Width() && picture.Height() == screen.Height();
+  const bool fromOld = IsPixelStyle(style) && !events.OnBeforeNewFrame && sameSizes;
+  const bool covered = IsCopyStyle(style) && !events.OnBeforeNewFrame &&
+                       PiecesCoverScreen(screen, picture, pieces, in.Progress);
+  if (!fromOld && !covered) DrawBitmap(screen, in.OldBitmap);
   if (events.OnBeforeNewFrame) events.OnBeforeNewFrame();
 
-  const int32_t W = picture.Width(), H = picture.Height();
   Rect dest{0, 0, W, H};
-  const FrameQuantities q = ComputeFrameQuantities(W, H, in.Progress, in.Step);
   ComposedFrame out{true, in.Progress};
 
-  const TShowStyle style = in.Style;
   if (style > kLastStyle) return {false, in.Progress};
 
   // The rule: copy styles leave their last piece for the final step, region
   // styles build the clip region, direct styles draw everything themselves.
-  CopyPieces pieces;
   std::optional<Region> region;
   if (style == 0) {
     out.Progress = RunInstantStyle(in, events);
   } else if (IsCopyStyle(style)) {
-    pieces = RectStylePieces(style, q);
     for (int i = 0; i + 1 < pieces.Count; ++i) {
       CopyPieceOnto(screen, picture, pieces.Piece[i]);
       Invalidate(events, pieces.Piece[i].Dest);

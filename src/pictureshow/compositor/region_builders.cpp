@@ -119,6 +119,140 @@ std::optional<Region> StripeRegion(int32_t XLen, int32_t YLen, int32_t Width, in
   return pieces.Build();
 }
 
+namespace {
+
+// One weave of StripeRegion, row by row. Rows are in pairs of five-row
+// stripes (y mod 10 below 5: the first row stripe; the others: the
+// second); columns likewise, set A at x mod 10 below 5, set B the others.
+// A row of the weave is its row stripe's span (if any) and the columns of
+// each set whose vertical span holds the row.
+class Weave {
+ public:
+  Weave(int64_t xLen, int64_t yLen, int64_t w, int64_t h, int64_t snap, int32_t rowMode,
+        int32_t colMode)
+      : w_(w), h_(h) {
+    if (rowMode != 0) RowSpans(xLen, w, snap, rowMode, rowFirst_, rowSecond_);
+    if (colMode != 0) RowSpans(yLen, h, snap, colMode, colA_, colB_);
+  }
+
+  // The rows where a set of columns starts or ends.
+  void AddEdges(std::vector<int64_t>& edges) const {
+    for (const Interval& i : {colA_, colB_})
+      if (!i.Empty()) edges.insert(edges.end(), {i.Lo, i.Hi});
+  }
+
+  // The spans of row y (the whole band it starts shares them), sorted and
+  // separated by gaps.
+  void SpansAt(int64_t y, std::vector<Region::Span>& out) const {
+    out.clear();
+    const Interval row = (y % 10 < 5 ? rowFirst_ : rowSecond_).Clipped(0, w_);
+    const bool a = colA_.Holds(y), b = colB_.Holds(y);
+    if (a && b) {
+      out.push_back({0, static_cast<int32_t>(w_)});
+      return;
+    }
+    if (!a && !b) {
+      if (!row.Empty()) out.push_back({static_cast<int32_t>(row.Lo), static_cast<int32_t>(row.Hi)});
+      return;
+    }
+    // One set of columns, teeth five wide at a pitch of ten, with the row
+    // stripe's span merged in where it meets them.
+    bool rowDone = row.Empty();
+    const auto add = [&out](int64_t lo, int64_t hi) {
+      if (!out.empty() && lo <= out.back().Right)
+        out.back().Right = std::max(out.back().Right, static_cast<int32_t>(hi));
+      else
+        out.push_back({static_cast<int32_t>(lo), static_cast<int32_t>(hi)});
+    };
+    for (int64_t x = a ? 0 : 5; x < w_; x += 10) {
+      if (!rowDone && row.Lo <= x) {
+        add(row.Lo, row.Hi);
+        rowDone = true;
+      }
+      add(x, std::min(x + 5, w_));
+    }
+    if (!rowDone) add(row.Lo, row.Hi);
+  }
+
+ private:
+  struct Interval {
+    int64_t Lo = 0, Hi = 0;
+    bool Empty() const { return Lo >= Hi; }
+    bool Holds(int64_t v) const { return Lo <= v && v < Hi; }
+    Interval Clipped(int64_t lo, int64_t hi) const { return {std::max(Lo, lo), std::min(Hi, hi)}; }
+  };
+
+  // The spans of the first and second stripes of one direction, as
+  // StripeRegion places them along an extent of `size` (cut to it).
+  static void RowSpans(int64_t len, int64_t size, int64_t snap, int32_t mode, Interval& first,
+                       Interval& second) {
+    if (len > size) {
+      first = {0, size};
+      if (mode == 1 || mode == 4) second = {2 * size - len, size};
+      if (mode == 2 || mode == 5) second = {0, len - size};
+    } else {
+      if (len + snap > size) len = size;
+      if (mode == 1 || mode == 5 || mode == 3) first = {size - len, size};
+      if (mode == 2 || mode == 4) first = {0, len};
+      if (mode == 3) second = {0, len};
+    }
+    first = first.Clipped(0, size);
+    second = second.Clipped(0, size);
+  }
+
+  int64_t w_, h_;
+  Interval rowFirst_, rowSecond_, colA_, colB_;
+};
+
+// The common part of two span lists, each sorted and separated by gaps (so
+// is the result).
+void IntersectSpans(const std::vector<Region::Span>& a, const std::vector<Region::Span>& b,
+                    std::vector<Region::Span>& out) {
+  out.clear();
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const int32_t lo = std::max(a[i].Left, b[j].Left), hi = std::min(a[i].Right, b[j].Right);
+    if (lo < hi) out.push_back({lo, hi});
+    if (a[i].Right < b[j].Right)
+      ++i;
+    else
+      ++j;
+  }
+}
+
+}  // namespace
+
+std::optional<Region> StripeIntersectionRegion(int32_t XLen, int32_t YLen, int32_t Width,
+                                               int32_t Height, int32_t Snap, int32_t RowModeA,
+                                               int32_t ColModeA, int32_t RowModeB,
+                                               int32_t ColModeB) {
+  if (Width <= 0 || Height <= 0) return std::nullopt;
+  const int64_t w = Width, h = Height;
+  const Weave first(XLen, YLen, w, h, Snap, RowModeA, ColModeA);
+  const Weave second(XLen, YLen, w, h, Snap, RowModeB, ColModeB);
+  std::vector<int64_t> edges;
+  for (int64_t y = 0; y < h; y += 5) edges.push_back(y);
+  edges.push_back(h);
+  first.AddEdges(edges);
+  second.AddEdges(edges);
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+  RegionBandWriter writer;
+  std::vector<Region::Span> a, b, both;
+  for (size_t e = 0; e + 1 < edges.size(); ++e) {
+    const int64_t y0 = edges[e], y1 = edges[e + 1];
+    if (y0 < 0 || y1 > h) continue;  // edges only ever cut the frame's rows
+    first.SpansAt(y0, a);
+    second.SpansAt(y0, b);
+    IntersectSpans(a, b, both);
+    writer.Append(static_cast<int32_t>(y0), static_cast<int32_t>(y1), both);
+  }
+  Region r = writer.Take();
+  if (r.IsEmpty()) return std::nullopt;
+  return r;
+}
+
 std::optional<Region> RaggedBandRegion(int32_t XLen, int32_t YLen, int32_t Width, int32_t Height,
                                        int32_t RowMode, int32_t ColMode) {
   RegionPieces pieces(Width, Height);

@@ -64,6 +64,18 @@ class RegionPieces {
 std::optional<Region> StripeRegion(int32_t XLen, int32_t YLen, int32_t Width, int32_t Height,
                                    int32_t Snap, int32_t RowMode, int32_t ColMode);
 
+// The pixels both weaves StripeRegion(XLen, YLen, Width, Height, Snap,
+// RowModeA, ColModeA) and StripeRegion(..., RowModeB, ColModeB) cover, the
+// same as intersecting the two, built straight from the rows: between two
+// row edges (every fifth row and the ends of the column stripes) a weave's
+// row is one row stripe's span and the columns of the sets that reach it,
+// so each band is two short span lists merged once, with no rectangles
+// swept and no regions combined. nullopt when they share no pixel.
+std::optional<Region> StripeIntersectionRegion(int32_t XLen, int32_t YLen, int32_t Width,
+                                               int32_t Height, int32_t Snap, int32_t RowModeA,
+                                               int32_t ColModeA, int32_t RowModeB,
+                                               int32_t ColModeB);
+
 // Bands 5 pixels apart and 5 + (size mod 5) deep whose ends scatter by a
 // difference of two draws Random(J), J = a seventh of the size until the
 // extent reaches it (then 0). Modes: 1 from the right (bottom) edge, 2 from the

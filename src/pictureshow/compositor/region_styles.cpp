@@ -88,13 +88,8 @@ std::optional<Region> Stripes(TShowStyle style, const FrameQuantities& q) {
     case 96: return StripeRegion(x1, y1, W, H, N, 3, 1);
     case 97: return StripeRegion(x1, y1, W, H, N, 3, 2);
     case 98: return StripeRegion(x1, y1, W, H, 0, 3, 3);
-    case 99: {
-      // Only where both weaves cover.
-      const std::optional<Region> first = StripeRegion(x2, y2, W, H, N, 1, 1);
-      const std::optional<Region> second = StripeRegion(x2, y2, W, H, N, 2, 2);
-      if (!first || !second) return std::nullopt;
-      return NonEmpty(first->Intersected(*second));
-    }
+    // Only where both weaves cover.
+    case 99: return StripeIntersectionRegion(x2, y2, W, H, N, 1, 1, 2, 2);
     default: return std::nullopt;
   }
 }

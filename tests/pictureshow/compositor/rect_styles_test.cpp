@@ -234,6 +234,31 @@ TEST_P(CopyStyleTest, MatchesTheRulesPixelForPixel) {
   }
 }
 
+// Without a handler before the new frame nothing sees the old picture
+// under the pieces, and a frame whose pieces cover the whole screen may
+// skip copying it: from a screen holding anything at all, the frame is the
+// rules' frame.
+TEST_P(CopyStyleTest, FromAStaleScreenWithoutHandlers) {
+  const int style = GetParam();
+  std::vector<Size> sizes = OddSizes();
+  sizes.push_back({203, 61});  // scaled rows long enough for the vector path's groups
+  for (const Size size : sizes) {
+    const Bitmap old = CodedPicture(size.Width, size.Height, kOldTag);
+    const Bitmap picture = CodedPicture(size.Width, size.Height, kNewTag);
+    for (const int progress : PositionsFor(size)) {
+      SCOPED_TRACE(::testing::Message()
+                   << "style " << style << ", " << size << ", Progress " << progress);
+      const Extents e = RevealedExtents(size.Width, size.Height, progress);
+      const auto pieces = RulePieces(style, size.Width, size.Height, e.dx, e.dy);
+      Bitmap screen = CodedPicture(size.Width, size.Height, 99);
+      (void)ComposeFrame(FrameInput{old, picture, screen, static_cast<uint8_t>(progress), 4,
+                                    static_cast<TShowStyle>(style)},
+                         FrameEvents{});
+      ASSERT_EQ(FirstDifference(screen, ReferenceFrame(pieces, old, picture, progress)), "");
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllCopyStyles, CopyStyleTest, ::testing::Range(1, 58),
                          [](const auto& info) { return "Style" + std::to_string(info.param); });
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "base/random.h"
@@ -203,6 +205,33 @@ TEST(RegionStyles, StripesSnapAndSecondHalfOnAWideFrame) {
   r = BuildRegionStyle(64, ComputeFrameQuantities(800, 600, 50, 4));
   EXPECT_EQ(rowSpans(r, 12), row(400, 800, 12));
   EXPECT_EQ(rowSpans(r, 17), row(0, 400, 17));
+}
+
+TEST(StripeIntersectionRegion, EqualsIntersectingTheTwoWeaves) {
+  // Every mode of both passes of both weaves (0 skips a pass), lengths from
+  // below zero to beyond twice the frame, snaps, sizes off the ten-pixel
+  // pitch: the rows built directly are the intersection of the regions.
+  for (uint32_t seed = 1; seed <= 4000; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const auto pick = [&rng](int32_t lo, int32_t hi) {
+      return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+    };
+    const int32_t w = pick(0, 47), h = pick(0, 43);
+    const int32_t xLen = pick(-3, 2 * w + 3), yLen = pick(-3, 2 * h + 3), snap = pick(0, 12);
+    const int32_t modes[4] = {pick(0, 5), pick(0, 5), pick(0, 5), pick(0, 5)};
+    const std::optional<Region> a = StripeRegion(xLen, yLen, w, h, snap, modes[0], modes[1]);
+    const std::optional<Region> b = StripeRegion(xLen, yLen, w, h, snap, modes[2], modes[3]);
+    std::optional<Region> want;
+    if (a && b && !a->Intersected(*b).IsEmpty()) want = a->Intersected(*b);
+    const std::optional<Region> got =
+        StripeIntersectionRegion(xLen, yLen, w, h, snap, modes[0], modes[1], modes[2], modes[3]);
+    ASSERT_EQ(got.has_value(), want.has_value());
+    if (!got) continue;
+    ASSERT_TRUE(got->SelfCheck());
+    ASSERT_EQ(*got, *want) << w << 'x' << h << " len " << xLen << ',' << yLen << " snap " << snap
+                           << " modes " << modes[0] << modes[1] << modes[2] << modes[3];
+  }
 }
 
 TEST(RegionStyles, ShrinkingBoxHidesTheWholeFrameAtTheStart) {
