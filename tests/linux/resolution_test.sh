@@ -21,49 +21,8 @@ for program in Xorg xrandr; do
   command -v "$program" >/dev/null || fail "$program is not installed (scripts/setup.sh)"
 done
 
-# One dummy device with room for the modes; DUMMY0 is the monitor.
-cat >"$TMP/xorg.conf" <<'CONF'
-Section "Device"
-  Identifier "dummy"
-  Driver "dummy"
-  VideoRam 256000
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5-1000
-  VertRefresh 5-200
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "dummy"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual 3000 1200
-  EndSubSection
-EndSection
-CONF
-# A display number from our pid, clear of parallel tests.
-for n in $(seq 0 40); do
-  d=$((100 + ($$ + n * 11) % 800))
-  { [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; } && continue
-  Xorg ":$d" -config "$TMP/xorg.conf" -noreset -nolisten tcp -logfile "$TMP/xorg.log" \
-    >/dev/null 2>&1 &
-  XVFB_PID=$!  # lib.sh's cleanup ends it
-  for i in $(seq 1 100); do
-    DISPLAY=":$d" xrandr >/dev/null 2>&1 && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if DISPLAY=":$d" xrandr >/dev/null 2>&1; then
-    export DISPLAY=":$d"
-    break
-  fi
-  kill "$XVFB_PID" >/dev/null 2>&1
-  XVFB_PID=""
-done
-[ -n "$XVFB_PID" ] || fail "Xorg with the dummy driver did not start: $(tail -n 3 "$TMP/xorg.log" 2>/dev/null)"
+# DUMMY0 is the monitor.
+start_dummy_display || fail "Xorg with the dummy driver did not start"
 # One client stays connected, so the server never resets between programs.
 xprop -root -spy >/dev/null 2>&1 &
 CLEANUP_PIDS+=($!)

@@ -62,16 +62,11 @@ picture_hash() {
   convert "$1" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
 
-# start_monitors_display: a private X server with two monitors of different
-# sizes, for the tests of the saver on more monitors (Xvfb offers a program
-# one monitor whatever it is told; Xorg's dummy driver offers outputs that
-# xrandr can place). X coordinates: the second monitor, 800 x 600, at 0,0,
-# and the primary, 1024 x 768, right of it at 800,0 — a Windows program
-# under Wine sees the primary at 0,0 and the second at -800,0. Sets DISPLAY
-# and XVFB_PID (the same clean-up ends it); false when no such server starts.
-MONITORS_PRIMARY="800,0,1024,768"
-MONITORS_SECOND="0,0,800,600"
-start_monitors_display() {
+# start_dummy_display: a private Xorg server with the dummy driver, whose
+# outputs (DUMMY0 the first) xrandr can switch on, size and place (Xvfb's
+# screen cannot change). Sets DISPLAY and XVFB_PID (the same clean-up ends
+# it); false when no such server starts. Needs root.
+start_dummy_display() {
   local n d i conf log
   command -v Xorg >/dev/null && command -v xrandr >/dev/null || return 1
   conf=$(mktemp /tmp/orbel-xorg.XXXXXX.conf)
@@ -94,7 +89,7 @@ Section "Screen"
   DefaultDepth 24
   SubSection "Display"
     Depth 24
-    Virtual 2400 1200
+    Virtual 3000 1200
   EndSubSection
 EndSection
 CONF
@@ -120,9 +115,24 @@ CONF
   [ -n "$XVFB_PID" ] || return 1
   # The socket comes before the server takes clients.
   for i in $(seq 1 100); do
-    xrandr --current >/dev/null 2>&1 && break
+    xrandr --current >/dev/null 2>&1 && return 0
     sleep 0.1
   done
+  return 1
+}
+
+# start_monitors_display: a private X server with two monitors of different
+# sizes, for the tests of the saver on more monitors (Xvfb offers a program
+# one monitor whatever it is told; Xorg's dummy driver offers outputs that
+# xrandr can place). X coordinates: the second monitor, 800 x 600, at 0,0,
+# and the primary, 1024 x 768, right of it at 800,0 — a Windows program
+# under Wine sees the primary at 0,0 and the second at -800,0. Sets DISPLAY
+# and XVFB_PID (the same clean-up ends it); false when no such server starts.
+MONITORS_PRIMARY="800,0,1024,768"
+MONITORS_SECOND="0,0,800,600"
+start_monitors_display() {
+  local i
+  start_dummy_display || return 1
   xrandr --newmode 800x600_60 38.25 800 832 912 1024 600 603 607 624 -hsync +vsync &&
     xrandr --addmode DUMMY1 800x600_60 &&
     xrandr --output DUMMY1 --mode 800x600_60 --pos 0x0 \
