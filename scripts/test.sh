@@ -26,7 +26,7 @@ cmake --build build/linux -j "$jobs"
 step "Native tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake --preset linux-asan >/dev/null
 cmake --build build/linux-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp":print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/linux-asan -LE wine --output-on-failure -j "$jobs"
 
