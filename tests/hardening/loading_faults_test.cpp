@@ -57,6 +57,9 @@ TEST(LoadingFaults, MustFailCleanly) {
       {"cut_short.webp", "WebP: "},
       {"garbage.tif", "TIFF: "},
       {"empty.webp", "WebP: "},
+      // Found by tiff_decoder_fuzz: 270 bytes whose error text from libtiff
+      // held a line break.
+      {"fuzz_message_line_break.tif", "TIFF: "},
   };
   platform::FileSystem& files = platform::SystemFileSystem();
   TPicture picture;
@@ -73,6 +76,7 @@ TEST(LoadingFaults, MustFailCleanly) {
     const Result<void> r = preparation.LoadFromFile(Damaged(c.file));
     ASSERT_FALSE(r);
     EXPECT_NE(r.Message().find(c.reason), std::string::npos) << r.Message();
+    EXPECT_EQ(r.Message().find_first_of("\r\n"), std::string::npos) << "one line: " << r.Message();
     ASSERT_TRUE(picture.HasGraphic());
     EXPECT_EQ(picture.Graphic()->Pixels, good) << "the previous picture stays";
     // The message was the one thing made, and it is gone with r.

@@ -61,7 +61,13 @@ int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
   if (f->Error.empty()) {
     char text[256];
     std::vsnprintf(text, sizeof text, format, args);
-    f->Error = text;
+    // A failure is told in one line: libtiff's text may hold line breaks
+    // (and names from the file itself), so control characters become
+    // blanks, and a text of blanks alone leaves the decode's own reason.
+    std::string line(text);
+    for (char& c : line)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    if (line.find_first_not_of(' ') != std::string::npos) f->Error = std::move(line);
   }
   return 1;
 }
