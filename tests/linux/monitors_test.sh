@@ -63,13 +63,7 @@ s_root=$(solid_hash "$SW" "$SH" "$ROOT_COLOR")
 
 shot="$TMP/shot.png"
 for mode in none 1 2 3 4; do
-  case "$mode" in
-    none) want_p=$p_first want_s=$s_root pointer="$((PX + 100)) 300" ;;
-    1) want_p=$p_first want_s=$s_black pointer="$((SX + 100)) 300" ;;
-    2) want_p=$p_first want_s=$s_first pointer="$((SX + 100)) 300" ;;
-    3) want_p=$p_first want_s=$s_second pointer="$((SX + 100)) 300" ;;
-    4) want_p=$span_p want_s=$span_s pointer="$((SX + 100)) 300" ;;
-  esac
+  monitors_want "$mode"
   settings "$mode"
   # shellcheck disable=SC2086
   xdotool mousemove $pointer >/dev/null 2>&1

@@ -144,6 +144,24 @@ start_monitors_display() {
   return 1
 }
 
+# monitors_want MODE: what each monitor of start_monitors_display shows for
+# a saver whose [Extras] Monitors is MODE (none: no [Extras] at all), from
+# the references the caller has made: p_first (the first picture on the
+# primary), s_first and s_second (the first and second pictures on the
+# second monitor), s_black, s_root (the root's own colour there), span_p
+# and span_s (the span picture's parts). Sets want_p, want_s and pointer,
+# the place a key is pressed over: the second monitor whenever it is the
+# saver's, so input there must end the show too.
+monitors_want() {
+  case "$1" in
+    none) want_p=$p_first want_s=$s_root pointer="$((PX + 100)) 300" ;;
+    1) want_p=$p_first want_s=$s_black pointer="$((SX + 100)) 300" ;;
+    2) want_p=$p_first want_s=$s_first pointer="$((SX + 100)) 300" ;;
+    3) want_p=$p_first want_s=$s_second pointer="$((SX + 100)) 300" ;;
+    4) want_p=$span_p want_s=$span_s pointer="$((SX + 100)) 300" ;;
+  esac
+}
+
 # crop_hash FILE X Y W H: checksum of that part of a picture's pixels.
 crop_hash() {
   convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
