@@ -3,8 +3,9 @@
 // measures and draws, so a caption placed by its measured size lands where
 // the placement expects.
 //
-// Text is a byte string as the settings file holds it: valid UTF-8 is read
-// as UTF-8, anything else as the Windows Latin-1 code page (1252).
+// Text is a byte string as the settings file holds it, read by the engine's
+// rule (base/text_encoding.h): valid UTF-8 as UTF-8, anything else in the
+// ANSI code page (Windows-1252 on Linux, the system's on Windows).
 #pragma once
 
 #include <cstdint>

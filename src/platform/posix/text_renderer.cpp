@@ -20,49 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "base/text_encoding.h"
 #include "platform/system_colors.h"
 #include "platform/text_renderer.h"
 
 namespace orbel::platform {
 namespace {
 
-// Code points of bytes 0x80 to 0x9F in the Windows Latin-1 code page (the
-// rest of the page is ISO 8859-1); unassigned bytes map to themselves.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-
-bool DecodeUtf8(const std::string& s, std::u32string& out) {
-  out.clear();
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<uint8_t>(s[i]);
-    const int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (n < 0 || s.size() - i <= static_cast<size_t>(n)) return false;
-    char32_t c = n == 0 ? b : b & (0x3F >> n);
-    for (int k = 1; k <= n; ++k) {
-      const auto t = static_cast<uint8_t>(s[i + k]);
-      if ((t & 0xC0) != 0x80) return false;
-      c = c << 6 | (t & 0x3F);
-    }
-    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (c < kMin[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    out.push_back(c);
-    i += static_cast<size_t>(n) + 1;
-  }
-  return true;
-}
-
-std::u32string CodePoints(const std::string& text) {
-  std::u32string out;
-  if (DecodeUtf8(text, out)) return out;
-  out.clear();
-  for (char ch : text) {
-    const auto b = static_cast<uint8_t>(ch);
-    out.push_back(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t{b});
-  }
-  return out;
-}
+// Valid UTF-8 as UTF-8, anything else as Windows-1252: the engine's rule.
+std::u32string CodePoints(const std::string& text) { return DecodeText(text); }
 
 struct LoadedFace {
   TFont look;  // colour ignored

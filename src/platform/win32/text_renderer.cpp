@@ -14,24 +14,24 @@
 #include <cstring>
 #include <string>
 
+#include "base/text_encoding.h"
 #include "platform/system_colors.h"
 #include "platform/text_renderer.h"
 
 namespace orbel::platform {
 namespace {
 
-// Valid UTF-8 is read as UTF-8, anything else as the Latin-1 code page.
+// The engine's rule (base/text_encoding.h): valid UTF-8 is UTF-8, anything
+// else is in the system's ANSI code page.
 std::wstring Wide(const std::string& text) {
   if (text.empty() || text.size() > INT32_MAX / 2) return {};
   const int n = static_cast<int>(text.size());
-  for (const UINT page : {UINT{CP_UTF8}, UINT{1252}}) {
-    const DWORD flags = page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
-    const int len = MultiByteToWideChar(page, flags, text.data(), n, nullptr, 0);
-    if (len <= 0) continue;
-    std::wstring out(static_cast<size_t>(len), L'\0');
-    if (MultiByteToWideChar(page, flags, text.data(), n, out.data(), len) == len) return out;
-  }
-  return {};
+  const UINT page = IsValidUtf8(text) ? CP_UTF8 : CP_ACP;
+  const int len = MultiByteToWideChar(page, 0, text.data(), n, nullptr, 0);
+  if (len <= 0) return {};
+  std::wstring out(static_cast<size_t>(len), L'\0');
+  if (MultiByteToWideChar(page, 0, text.data(), n, out.data(), len) != len) return {};
+  return out;
 }
 
 // A font and a memory device context with it selected, for one call.
