@@ -145,6 +145,20 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
   return FitIntoBlock(std::move(names));
 }
 
+std::vector<IniDocument::Entry> IniDocument::Entries() const {
+  std::vector<Entry> entries;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& l = lines_[i];
+    if (l.kind == Kind::kInert) continue;
+    entries.push_back(Entry{.Line = i + 1,
+                            .IsSection = l.kind == Kind::kSection,
+                            .Name = l.name,
+                            .HasValue = l.hasValue,
+                            .Value = l.hasValue ? ini_text::CleanValue(l.value) : std::string()});
+  }
+  return entries;
+}
+
 std::string IniDocument::NewLineBreak() const {
   for (const Line& l : lines_)
     if (!l.eol.empty()) return l.eol;

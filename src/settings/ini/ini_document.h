@@ -55,6 +55,19 @@ class IniDocument {
   // the lines around them.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
+  // The section headers and key lines as the reads see them, in file order,
+  // for tools that point at a line of the file.
+  struct Entry {
+    size_t Line = 0;  // 1-based; a byte-order mark is no line
+    bool IsSection = false;
+    std::string Name;       // trimmed, as reads match it
+    bool HasValue = false;  // a key line with "="
+    std::string Value;      // as a read returns it
+  };
+  std::vector<Entry> Entries() const;
+  // Whether the file started with a UTF-8 byte-order mark.
+  bool HasUtf8Bom() const { return !bom_.empty(); }
+
  private:
   enum class Kind {
     kInert,    // blank, or a "[" line without "]": belongs to no entry
