@@ -68,6 +68,9 @@ Result<std::string> LinkOpenTarget(std::string_view hint) {
 }
 
 std::vector<std::string> TextLines(std::string_view text) {
+  // A UTF-8 byte-order mark (what many editors put before UTF-8 text) marks
+  // the encoding and is no text, as in the settings file.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   text = text.substr(0, text.find('\0'));
   std::vector<std::string> lines;
   size_t i = 0;

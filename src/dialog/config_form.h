@@ -100,7 +100,9 @@ enum class TLinkLabel : uint8_t { kAuthorLabel, kWebsiteLabel, kTextWebsite };
 Result<std::string> LinkOpenTarget(std::string_view hint);
 
 // The read-me file as the memo shows it: lines ended by CR LF, LF or CR; a
-// NUL character ends the text.
+// NUL character ends the text; a UTF-8 byte-order mark at its start is
+// dropped. The views decode the text by the engine's rule
+// (base/text_encoding.h).
 std::vector<std::string> TextLines(std::string_view text);
 
 class TDistributeConfigModel {

@@ -638,6 +638,8 @@ TEST(TextLines, LineEndsAndNul) {
       {"a\n\r\nb", {"a", "", "b"}},
       {"\r\n", {""}},
       {std::string("ab\0cd\nef", 8), {"ab"}},
+      {"\xEF\xBB\xBF" "Caf\xC3\xA9\r\n", {"Caf\xC3\xA9"}},
+      {"a\xEF\xBB\xBF", {"a\xEF\xBB\xBF"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.text));

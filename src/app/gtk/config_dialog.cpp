@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "base/text_encoding.h"
 #include "dialog/color_box.h"
 #include "platform/system_colors.h"
 
@@ -36,8 +37,10 @@ GtkWidget* Frame(const char* title, GtkWidget* child) {
   return frame;
 }
 
+// GTK takes only UTF-8; the settings file's texts are read by the engine's
+// rule (base/text_encoding.h), so a file in Windows-1252 shows right too.
 GtkWidget* PlainLabel(const std::string& text) {
-  GtkWidget* label = gtk_label_new(text.c_str());
+  GtkWidget* label = gtk_label_new(TextToUtf8(text).c_str());
   gtk_label_set_xalign(GTK_LABEL(label), 0);
   return label;
 }
@@ -149,8 +152,8 @@ GtkWidget* TConfigDialog::BuildHeader() {
 
   GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
   GtkWidget* title = gtk_label_new(nullptr);
-  gchar* markup =
-      g_markup_printf_escaped("<span size='x-large'>%s</span>", m.title_label.Text.c_str());
+  gchar* markup = g_markup_printf_escaped("<span size='x-large'>%s</span>",
+                                          TextToUtf8(m.title_label.Text).c_str());
   gtk_label_set_markup(GTK_LABEL(title), markup);
   g_free(markup);
   gtk_box_pack_start(GTK_BOX(row), title, FALSE, FALSE, 0);
@@ -174,8 +177,9 @@ GtkWidget* TConfigDialog::BuildHeader() {
 }
 
 GtkWidget* TConfigDialog::LinkButton(const TLabelState& state, TLinkLabel label) {
-  GtkWidget* button = gtk_link_button_new_with_label(state.Hint.c_str(), state.Text.c_str());
-  gtk_widget_set_tooltip_text(button, state.Hint.empty() ? nullptr : state.Hint.c_str());
+  const std::string hint = TextToUtf8(state.Hint);
+  GtkWidget* button = gtk_link_button_new_with_label(hint.c_str(), TextToUtf8(state.Text).c_str());
+  gtk_widget_set_tooltip_text(button, hint.empty() ? nullptr : hint.c_str());
   auto* data = new LinkData{model_, label};
   // Returning TRUE keeps GTK from opening the address itself: only what
   // the model answers is opened, and only through xdg-open.
@@ -376,12 +380,11 @@ GtkWidget* TConfigDialog::BuildReadmePage() {
   GtkWidget* view = gtk_text_view_new();
   gtk_text_view_set_editable(GTK_TEXT_VIEW(view), FALSE);
   gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
-  // GTK takes only UTF-8: a read-me in another encoding shows its valid
-  // part rather than nothing.
-  const gchar* end = nullptr;
-  g_utf8_validate(text.data(), static_cast<gssize>(text.size()), &end);
+  // The read-me is read by the same rule as the settings file: UTF-8 when
+  // the whole text is valid UTF-8, else Windows-1252.
+  text = TextToUtf8(text);
   gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.data(),
-                           static_cast<gint>(end - text.data()));
+                           static_cast<gint>(text.size()));
   GtkWidget* scroll = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_container_add(GTK_CONTAINER(scroll), view);
   return scroll;

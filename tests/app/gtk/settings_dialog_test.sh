@@ -18,7 +18,10 @@
 # - a link to a "file:" address starts nothing, while the author's mail
 #   link hands "mailto:..." to xdg-open as one argument (a recording
 #   xdg-open comes first on PATH);
-# - the Readme page shows readme.txt from the saver's folder.
+# - the Readme page shows readme.txt from the saver's folder;
+# - the saver's title, author and read-me show the same text whether the
+#   files are in Windows-1252 (the ANSI code page), UTF-8 or UTF-8 with a
+#   byte-order mark, and GTK is never handed text that is not UTF-8.
 #
 # Usage: settings_dialog_test.sh IMAGESAVER_SETTINGS [SCREENSHOT.png]
 # The optional second argument receives a picture of the dialog.
@@ -230,5 +233,37 @@ readme_shot "Sunset pictures, taken on the coast."
 readme_shot "Another read-me, with more words in it than the first."
 [ "$SHOT" != "$first" ] || fail "the Readme page does not show readme.txt from the saver's folder"
 rm "$TMP/saver/readme.txt"
+
+# 7. Text in each encoding the engine reads: the Readme page (with the
+# header's title and author above it) looks the same for the settings
+# file and read-me in UTF-8, in UTF-8 with a byte-order mark and in
+# Windows-1252, and differs from the same words without their accents
+# (so the accented letters are drawn, not dropped).
+mkdir -p "$TMP/enc"
+encoding_shot() {
+  local label=$1 settings=$2 readme=$3
+  printf '%s' "$settings" >"$TMP/enc/Enc.002"
+  printf '%s' "$readme" >"$TMP/enc/readme.txt"
+  : >"$TMP/dialog.log"
+  start_dialog "$TMP/enc/Enc.002"
+  keys End
+  import -window "$WIN" "$TMP/enc.png" || fail "$label: no picture of the Readme page"
+  SHOT=$(picture_hash "$TMP/enc.png")
+  keys alt+c
+  wait_closed "Cancel ($label)"
+  grep -q "Invalid UTF-8" "$TMP/dialog.log" && fail "$label: GTK was handed text that is not UTF-8"
+}
+settings=$'[Set]\r\nScrName=Café Holiday\r\nAuthor=Zoë Martín\r\n[Pictures]\r\nsunset.jpg=1\r\n'
+readme=$'Crème brûlée at the café.\r\n'
+encoding_shot "UTF-8" "$settings" "$readme"
+utf8=$SHOT
+encoding_shot "UTF-8 with a byte-order mark" $'\xEF\xBB\xBF'"$settings" $'\xEF\xBB\xBF'"$readme"
+[ "$SHOT" = "$utf8" ] || fail "UTF-8 with a byte-order mark shows other text than UTF-8"
+encoding_shot "Windows-1252" "$(printf '%s' "$settings" | iconv -f UTF-8 -t CP1252)" \
+  "$(printf '%s' "$readme" | iconv -f UTF-8 -t CP1252)"
+[ "$SHOT" = "$utf8" ] || fail "Windows-1252 shows other text than UTF-8"
+encoding_shot "ASCII" "$(printf '%s' "$settings" | iconv -f UTF-8 -t ASCII//TRANSLIT)" \
+  "$(printf '%s' "$readme" | iconv -f UTF-8 -t ASCII//TRANSLIT)"
+[ "$SHOT" != "$utf8" ] || fail "the accented letters are not drawn"
 
 echo "PASS"

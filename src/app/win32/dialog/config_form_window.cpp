@@ -310,13 +310,14 @@ void TDistributeConfigForm::ShowModel() {
   intervalEdit_->Refresh();
   speedEdit_->Refresh();
 
-  std::wstring text;
+  // The read-me decoded as one text, as the settings file's values are.
+  std::string readme;
   for (size_t i = 0; i < m.Memo1.size(); ++i) {
-    if (i) text += L"\r\n";
-    text += Widen(m.Memo1[i]);
+    if (i) readme += "\r\n";
+    readme += m.Memo1[i];
   }
   SendMessageW(memo_, EM_SETLIMITTEXT, 0, 0);
-  SetWindowTextW(memo_, text.c_str());
+  SetWindowTextW(memo_, Widen(readme).c_str());
 
   ShowChecks();
   ShowActivePage();

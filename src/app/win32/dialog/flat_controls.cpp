@@ -3,9 +3,11 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/win32/dialog/window_object.h"
+#include "base/text_encoding.h"
 
 namespace orbel::view {
 namespace {
@@ -156,13 +158,15 @@ LRESULT CALLBACK FlatComboFrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, U
 
 }  // namespace
 
-std::wstring Widen(std::string_view ansi) {
-  if (ansi.empty()) return {};
-  const int n =
-      MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+std::wstring Widen(std::string_view text) {
+  if (text.empty() || text.size() > INT32_MAX / 2) return {};
+  // The engine's rule (base/text_encoding.h): valid UTF-8 is UTF-8, any
+  // other text is in the system's ANSI code page.
+  const UINT page = IsValidUtf8(text) ? CP_UTF8 : CP_ACP;
+  const int size = static_cast<int>(text.size());
+  const int n = MultiByteToWideChar(page, 0, text.data(), size, nullptr, 0);
   std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0)
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
+  if (n > 0) MultiByteToWideChar(page, 0, text.data(), size, wide.data(), n);
   return wide;
 }
 

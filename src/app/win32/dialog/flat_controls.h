@@ -22,9 +22,9 @@ namespace orbel::view {
 // Red, green and blue 143.
 inline constexpr COLORREF kFlatBorderColor = 9408399;
 
-// Text in the system's ANSI code page (as the settings file holds it) as
-// the wide text the windows take.
-std::wstring Widen(std::string_view ansi);
+// Text as the settings file holds it (UTF-8 when valid, else the system's
+// ANSI code page) as the wide text the windows take.
+std::wstring Widen(std::string_view text);
 
 // A font of the given character height in pixels.
 HFONT MakeFont(const wchar_t* face, int pixelHeight, bool underline);
