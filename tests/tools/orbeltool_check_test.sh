@@ -61,6 +61,8 @@ setup() {
   backslash) ini '[Pictures]' 'ok.jpg=1' 'C:\Photos\=1' ;;
   missing) ini '[Pictures]' 'ok.jpg=1' 'gone.jpg=1' ;;
   all_missing) ini '[Pictures]' 'gone.jpg=1' ;;
+  background) ini '[Set]' 'Back_Mode_UseColor=0' 'Back_Image_Filename=back.jpg' '[Pictures]' 'ok.jpg=1' ;;
+  splash) ini '[Set]' 'ShowSplash=1' 'SplashImage=splash.jpg' '[Pictures]' 'ok.jpg=1' ;;
   *) fail "no setup for $name" ;;
   esac
 }
@@ -69,6 +71,9 @@ setup() {
 # ("" for a clean saver: then check prints nothing but notes)
 while IFS='|' read -r name code want; do
   [ -z "$name" ] && continue
+  # A relative background picture names a file in the support folder,
+  # which on Linux is the saver's own.
+  want=${want//BACKGROUND/$work/$name/back.jpg}
   mkdir -p "$work/$name"
   setup "$name" "$work/$name"
   (cd "$work" && "$tool" check "$name/S.scr" >"$work/out" 2>"$work/err")
@@ -106,6 +111,8 @@ relative_folder|1|:2: warning: [Pictures] pics/: found only from the saver's own
 backslash|1|:3: warning: [Pictures] C:\Photos\: folder missing; on Linux '\' is part of a file name, so write '/' between folders
 missing|1|:3: warning: [Pictures] gone.jpg: not found
 all_missing|2|: error: [Pictures] gives no picture: the saver shows only its background
+background|1|:3: warning: [Set] Back_Mode_UseColor=0, but the background picture cannot be used (BACKGROUND not found); the show uses the plain background colour
+splash|1|:3: warning: [Set] ShowSplash=1, but the splash picture 'splash.jpg' is not found; the show starts with its pictures
 TABLE
 
 # A damaged picture: the decoder's reason is named, whatever its words.

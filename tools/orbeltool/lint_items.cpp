@@ -245,6 +245,44 @@ void LintMusic(orbel::TSettingsStore& store, const orbel::IniDocument& doc,
   }
 }
 
+// The background picture and the splash: a saver that asks for them but
+// cannot have them shows the plain colour, or goes straight to its
+// pictures, without a word.
+void LintBackgroundAndSplash(orbel::TSettingsStore& store, const orbel::IniDocument& doc,
+                             LintReport& report) {
+  const orbel::TSaverSetting& s = store.Setting();
+  if (!s.Back_Mode_UseColor) {
+    const std::string& file = s.Back_Image_Filename;
+    const orbel::PictureFormats formats =
+        s.MoreFormats ? orbel::PictureFormats::More : orbel::PictureFormats::Classic;
+    const std::optional<orbel::PictureKind> kind = orbel::PictureKindOfFileName(file, formats);
+    std::string why;
+    if (file.empty()) {
+      why = "Back_Image_Filename is empty";
+    } else if (!store.Files().FileExists(file)) {
+      why = file + " not found";
+    } else if (!kind) {
+      why = file + " is not a kind of picture the show reads";
+    } else if (orbel::Result<std::string> bytes = store.Files().ReadFile(file); !bytes) {
+      why = bytes.Message();
+    } else if (const auto decoded =
+                   orbel::platform::DecodePicture(*kind, orbel::platform::AsBytes(*bytes), {});
+               !decoded) {
+      why = decoded.Message();
+    }
+    const size_t line = KeyLine(doc, "Set", "Back_Image_Filename");
+    if (!why.empty())
+      report.Warning(line ? line : KeyLine(doc, "Set", "Back_Mode_UseColor"),
+                     "[Set] Back_Mode_UseColor=0, but the background picture cannot be used (" +
+                         why + "); the show uses the plain background colour");
+  }
+  if (s.ShowSplash && !store.ResolveItemPath(s.SplashImage))
+    report.Warning(KeyLine(doc, "Set", "SplashImage") ? KeyLine(doc, "Set", "SplashImage")
+                                                      : KeyLine(doc, "Set", "ShowSplash"),
+                   "[Set] ShowSplash=1, but the splash picture '" + s.SplashImage +
+                       "' is not found; the show starts with its pictures");
+}
+
 }  // namespace
 
 void LintItems(orbel::TSettingsStore& store, const orbel::IniDocument& doc,
@@ -303,6 +341,7 @@ void LintItems(orbel::TSettingsStore& store, const orbel::IniDocument& doc,
     report.Error(0, "none of the " + std::to_string(s.Pictures.size()) +
                         " listed pictures can be shown: the saver shows only its background");
   LintMusic(store, doc, musicKeys, report);
+  LintBackgroundAndSplash(store, doc, report);
 }
 
 }  // namespace orbeltool
