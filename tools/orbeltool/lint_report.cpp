@@ -17,6 +17,9 @@ const char* SeverityName(Severity level) {
 }
 
 void LintReport::Add(Severity level, size_t line, std::string message) {
+  // One line per finding, whatever a decoder's message or a file name holds.
+  for (char& c : message)
+    if (c == '\n' || c == '\r') c = ' ';
   // In file order, as a reader goes through the file; findings on the file
   // as a whole (line 0) first.
   const auto at = std::upper_bound(findings_.begin(), findings_.end(), line,
