@@ -106,7 +106,7 @@ png|1|:3: warning: [Pictures] p.png: shown only with [Extras] MoreFormats=1
 unknown_kind|1|:3: warning: [Pictures] notes.txt: not a kind of picture the show reads ('.TXT'); the show skips it
 large|1|:3: warning: [Pictures] big.jpg: 12000x9000, never shown by the Windows builds: over the 256 MiB bitmap limit at full size, the size the Windows builds decode JPEG files at (the Linux build decodes it at a reduced scale)
 m4a|1|:4: warning: [Music] tune.m4a: no player of the Linux build plays it (media open failed: Format not recognised.); the music stops there and the files after it never play
-mp3|1|:4: warning: [Music] song.mp3: MP3 files play through mpegdll.dll, which is not beside the saver: the Windows builds play no MP3; the music stops there
+mp3|1|:4: warning: [Music] song.mp3: MP3 files play through mpegdll.dll, which is not beside the saver: the Windows builds play no MP3 unless the system has it; the music stops there
 relative_folder|1|:2: warning: [Pictures] pics/: found only from the saver's own folder; the Linux program starts there, but Windows starts savers in its system folder, where this is skipped: write the full path (or, for a file beside the saver, its name alone)
 backslash|1|:3: warning: [Pictures] C:\Photos\: folder missing; on Linux '\' is part of a file name, so write '/' between folders
 missing|1|:3: warning: [Pictures] gone.jpg: not found

@@ -230,7 +230,8 @@ void LintMusic(orbel::TSettingsStore& store, const orbel::IniDocument& doc,
       if (!mp3Told && !store.Files().FileExists(store.ExeDir() + "mpegdll.dll")) {
         report.Warning(line, item +
                                  ": MP3 files play through mpegdll.dll, which is not beside "
-                                 "the saver: the Windows builds play no MP3" +
+                                 "the saver: the Windows builds play no MP3 unless the system has "
+                                 "it" +
                                  stops);
         mp3Told = true;
       }
