@@ -408,9 +408,12 @@ GtkWidget* TConfigDialog::BuildFooter() {
   g_signal_connect(ok, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
                      auto* dialog = static_cast<TConfigDialog*>(self);
                      // A failed write (a read-only file) leaves the file as
-                     // it was and is only logged: the dialog closes as usual.
-                     if (Result<void> written = dialog->model_->_BtnOKClick(); !written)
+                     // it was; the user is told so before the dialog closes
+                     // as usual, since the changes are lost.
+                     if (Result<void> written = dialog->model_->_BtnOKClick(); !written) {
                        g_printerr("imagesaver-settings: %s\n", written.Message().c_str());
+                       dialog->TellWriteFailed(written.Message());
+                     }
                      dialog->Close();
                    }),
                    this);
@@ -420,6 +423,16 @@ GtkWidget* TConfigDialog::BuildFooter() {
   gtk_widget_set_can_default(ok, TRUE);
   gtk_window_set_default(GTK_WINDOW(window_), ok);
   return row;
+}
+
+void TConfigDialog::TellWriteFailed(const std::string& why) {
+  GtkWidget* box = gtk_message_dialog_new(
+      GTK_WINDOW(window_), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
+      "The settings could not be saved; the settings file is unchanged.");
+  gtk_window_set_title(GTK_WINDOW(box), "Settings not saved");
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(box), "%s", why.c_str());
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
 }
 
 void TConfigDialog::Close() {

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <string>
 
 #include "dialog/config_form.h"
 
@@ -52,6 +53,8 @@ class TConfigDialog {
   void Toggled(CheckId id, bool active);
   // Copies every tick, enabled and visible flag from the model.
   void ShowChecks();
+  // A modal message box: OK could not write the settings file, and why.
+  void TellWriteFailed(const std::string& why);
   void Close();
 
   TDistributeConfigModel* model_;

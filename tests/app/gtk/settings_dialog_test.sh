@@ -13,8 +13,8 @@
 #   folder it finds the one ".002" there, and a command line that names no
 #   settings file (two in the folder, none, a bad option) ends with 2;
 #   started in a folder without one it opens the saver of the saver home;
-# - with a read-only settings file OK still closes the dialog and the file
-#   stays byte-identical;
+# - with a read-only settings file OK says so in a message box ("Settings
+#   not saved"), then closes the dialog, and the file stays byte-identical;
 # - a link to a "file:" address starts nothing, while the author's mail
 #   link hands "mailto:..." to xdg-open as one argument (a recording
 #   xdg-open comes first on PATH);
@@ -181,12 +181,16 @@ ln -s "$TMP/saver" "$XDG_DATA_HOME/imagesaver/Sunset"
   exit 1
 rm "$XDG_DATA_HOME/imagesaver/Sunset"
 
-# 4. A read-only settings file: OK closes the dialog and writes nothing.
+# 4. A read-only settings file: OK says so in a message box, then closes
+# the dialog and writes nothing.
 chmod a-w "$ini"
 start_dialog "$ini"
 keys Tab Tab
 xdotool type --delay 120 42
 keys alt+o
+BOX=$(wait_for_window '^Settings not saved$' 15) || fail "OK on a read-only file: no message box"
+xdotool windowfocus --sync "$BOX" >/dev/null 2>&1
+keys Return
 wait_closed "OK on a read-only file"
 cmp -s "$TMP/before" "$ini" || fail "a read-only settings file was changed"
 chmod u+w "$ini"
