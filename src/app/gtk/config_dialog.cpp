@@ -89,7 +89,8 @@ struct LinkData {
 
 }  // namespace
 
-TConfigDialog::TConfigDialog(TDistributeConfigModel& model) : model_(&model) {}
+TConfigDialog::TConfigDialog(TDistributeConfigModel& model)
+    : model_(&model), pictures_(model.Pictures) {}
 
 void TConfigDialog::Show() {
   model_->FormShow();
@@ -123,6 +124,10 @@ void TConfigDialog::Show() {
     // A hidden page hides its tab too.
     SetShown(pages[i].first, model_->TabVisible[i]);
   }
+  // The picture list, a page of the Linux dialog alone, comes last so the
+  // pages before it keep the places the model counts them by.
+  gtk_notebook_append_page(GTK_NOTEBOOK(notebook), pictures_.Build(GTK_WINDOW(window_)),
+                           gtk_label_new("Pictures"));
   gtk_box_pack_start(GTK_BOX(box), notebook, TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(box), BuildFooter(), FALSE, FALSE, 0);
   ShowChecks();
@@ -134,8 +139,9 @@ void TConfigDialog::Show() {
   gtk_widget_grab_focus(notebook);
   g_signal_connect(notebook, "switch-page",
                    G_CALLBACK(+[](GtkNotebook*, GtkWidget*, guint page, gpointer model) {
-                     static_cast<TDistributeConfigModel*>(model)->ActivePage =
-                         static_cast<TConfigPage>(page);
+                     if (page <= static_cast<guint>(TConfigPage::kReadme))
+                       static_cast<TDistributeConfigModel*>(model)->ActivePage =
+                           static_cast<TConfigPage>(page);
                    }),
                    model_);
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "app/gtk/pictures_page.h"
 #include "dialog/config_form.h"
 
 namespace orbel::gtkview {
@@ -58,6 +59,7 @@ class TConfigDialog {
   void Close();
 
   TDistributeConfigModel* model_;
+  TPicturesPage pictures_;
   GtkWidget* window_ = nullptr;
   std::array<GtkWidget*, static_cast<size_t>(CheckId::kCount)> checks_{};
   // Set while the view writes into its widgets, so the "toggled" signals

@@ -55,6 +55,11 @@ class IniDocument {
   // the lines around them.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
+  // Removes the key from the first section named `section`: every line of
+  // that name there, so no reader finds it afterwards; the rest of the file
+  // stays as it is. False when the key was not there.
+  bool DeleteKey(std::string_view section, std::string_view key);
+
  private:
   enum class Kind {
     kInert,    // blank, or a "[" line without "]": belongs to no entry

@@ -18,7 +18,9 @@
 # - a link to a "file:" address starts nothing, while the author's mail
 #   link hands "mailto:..." to xdg-open as one argument (a recording
 #   xdg-open comes first on PATH);
-# - the Readme page shows readme.txt from the saver's folder.
+# - the Readme page shows readme.txt from the saver's folder;
+# - the Pictures page removes an item and adds a folder through the file
+#   chooser; OK writes [Pictures] with them, Cancel nothing.
 #
 # Usage: settings_dialog_test.sh IMAGESAVER_SETTINGS [SCREENSHOT.png]
 # The optional second argument receives a picture of the dialog.
@@ -216,12 +218,12 @@ cmp -s "$TMP/before" "$ini" || fail "link clicks changed the settings file"
 
 # 6. The Readme page shows readme.txt from the saver's own folder, which
 # is its support folder on Linux: two texts give two pictures of the page
-# (End on the tabs opens the last one, the Readme page), the same text the
-# same picture.
+# (End on the tabs opens the last one, the Pictures page, and Left the one
+# before it, the Readme page), the same text the same picture.
 readme_shot() {
   printf '%s\r\n' "$1" >"$TMP/saver/readme.txt"
   start_dialog "$ini"
-  keys End
+  keys End Left
   import -window "$WIN" "$TMP/readme.png" || fail "no picture of the Readme page"
   SHOT=$(picture_hash "$TMP/readme.png")
   keys alt+c
@@ -234,5 +236,48 @@ readme_shot "Sunset pictures, taken on the coast."
 readme_shot "Another read-me, with more words in it than the first."
 [ "$SHOT" != "$first" ] || fail "the Readme page does not show readme.txt from the saver's folder"
 rm "$TMP/saver/readme.txt"
+
+# 7. The Pictures page lists [Pictures]; a folder chosen in the file
+# chooser is added, the selected item removed, and OK writes the list into
+# [Pictures] with every other line of the file as it was. Cancel after the
+# same changes writes nothing.
+pictures_edit() {
+  start_dialog "$ini"
+  keys End Tab
+  # The list has the focus: select its first row (sunset.jpg), remove it.
+  keys space alt+r
+  keys alt+f
+  CHOOSER=$(wait_for_window '^Add a Folder of Pictures$' 15) || fail "no folder chooser"
+  xdotool windowfocus --sync "$CHOOSER" >/dev/null 2>&1
+  sleep 0.5
+  xdotool type --delay 60 "$TMP/photos/"
+  sleep 0.5
+  keys alt+a
+  for i in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^Add a Folder of Pictures$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  xdotool windowfocus --sync "$WIN" >/dev/null 2>&1
+  sleep 0.3
+  if [ -n "$SCREENSHOT" ] && [ "$1" = alt+o ]; then
+    import -window "$WIN" "$TMP/pictures.png" &&
+      convert "$TMP/pictures.png" +dither -colors 255 "PNG8:${SCREENSHOT%.png}-pictures.png"
+  fi
+  keys "$1"
+  wait_closed "Pictures page, $1"
+}
+mkdir -p "$TMP/photos"
+write_settings "$ini" "http://pictures.example.com/"
+cp "$ini" "$TMP/before"
+pictures_edit alt+c
+cmp -s "$TMP/before" "$ini" || fail "Cancel on the Pictures page changed the settings file"
+pictures_edit alt+o
+tr -d '\r' <"$ini" | sed -n '/^\[Pictures\]$/,/^\[/p' >"$TMP/pictures"
+printf '%s\n' '[Pictures]' "$TMP/photos/=1" '[Extra]' | cmp -s - "$TMP/pictures" ||
+  fail "OK wrote this [Pictures]: $(cat "$TMP/pictures")"
+while IFS= read -r line; do
+  [ "$line" = "sunset.jpg=1"$'\r' ] && continue
+  grep -qxF -- "$line" "$ini" || fail "the Pictures page lost or changed the line: $line"
+done <"$TMP/before"
 
 echo "PASS"
