@@ -18,13 +18,22 @@ namespace orbel {
 // pictures). None without either variable.
 std::optional<std::string> DefaultSaverHome(const char* xdgDataHome, const char* home);
 
-// The saver's settings file, absolute: `named` when given (it must be a
-// NAME.002 file), else the current folder's one settings file, else the
-// one saver folder of saverHome. Several in the current folder is an error
-// rather than a reason to look further: the user plainly meant one of
-// them. A failure carries one line for the user.
+// The saver's settings file, absolute: `named` when given, else the
+// current folder's one settings file, else the one saver folder of
+// saverHome. A saver is named by its settings file (NAME.002), by the
+// program file beside it (NAME.scr, as the Windows saver is installed: the
+// settings file is NAME.002 in the same folder) or by its folder, which
+// must hold exactly one settings file. Several in the current folder is an
+// error rather than a reason to look further: the user plainly meant one
+// of them. A failure carries one line for the user.
 Result<std::string> LocateSaver(const std::optional<std::string>& named,
                                 const std::string& currentFolder,
                                 const std::optional<std::string>& saverHome);
+
+// As LocateSaver, but with nothing named and no saver in the current
+// folder nor in saverHome: no file (nullopt) rather than a failure.
+Result<std::optional<std::string>> FindSaver(const std::optional<std::string>& named,
+                                             const std::string& currentFolder,
+                                             const std::optional<std::string>& saverHome);
 
 }  // namespace orbel

@@ -111,6 +111,7 @@ TDistributeConfigModel::TDistributeConfigModel(TSaverSetting& setting, TSettings
 void TDistributeConfigModel::FormShow() {
   const TSaverSetting& s = *setting_;
   ActivePage = TConfigPage::kOptions;
+  Pictures.Load(store_->ListEntries(ItemListKind::kPictures), store_->ExeDir());
   AuthorLabel.Text = s.Author;
   WebsiteLabel.Text = s.Website;
   title_label.Text = s.ScrName;
@@ -197,7 +198,7 @@ Result<void> TDistributeConfigModel::_BtnOKClick() {
   s.EffectSpeed2 = SpeedEdit.Value();
   s.PlayMusic = PlayMusicCheck.Checked;
   s.CaptionForceHide = !CaptionCheck.Checked;
-  Result<void> written = store_->WriteSettings();
+  Result<void> written = store_->WriteSettings(Pictures.Changed() ? &Pictures.Keys() : nullptr);
   Closed = true;
   return written;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "dialog/picture_list.h"
 #include "settings/saver_setting.h"
 #include "settings/settings_store.h"
 
@@ -147,6 +148,9 @@ class TDistributeConfigModel {
   TCheckState OptimizationRadio, OriginalRadio, StretchRadio;
   TCheckState PlayMusicCheck, CaptionCheck;
   TCheckState MouseMoveCheck, MousePressCheck, KeyboardCheck, ShowCursorCheck, EscKeyCheck;
+  // The "Pictures" page, which only the Linux dialog shows; OK writes
+  // [Pictures] only when it changed.
+  TPictureList Pictures;
   int HintPauseMs = 500;  // the application's until FormShow
   bool Closed = false;
 

@@ -9,6 +9,7 @@
 #include "base/random.h"
 #include "base/str_to_int.h"
 #include "base/wildcard.h"
+#include "settings/ini/ini_text.h"
 #include "settings/paths.h"
 
 namespace orbel {
@@ -372,7 +373,18 @@ void TSettingsStore::ReadSettings() {
   }
 }
 
-Result<void> TSettingsStore::WriteSettings() {
+std::vector<std::pair<std::string, bool>> TSettingsStore::ListEntries(ItemListKind kind) const {
+  const IniDocument doc = Snapshot();
+  const std::string_view section = ItemListSection(kind);
+  std::vector<std::pair<std::string, bool>> entries;
+  for (std::string& key : doc.KeyNames(section)) {
+    const bool on = ReadBool(doc, section, key, true);
+    entries.emplace_back(std::move(key), on);
+  }
+  return entries;
+}
+
+Result<void> TSettingsStore::WriteSettings(const std::vector<std::string>* pictureKeys) {
   if (!settingsFile_) return Error{"no settings file: the saver's path is not known yet"};
   // A file that exists but cannot be read is never written over.
   Result<IniDocument> doc = settingsFile_->Load();
@@ -392,6 +404,18 @@ Result<void> TSettingsStore::WriteSettings() {
           }
         },
         k.Member);
+  }
+  if (pictureKeys) {
+    const std::string_view section = ItemListSection(ItemListKind::kPictures);
+    const std::vector<std::string> before = doc->KeyNames(section);
+    const auto listed = [](const std::vector<std::string>& keys, const std::string& key) {
+      return std::any_of(keys.begin(), keys.end(),
+                         [&](const std::string& k) { return ini_text::NamesEqual(k, key); });
+    };
+    for (const std::string& key : before)
+      if (!listed(*pictureKeys, key)) doc->DeleteKey(section, key);
+    for (const std::string& key : *pictureKeys)
+      if (!listed(before, key)) doc->WriteString(section, key, "1");
   }
   return settingsFile_->Save(*doc);
 }

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/result.h"
 #include "codecs/picture_kind.h"
@@ -77,7 +79,13 @@ class TSettingsStore {
   // Writes the keys the settings dialog edits, all at once: the new file is
   // complete before it replaces the old one. A failure leaves the file as
   // it was (unreadable, read-only, not writable); the saver ignores it.
-  Result<void> WriteSettings();
+  // With pictureKeys, [Pictures] is left holding exactly those items in the
+  // same write: the others' lines go, new ones are added switched on, and
+  // those already there keep their lines and values.
+  Result<void> WriteSettings(const std::vector<std::string>* pictureKeys = nullptr);
+  // The items of a list section as the file holds them: each key as
+  // written, in file order, and whether its value switches it on.
+  std::vector<std::pair<std::string, bool>> ListEntries(ItemListKind kind) const;
 
   // The path an item of a list section stands for: "**" in it stands for
   // "=", and a file that is not where the item says may be found beside the

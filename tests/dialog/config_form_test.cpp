@@ -647,5 +647,73 @@ TEST(TextLines, LineEndsAndNul) {
   }
 }
 
+// The Pictures page (the Linux dialog's) over a saver in a Linux folder:
+// what OK writes into [Pictures].
+struct PicturesPageTest : DialogTest {
+  static constexpr const char* kExe = "/home/u/Sunset/Sunset.scr";
+  static constexpr const char* kIni = "/home/u/Sunset/Sunset.002";
+
+  // The file's text from "[Pictures]" up to the next section (or its end).
+  std::string PicturesSection() const {
+    const std::string text = fs.Bytes(kIni);
+    const size_t at = text.find("[Pictures]");
+    if (at == std::string::npos) return "";
+    const size_t next = text.find('[', at + 1);
+    return text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+  }
+
+  void Show(const std::string& file) {
+    registry.present = false;
+    fs.AddFile(kIni, file);
+    store.LocateSettings(kExe);
+    store.ReadSettings();
+    form.FormShow();
+  }
+};
+
+TEST_F(PicturesPageTest, OkWritesTheListInTheSameWrite) {
+  Show(
+      "[Set]\r\nImageInterval=7\r\n[Pictures]\r\n; the coast\r\nbeach.jpg=1\r\nold.jpg=0\r\n"
+      "gone.jpg=1\r\nsunset.jpg=1\r\n[captions]\r\nbeach.jpg=The beach\r\n");
+  ASSERT_EQ(form.Pictures.Rows().size(), 4u);
+  EXPECT_EQ(form.Pictures.Rows()[0].Shown, "beach.jpg");
+  EXPECT_TRUE(form.Pictures.Rows()[0].Enabled);
+  EXPECT_FALSE(form.Pictures.Rows()[1].Enabled);
+
+  form.Pictures.Remove(2);   // gone.jpg
+  form.Pictures.Remove(99);  // past the end: nothing
+  ASSERT_TRUE(form.Pictures.AddFolder("/srv/photos"));
+  ASSERT_TRUE(form.Pictures.AddFile("/home/u/Sunset/a=b.jpg"));
+  form.IntervalEdit.SetValue(9);
+  ASSERT_TRUE(form._BtnOKClick());
+  // The kept items keep their lines and values (old.jpg stays off), the
+  // comment stays, the new ones follow the last item; the interval went in
+  // the same write.
+  EXPECT_EQ(PicturesSection(),
+            "[Pictures]\r\n; the coast\r\nbeach.jpg=1\r\nold.jpg=0\r\nsunset.jpg=1\r\n"
+            "/srv/photos/=1\r\na**b.jpg=1\r\n");
+  EXPECT_NE(fs.Bytes(kIni).find("ImageInterval=9\r\n"), std::string::npos);
+  EXPECT_NE(fs.Bytes(kIni).find("[captions]\r\nbeach.jpg=The beach\r\n"), std::string::npos);
+}
+
+TEST_F(PicturesPageTest, ListUntouchedIsNotWritten) {
+  // Duplicates and odd spacing stay exactly as they are when the page was
+  // not used: OK writes no [Pictures] line.
+  const std::string pictures = "[Pictures]\nbeach.jpg = 1\nBEACH.JPG=1\nx.jpg\n";
+  Show("[Set]\nImageInterval=7\n" + pictures);
+  form.IntervalEdit.SetValue(8);
+  ASSERT_TRUE(form._BtnOKClick());
+  EXPECT_EQ(PicturesSection(), pictures);
+  EXPECT_NE(fs.Bytes(kIni).find("ImageInterval=8\n"), std::string::npos);
+}
+
+TEST_F(PicturesPageTest, AFileWithoutTheSectionGetsIt) {
+  Show("[Set]\nImageInterval=7\n");
+  EXPECT_TRUE(form.Pictures.Rows().empty());
+  ASSERT_TRUE(form.Pictures.AddFile("/srv/photos/beach.jpg"));
+  ASSERT_TRUE(form._BtnOKClick());
+  EXPECT_EQ(PicturesSection(), "[Pictures]\n/srv/photos/beach.jpg=1\n");
+}
+
 }  // namespace
 }  // namespace orbel

@@ -50,7 +50,10 @@ setup() {
   png) cp "$data/formats/rgb.png" "$dir/p.png" && ini '[Pictures]' 'ok.jpg=1' 'p.png=1' ;;
   unknown_kind) echo text >"$dir/notes.txt" && ini '[Pictures]' 'ok.jpg=1' 'notes.txt=1' ;;
   damaged) head -c 300 "$jpg" >"$dir/cut.jpg" && ini '[Pictures]' 'ok.jpg=1' 'cut.jpg=1' ;;
-  large) cp "$work/big.jpg" "$dir/big.jpg" && ini '[Pictures]' 'ok.jpg=1' 'big.jpg=1' ;;
+  large_fitted) cp "$work/big.jpg" "$dir/big.jpg" && ini '[Pictures]' 'ok.jpg=1' 'big.jpg=1' ;;
+  large_full_size)
+    cp "$work/big.jpg" "$dir/big.jpg"
+    ini '[Set]' 'ImageSize=1' '[Pictures]' 'ok.jpg=1' 'big.jpg=1' ;;
   m4a)
     cp "$work/tune.m4a" "$work/tune.wav" "$dir/"
     ini '[Pictures]' 'ok.jpg=1' '[Music]' 'tune.m4a=1' 'tune.wav=1' ;;
@@ -104,7 +107,8 @@ scrambled|2|:3: error: [Pictures] s.jpg: stored scrambled, but ImageEncrypt is o
 plain_with_key|2|:5: error: [Pictures] plain.jpg: not scrambled, but ImageEncrypt=1 (line 2) unscrambles every picture, so it is never shown; scramble it with 'orbeltool scramble'
 png|1|:3: warning: [Pictures] p.png: shown only with [Extras] MoreFormats=1
 unknown_kind|1|:3: warning: [Pictures] notes.txt: not a kind of picture the show reads ('.TXT'); the show skips it
-large|1|:3: warning: [Pictures] big.jpg: 12000x9000, never shown by the Windows builds: over the 256 MiB bitmap limit at full size, the size the Windows builds decode JPEG files at (the Linux build decodes it at a reduced scale)
+large_fitted|0|
+large_full_size|1|:5: warning: [Pictures] big.jpg: 12000x9000, too large for every build: over the 256 MiB bitmap limit, and ImageSize=1 shows it at full size
 m4a|1|:4: warning: [Music] tune.m4a: no player of the Linux build plays it (media open failed: Format not recognised.); the music stops there and the files after it never play
 mp3|1|:4: warning: [Music] song.mp3: MP3 files play through mpegdll.dll, which is not beside the saver: the Windows builds play no MP3 unless the system has it; the music stops there
 relative_folder|1|:2: warning: [Pictures] pics/: found only from the saver's own folder; the Linux program starts there, but Windows starts savers in its system folder, where this is skipped: write the full path (or, for a file beside the saver, its name alone)

@@ -16,22 +16,14 @@ PictureBuilds BuildsShowingPicture(orbel::PictureKind kind, orbel::Size stored, 
       b.Why = "the Linux build does not read metafiles";
       break;
     case PictureKind::Jpeg: {
-      // Windows: the imaging component's frame is refused when its full
-      // size is over the bitmap limit, before any reduced-scale decode.
-      // Linux: libjpeg-turbo decodes at 1/2, 1/4 or 1/8 whenever the
-      // picture is fitted to the screen (ImageSize 0 or 2), and only the
-      // decoded size must be within the limit.
+      // Both systems decode a JPEG at 1/2, 1/4 or 1/8 whenever the picture
+      // is fitted to the screen (ImageSize 0 or 2), and only the decoded
+      // size must be within the bitmap limit; at full size (ImageSize 1)
+      // the whole picture must be.
       const bool full = Bitmap::SizeAllowed(stored.Width, stored.Height);
       const bool fitted = sizeMode == 0 || sizeMode == 2;
-      b.Windows = full;
-      b.Linux = stored.Width <= 65535 && stored.Height <= 65535 && (full || fitted);
-      if (!full)
-        b.Why =
-            "over the 256 MiB bitmap limit at full size, the size the Windows builds "
-            "decode JPEG files at" +
-            std::string(b.Linux  ? " (the Linux build decodes it at a reduced scale)"
-                        : fitted ? ""
-                                 : ", and ImageSize=1 shows it at full size");
+      b.Linux = b.Windows = full || fitted;
+      if (!full && !fitted) b.Why = "over the 256 MiB bitmap limit, and ImageSize=1 shows it at full size";
       break;
     }
     default:

@@ -92,7 +92,8 @@ struct LinkData {
 
 }  // namespace
 
-TConfigDialog::TConfigDialog(TDistributeConfigModel& model) : model_(&model) {}
+TConfigDialog::TConfigDialog(TDistributeConfigModel& model)
+    : model_(&model), pictures_(model.Pictures) {}
 
 void TConfigDialog::Show() {
   model_->FormShow();
@@ -126,6 +127,10 @@ void TConfigDialog::Show() {
     // A hidden page hides its tab too.
     SetShown(pages[i].first, model_->TabVisible[i]);
   }
+  // The picture list, a page of the Linux dialog alone, comes last so the
+  // pages before it keep the places the model counts them by.
+  gtk_notebook_append_page(GTK_NOTEBOOK(notebook), pictures_.Build(GTK_WINDOW(window_)),
+                           gtk_label_new("Pictures"));
   gtk_box_pack_start(GTK_BOX(box), notebook, TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(box), BuildFooter(), FALSE, FALSE, 0);
   ShowChecks();
@@ -137,8 +142,9 @@ void TConfigDialog::Show() {
   gtk_widget_grab_focus(notebook);
   g_signal_connect(notebook, "switch-page",
                    G_CALLBACK(+[](GtkNotebook*, GtkWidget*, guint page, gpointer model) {
-                     static_cast<TDistributeConfigModel*>(model)->ActivePage =
-                         static_cast<TConfigPage>(page);
+                     if (page <= static_cast<guint>(TConfigPage::kReadme))
+                       static_cast<TDistributeConfigModel*>(model)->ActivePage =
+                           static_cast<TConfigPage>(page);
                    }),
                    model_);
 }
@@ -411,9 +417,12 @@ GtkWidget* TConfigDialog::BuildFooter() {
   g_signal_connect(ok, "clicked", G_CALLBACK(+[](GtkButton*, gpointer self) {
                      auto* dialog = static_cast<TConfigDialog*>(self);
                      // A failed write (a read-only file) leaves the file as
-                     // it was and is only logged: the dialog closes as usual.
-                     if (Result<void> written = dialog->model_->_BtnOKClick(); !written)
+                     // it was; the user is told so before the dialog closes
+                     // as usual, since the changes are lost.
+                     if (Result<void> written = dialog->model_->_BtnOKClick(); !written) {
                        g_printerr("imagesaver-settings: %s\n", written.Message().c_str());
+                       dialog->TellWriteFailed(written.Message());
+                     }
                      dialog->Close();
                    }),
                    this);
@@ -423,6 +432,16 @@ GtkWidget* TConfigDialog::BuildFooter() {
   gtk_widget_set_can_default(ok, TRUE);
   gtk_window_set_default(GTK_WINDOW(window_), ok);
   return row;
+}
+
+void TConfigDialog::TellWriteFailed(const std::string& why) {
+  GtkWidget* box = gtk_message_dialog_new(
+      GTK_WINDOW(window_), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
+      "The settings could not be saved; the settings file is unchanged.");
+  gtk_window_set_title(GTK_WINDOW(box), "Settings not saved");
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(box), "%s", why.c_str());
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
 }
 
 void TConfigDialog::Close() {

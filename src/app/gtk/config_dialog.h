@@ -7,7 +7,9 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <string>
 
+#include "app/gtk/pictures_page.h"
 #include "dialog/config_form.h"
 
 namespace orbel::gtkview {
@@ -52,9 +54,12 @@ class TConfigDialog {
   void Toggled(CheckId id, bool active);
   // Copies every tick, enabled and visible flag from the model.
   void ShowChecks();
+  // A modal message box: OK could not write the settings file, and why.
+  void TellWriteFailed(const std::string& why);
   void Close();
 
   TDistributeConfigModel* model_;
+  TPicturesPage pictures_;
   GtkWidget* window_ = nullptr;
   std::array<GtkWidget*, static_cast<size_t>(CheckId::kCount)> checks_{};
   // Set while the view writes into its widgets, so the "toggled" signals

@@ -6,32 +6,73 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/folder_show.h"
+#include "app/program_info.h"
 #include "app/saver_home.h"
 #include "app/sdl/front_options.h"
+#include "app/sdl/host_message.h"
 #include "app/sdl/sdl_show.h"
 #include "app/sdl/x_window.h"
+#include "app/sdl/xscreensaver_prefs.h"
 #include "settings/settings_store.h"
 
 namespace {
+
 bool Set(const char* variable) { return variable && *variable; }
+
+// The picture folder of XScreenSaver's settings (~/.xscreensaver), read
+// only when XScreenSaver started the program.
+std::optional<std::string> HostImageFolder(const char* xscreensaverWindow) {
+  const char* home = std::getenv("HOME");
+  if (!Set(xscreensaverWindow) || !Set(home)) return std::nullopt;
+  std::ifstream prefs(std::filesystem::path(home) / ".xscreensaver", std::ios::binary);
+  if (!prefs) return std::nullopt;
+  std::ostringstream text;
+  text << prefs.rdbuf();
+  return orbel::XScreenSaverImageFolder(text.str(), home);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  switch (orbel::InfoRequest(args)) {
+    case orbel::TInfoRequest::kHelp: std::fputs(orbel::FrontUsage(), stdout); return 0;
+    case orbel::TInfoRequest::kVersion:
+      std::fputs(orbel::VersionLine("imagesaver").c_str(), stdout);
+      return 0;
+    case orbel::TInfoRequest::kNone: break;
+  }
+  const char* xscreensaverWindow = std::getenv("XSCREENSAVER_WINDOW");
   std::error_code ec;
   const std::string here = std::filesystem::current_path(ec).string();
   orbel::Result<orbel::TFrontOptions> options = orbel::ParseFrontOptions(
-      args, std::getenv("XSCREENSAVER_WINDOW"), here,
-      orbel::DefaultSaverHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+      args, xscreensaverWindow, here,
+      orbel::DefaultSaverHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+      HostImageFolder(xscreensaverWindow));
   if (!options) {
-    std::fprintf(stderr, "imagesaver: %s\n", options.Message().c_str());
+    const std::string line = "imagesaver: " + options.Message();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    // Inside XScreenSaver's window the reason is shown there, and the
+    // program stays as a show would: an exit now reads as a crash.
+    const std::optional<uint64_t> host = Set(xscreensaverWindow) && Set(std::getenv("DISPLAY"))
+                                             ? orbel::ParseWindowId(xscreensaverWindow)
+                                             : std::nullopt;
+    if (host && orbel::ShowMessageInWindow(*host, line)) return 0;
     return 2;
   }
   // Relative items of the saver's lists name files in its folder.
-  std::filesystem::current_path(std::filesystem::path(options->SettingsFile).parent_path(), ec);
+  const bool folderShow = !options->PictureFolder.empty();
+  std::filesystem::current_path(folderShow
+                                    ? std::filesystem::path(options->PictureFolder)
+                                    : std::filesystem::path(options->SettingsFile).parent_path(),
+                                ec);
 
   // Under a host the system's blanking is the host's business: SDL must
   // not switch it off as it does for a program of its own.
@@ -71,7 +112,10 @@ int main(int argc, char** argv) {
   // Over SDL's handler, which it installs as it opens the display.
   if (options->Place == orbel::TFrontPlace::kForeign && Set(std::getenv("DISPLAY")))
     orbel::EndShowOnXErrors();
-  orbel::LoadSettings(options->SettingsFile);
+  if (folderShow)
+    orbel::LoadFolderShow(orbel::SettingsStore(), options->PictureFolder);
+  else
+    orbel::LoadSettings(options->SettingsFile);
   // No SDL_Quit: the window is gone and the system's blanking restored
   // when the show returns, and the process ends here. SDL_Quit would only
   // unload the libraries SDL opened, leaving the session bus's blocks (kept

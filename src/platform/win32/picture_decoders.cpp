@@ -83,13 +83,16 @@ std::string HexResult(HRESULT hr) {
   return text;
 }
 
-// Checked size of a WIC source.
-Result<Size> SourceSize(IWICBitmapSource* src, const char* kind) {
+// Checked size of a WIC source: within the bitmap limit, or, for a JPEG
+// frame (which may be decoded at a reduced scale), within the largest size
+// the format can declare.
+Result<Size> SourceSize(IWICBitmapSource* src, const char* kind, bool reducible) {
   UINT w = 0, h = 0;
   if (FAILED(src->GetSize(&w, &h)) || w == 0 || h == 0)
     return Error{std::string(kind) + ": bad picture size"};
+  if (reducible && (w > 65535 || h > 65535)) return Error{std::string(kind) + ": bad picture size"};
   if (w > INT32_MAX || h > INT32_MAX ||
-      !Bitmap::SizeAllowed(static_cast<int32_t>(w), static_cast<int32_t>(h)))
+      (!reducible && !Bitmap::SizeAllowed(static_cast<int32_t>(w), static_cast<int32_t>(h))))
     return Error{std::string(kind) + ": picture too large"};
   return Size{static_cast<int32_t>(w), static_cast<int32_t>(h)};
 }
@@ -128,8 +131,10 @@ struct WicFile {
   }
 
   // Frame index of the file into frame, and its checked size; fails when
-  // the file could not be opened, has no such frame or a bad size.
-  Result<Size> OpenFrame(UINT index, Com<IWICBitmapFrameDecode>& frame) {
+  // the file could not be opened, has no such frame or a bad size. A
+  // reducible frame (JPEG) may be larger than the bitmap limit: its decoded
+  // size is checked once its scale is known.
+  Result<Size> OpenFrame(UINT index, Com<IWICBitmapFrameDecode>& frame, bool reducible = false) {
     if (!decoder) return Error{error};
     UINT count = 0;
     HRESULT hr = decoder->GetFrameCount(&count);
@@ -137,7 +142,7 @@ struct WicFile {
     if (SUCCEEDED(hr)) hr = decoder->GetFrame(index, frame.Out());
     if (FAILED(hr))
       return Error{std::string(kind) + ": no picture in the file (" + HexResult(hr) + ")"};
-    return SourceSize(frame.Get(), kind);
+    return SourceSize(frame.Get(), kind, reducible);
   }
 };
 
@@ -237,7 +242,8 @@ bool DecodeJpegScaled(IWICBitmapFrameDecode* frame, Size stored, const JpegScale
     UINT cw = static_cast<UINT>(wanted.Width), ch = static_cast<UINT>(wanted.Height);
     if (FAILED(transform->GetClosestSize(&cw, &ch))) return false;
     if (cw < static_cast<UINT>(need.Width) || ch < static_cast<UINT>(need.Height) ||
-        cw >= static_cast<UINT>(stored.Width) || ch >= static_cast<UINT>(stored.Height))
+        cw >= static_cast<UINT>(stored.Width) || ch >= static_cast<UINT>(stored.Height) ||
+        !Bitmap::SizeAllowed(static_cast<int32_t>(cw), static_cast<int32_t>(ch)))
       continue;
     Bitmap b(static_cast<int32_t>(cw), static_cast<int32_t>(ch));
     const UINT stride = static_cast<UINT>(b.Stride());
@@ -248,6 +254,50 @@ bool DecodeJpegScaled(IWICBitmapFrameDecode* frame, Size stored, const JpegScale
     return true;
   }
   return false;
+}
+
+// Reduced-scale decoding of a JPEG frame whose decoder has no transform of
+// its own: the frame is read in bands of whole rows and each block of
+// denominator x denominator pixels becomes their mean, which is what the
+// DCT scaling of a block gives up to rounding. No buffer of the full
+// picture is made on our side, so a picture over the bitmap limit is shown
+// at the scale ChooseJpegScale chose, as on Linux.
+Result<Bitmap> DecodeJpegAveraged(IWICBitmapFrameDecode* frame, Size stored, int denominator) {
+  const Size out = JpegScaledSize(stored, denominator);
+  if (!Bitmap::SizeAllowed(out.Width, out.Height)) return Error{"JPEG: picture too large"};
+  Com<IWICBitmapSource> converted;
+  HRESULT hr = WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, frame, converted.Out());
+  if (FAILED(hr)) return Error{"JPEG: broken picture data (" + HexResult(hr) + ")"};
+  Bitmap pixels(out.Width, out.Height, Bitmap::Contents::Unset);
+  const size_t bandStride = (static_cast<size_t>(stored.Width) * 3 + 3) & ~size_t{3};
+  std::vector<uint8_t> band(bandStride * static_cast<size_t>(denominator));
+  std::vector<uint32_t> sums(static_cast<size_t>(out.Width) * 3);
+  for (int32_t oy = 0; oy < out.Height; ++oy) {
+    const int32_t top = oy * denominator;
+    const int32_t rows = std::min(denominator, stored.Height - top);
+    const WICRect rect{0, top, stored.Width, rows};
+    hr = converted->CopyPixels(&rect, static_cast<UINT>(bandStride),
+                               static_cast<UINT>(bandStride * static_cast<size_t>(rows)),
+                               band.data());
+    if (FAILED(hr)) return Error{"JPEG: broken picture data (" + HexResult(hr) + ")"};
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (int32_t r = 0; r < rows; ++r) {
+      const uint8_t* s = band.data() + bandStride * static_cast<size_t>(r);
+      for (int32_t x = 0; x < stored.Width; ++x, s += 3) {
+        uint32_t* sum = sums.data() + static_cast<size_t>(x / denominator) * 3;
+        sum[0] += s[0], sum[1] += s[1], sum[2] += s[2];
+      }
+    }
+    uint8_t* d = pixels.Row(oy);
+    for (int32_t ox = 0; ox < out.Width; ++ox, d += 3) {
+      const uint32_t cols =
+          static_cast<uint32_t>(std::min(denominator, stored.Width - ox * denominator));
+      const uint32_t n = cols * static_cast<uint32_t>(rows);
+      const uint32_t* sum = sums.data() + static_cast<size_t>(ox) * 3;
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+    }
+  }
+  return pixels;
 }
 
 // --- metafiles -------------------------------------------------------------
@@ -415,15 +465,23 @@ Result<DecodedPicture> DecodeJpegFile(std::span<const uint8_t> bytes,
   const int orientation = JpegExifOrientation(bytes);
   WicFile file(bytes, GUID_ContainerFormatJpeg, "JPEG");
   Com<IWICBitmapFrameDecode> frame;
-  const Result<Size> stored = file.OpenFrame(0, frame);
+  const Result<Size> stored = file.OpenFrame(0, frame, /*reducible=*/true);
   if (!stored) return stored.Failure();
   const JpegScale scale = ChooseJpegScale(*stored, orientation, minimumSize);
   Bitmap pixels;
   if (!DecodeJpegScaled(frame.Get(), *stored, scale, pixels)) {
-    pixels = Bitmap(stored->Width, stored->Height);
-    const Result<void> copied = CopySource(frame.Get(), Rect{0, 0, stored->Width, stored->Height},
-                                           pixels, {0, 0}, nullptr, "JPEG");
-    if (!copied) return copied.Failure();
+    // A picture within the bitmap limit is read whole when the decoder
+    // cannot scale it; a larger one only at the reduced scale.
+    if (!Bitmap::SizeAllowed(stored->Width, stored->Height)) {
+      Result<Bitmap> reduced = DecodeJpegAveraged(frame.Get(), *stored, scale.Denominator);
+      if (!reduced) return reduced.Failure();
+      pixels = std::move(*reduced);
+    } else {
+      pixels = Bitmap(stored->Width, stored->Height);
+      const Result<void> copied = CopySource(frame.Get(), Rect{0, 0, stored->Width, stored->Height},
+                                             pixels, {0, 0}, nullptr, "JPEG");
+      if (!copied) return copied.Failure();
+    }
   }
   DecodedPicture pic;
   pic.Graphic.Pixels = ApplyOrientation(std::move(pixels), orientation);

@@ -207,4 +207,18 @@ void IniDocument::WriteString(std::string_view section, std::string_view key,
   InsertLine(insertAt, newLine);
 }
 
+bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
+  const std::string_view keyName = CleanName(OneLine(key));
+  Span span;
+  if (!FindSection(CleanName(OneLine(section)), span)) return false;
+  bool deleted = false;
+  for (size_t i = span.end; i-- > span.begin;) {
+    const Line& l = lines_[i];
+    if (l.kind != Kind::kKey || !ini_text::NamesEqual(l.name, keyName)) continue;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+    deleted = true;
+  }
+  return deleted;
+}
+
 }  // namespace orbel

@@ -13,8 +13,8 @@
 #   folder it finds the one ".002" there, and a command line that names no
 #   settings file (two in the folder, none, a bad option) ends with 2;
 #   started in a folder without one it opens the saver of the saver home;
-# - with a read-only settings file OK still closes the dialog and the file
-#   stays byte-identical;
+# - with a read-only settings file OK says so in a message box ("Settings
+#   not saved"), then closes the dialog, and the file stays byte-identical;
 # - a link to a "file:" address starts nothing, while the author's mail
 #   link hands "mailto:..." to xdg-open as one argument (a recording
 #   xdg-open comes first on PATH);
@@ -22,6 +22,8 @@
 # - the saver's title, author and read-me show the same text whether the
 #   files are in Windows-1252 (the ANSI code page), UTF-8 or UTF-8 with a
 #   byte-order mark, and GTK is never handed text that is not UTF-8.
+# - the Pictures page removes an item and adds a folder through the file
+#   chooser; OK writes [Pictures] with them, Cancel nothing.
 #
 # Usage: settings_dialog_test.sh IMAGESAVER_SETTINGS [SCREENSHOT.png]
 # The optional second argument receives a picture of the dialog.
@@ -184,12 +186,16 @@ ln -s "$TMP/saver" "$XDG_DATA_HOME/imagesaver/Sunset"
   exit 1
 rm "$XDG_DATA_HOME/imagesaver/Sunset"
 
-# 4. A read-only settings file: OK closes the dialog and writes nothing.
+# 4. A read-only settings file: OK says so in a message box, then closes
+# the dialog and writes nothing.
 chmod a-w "$ini"
 start_dialog "$ini"
 keys Tab Tab
 xdotool type --delay 120 42
 keys alt+o
+BOX=$(wait_for_window '^Settings not saved$' 15) || fail "OK on a read-only file: no message box"
+xdotool windowfocus --sync "$BOX" >/dev/null 2>&1
+keys Return
 wait_closed "OK on a read-only file"
 cmp -s "$TMP/before" "$ini" || fail "a read-only settings file was changed"
 chmod u+w "$ini"
@@ -215,12 +221,12 @@ cmp -s "$TMP/before" "$ini" || fail "link clicks changed the settings file"
 
 # 6. The Readme page shows readme.txt from the saver's own folder, which
 # is its support folder on Linux: two texts give two pictures of the page
-# (End on the tabs opens the last one, the Readme page), the same text the
-# same picture.
+# (End on the tabs opens the last one, the Pictures page, and Left the one
+# before it, the Readme page), the same text the same picture.
 readme_shot() {
   printf '%s\r\n' "$1" >"$TMP/saver/readme.txt"
   start_dialog "$ini"
-  keys End
+  keys End Left
   import -window "$WIN" "$TMP/readme.png" || fail "no picture of the Readme page"
   SHOT=$(picture_hash "$TMP/readme.png")
   keys alt+c
@@ -246,7 +252,7 @@ encoding_shot() {
   printf '%s' "$readme" >"$TMP/enc/readme.txt"
   : >"$TMP/dialog.log"
   start_dialog "$TMP/enc/Enc.002"
-  keys End
+  keys End Left
   import -window "$WIN" "$TMP/enc.png" || fail "$label: no picture of the Readme page"
   SHOT=$(picture_hash "$TMP/enc.png")
   keys alt+c
@@ -265,5 +271,47 @@ encoding_shot "Windows-1252" "$(printf '%s' "$settings" | iconv -f UTF-8 -t CP12
 encoding_shot "ASCII" "$(printf '%s' "$settings" | iconv -f UTF-8 -t ASCII//TRANSLIT)" \
   "$(printf '%s' "$readme" | iconv -f UTF-8 -t ASCII//TRANSLIT)"
 [ "$SHOT" != "$utf8" ] || fail "the accented letters are not drawn"
+# 8. The Pictures page lists [Pictures]; a folder chosen in the file
+# chooser is added, the selected item removed, and OK writes the list into
+# [Pictures] with every other line of the file as it was. Cancel after the
+# same changes writes nothing.
+pictures_edit() {
+  start_dialog "$ini"
+  keys End Tab
+  # The list has the focus: select its first row (sunset.jpg), remove it.
+  keys space alt+r
+  keys alt+f
+  CHOOSER=$(wait_for_window '^Add a Folder of Pictures$' 15) || fail "no folder chooser"
+  xdotool windowfocus --sync "$CHOOSER" >/dev/null 2>&1
+  sleep 0.5
+  xdotool type --delay 60 "$TMP/photos/"
+  sleep 0.5
+  keys alt+a
+  for i in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^Add a Folder of Pictures$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  xdotool windowfocus --sync "$WIN" >/dev/null 2>&1
+  sleep 0.3
+  if [ -n "$SCREENSHOT" ] && [ "$1" = alt+o ]; then
+    import -window "$WIN" "$TMP/pictures.png" &&
+      convert "$TMP/pictures.png" +dither -colors 255 "PNG8:${SCREENSHOT%.png}-pictures.png"
+  fi
+  keys "$1"
+  wait_closed "Pictures page, $1"
+}
+mkdir -p "$TMP/photos"
+write_settings "$ini" "http://pictures.example.com/"
+cp "$ini" "$TMP/before"
+pictures_edit alt+c
+cmp -s "$TMP/before" "$ini" || fail "Cancel on the Pictures page changed the settings file"
+pictures_edit alt+o
+tr -d '\r' <"$ini" | sed -n '/^\[Pictures\]$/,/^\[/p' >"$TMP/pictures"
+printf '%s\n' '[Pictures]' "$TMP/photos/=1" '[Extra]' | cmp -s - "$TMP/pictures" ||
+  fail "OK wrote this [Pictures]: $(cat "$TMP/pictures")"
+while IFS= read -r line; do
+  [ "$line" = "sunset.jpg=1"$'\r' ] && continue
+  grep -qxF -- "$line" "$ini" || fail "the Pictures page lost or changed the line: $line"
+done <"$TMP/before"
 
 echo "PASS"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/saver_home.h"
+#include "app/sdl/xscreensaver_prefs.h"
 
 namespace orbel {
 namespace {
@@ -125,6 +126,127 @@ TEST(FrontOptions, SaverFromCurrentFolderElseSaverHome) {
       ASSERT_TRUE(o) << o.Message();
       EXPECT_EQ(o->SettingsFile, c.chosen);
     }
+  }
+}
+
+// --saver takes the settings file, the program file beside it (as the
+// Windows saver is installed) or the saver's folder; --folder a folder of
+// pictures, shown without a settings file.
+TEST(FrontOptions, SaverNamedByFileProgramOrFolderAndPictureFolders) {
+  Folder saver({"Sunset/Sunset.002", "Sunset/Sunset.scr", "Sunset/beach.jpg", "Two/A.002",
+                "Two/B.002", "Bare/Bare.scr", "Bare/beach.jpg"});
+  const std::string sunset = saver.Path("Sunset/Sunset.002");
+  struct Case {
+    std::vector<std::string> args;
+    std::string settings;  // the chosen settings file
+    std::string folder;    // or the picture folder; both empty: an error saying `says`
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--saver", sunset}, sunset, "", ""},
+      {{"--saver", saver.Path("Sunset/Sunset.scr")}, sunset, "", ""},
+      // The program file need not be there: its name says the settings file.
+      {{"--saver", saver.Path("Sunset/SUNSET.SCR")}, "", "", "no saver settings file SUNSET.002"},
+      {{"--saver", saver.Path("Sunset/Other.scr")},
+       "",
+       "",
+       "no saver settings file Other.002 beside"},
+      {{"--saver", saver.Path("Sunset")}, sunset, "", ""},
+      {{"--saver", saver.Path("Sunset/")}, sunset, "", ""},
+      {{"--saver", saver.Path("Two")}, "", "", "more than one saver (*.002) in the folder"},
+      {{"--saver", saver.Path("Bare")}, "", "", "no saver settings file (*.002) in the folder"},
+      {{"--saver", saver.Path("Bare/Bare.scr")}, "", "", "no saver settings file Bare.002"},
+      {{"--saver", saver.Path("Sunset/beach.jpg")}, "", "", "no saver settings file (NAME.002)"},
+      {{"--folder", saver.Path("Bare")}, "", saver.Path("Bare"), ""},
+      {{"--folder", "Bare/", "-root"}, "", saver.Path("Bare"), ""},
+      {{"--folder", saver.Path("Bare/beach.jpg")}, "", "", "--folder needs a folder"},
+      {{"--folder", saver.Path("Missing")}, "", "", "--folder needs a folder"},
+      {{"--folder"}, "", "", "--folder needs a value"},
+      {{"--folder", saver.Path("Bare"), "--saver", sunset}, "", "", "give one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    // A current folder with a saver of its own, which neither option uses.
+    Result<TFrontOptions> o = ParseFrontOptions(c.args, nullptr, saver.Path(), std::nullopt);
+    if (c.settings.empty() && c.folder.empty()) {
+      ASSERT_FALSE(o);
+      EXPECT_NE(o.Message().find(c.says), std::string::npos) << o.Message();
+      continue;
+    }
+    ASSERT_TRUE(o) << o.Message();
+    EXPECT_EQ(o->SettingsFile, c.settings);
+    EXPECT_EQ(o->PictureFolder, c.folder);
+  }
+}
+
+// XScreenSaver's picture folder stands in only for a start by XScreenSaver
+// that finds no saver at all: never over a saver, never for a user's start.
+TEST(FrontOptions, XScreenSaverPictureFolderWhenNoSaverIsInstalled) {
+  Folder pictures({"beach.jpg"});
+  Folder empty({"notes.txt"});
+  Folder home({"Sunset/Sunset.002"});
+  Folder homeOfTwo({"A/A.002", "B/B.002"});
+  Folder here({"Here.002"});
+  struct Case {
+    const char* env;
+    std::string current;
+    std::string saverHome;
+    std::optional<std::string> imageFolder;
+    std::string settings;  // else the picture folder, else an error
+    std::string folder;
+  };
+  const std::string missing = pictures.Path("missing");
+  const Case cases[] = {
+      {"0x2a", empty.Path(), empty.Path(), pictures.Path(), "", pictures.Path()},
+      {"0x2a", empty.Path(), home.Path(), pictures.Path(), home.Path("Sunset/Sunset.002"), ""},
+      {"0x2a", here.Path(), empty.Path(), pictures.Path(), here.Path("Here.002"), ""},
+      // Several savers is still the user's choice to make.
+      {"0x2a", empty.Path(), homeOfTwo.Path(), pictures.Path(), "", ""},
+      {"0x2a", empty.Path(), empty.Path(), missing, "", ""},
+      {"0x2a", empty.Path(), empty.Path(), std::nullopt, "", ""},
+      {nullptr, empty.Path(), empty.Path(), pictures.Path(), "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.env ? c.env : "(no XScreenSaver)") + " in " + c.current + ", home " +
+                 c.saverHome + ", pictures " + c.imageFolder.value_or("(none)"));
+    Result<TFrontOptions> o =
+        ParseFrontOptions({"--root"}, c.env, c.current, c.saverHome, c.imageFolder);
+    if (c.settings.empty() && c.folder.empty()) {
+      EXPECT_FALSE(o);
+      continue;
+    }
+    ASSERT_TRUE(o) << o.Message();
+    EXPECT_EQ(o->SettingsFile, c.settings);
+    EXPECT_EQ(o->PictureFolder, c.folder);
+  }
+}
+
+TEST(FrontOptions, XScreenSaverImageFolderLine) {
+  struct Case {
+    std::string prefs;
+    const char* home;
+    std::optional<std::string> want;
+  };
+  const Case cases[] = {
+      {"mode:\t\trandom\nimageDirectory:\t/srv/photos\nnice:\t10\n", "/home/u", "/srv/photos"},
+      {"imageDirectory:  /srv/photos  \r\n", "/home/u", "/srv/photos"},
+      {"imageDirectory:\t~/Pictures\n", "/home/u", "/home/u/Pictures"},
+      {"imageDirectory:\t~\n", "/home/u", "/home/u"},
+      {"imageDirectory:\t~/Pictures\n", nullptr, std::nullopt},
+      {"imageDirectory:\t~/Pictures\n", "rel", std::nullopt},
+      // The last line counts, as for X resources.
+      {"imageDirectory: /a\nimageDirectory: /b\n", "/home/u", "/b"},
+      {"imageDirectory:\t\n", "/home/u", std::nullopt},
+      {"imageDirectory:\thttps://example.com/feed.rss\n", "/home/u", std::nullopt},
+      {"imageDirectory:\tPictures\n", "/home/u", std::nullopt},
+      {"imageDirectoryX:\t/srv/photos\n", "/home/u", std::nullopt},
+      {"# imageDirectory:\t/srv/photos\n", "/home/u", std::nullopt},
+      {"", "/home/u", std::nullopt},
+      {"imageDirectory:\t/srv/photos", "/home/u", "/srv/photos"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.prefs));
+    EXPECT_EQ(XScreenSaverImageFolder(c.prefs, c.home), c.want);
   }
 }
 

@@ -219,6 +219,36 @@ TEST(IniDocumentWrite, ChangesOnlyTheTouchedLine) {
   }
 }
 
+// A deleted key is gone for every reader (duplicates too) and only its
+// lines leave the file.
+TEST(IniDocumentWrite, DeleteKeyRemovesOnlyItsLines) {
+  struct Case {
+    const char* name;
+    const char* before;
+    const char* key;
+    bool deleted;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"one key, comments and line breaks kept", "; c\r\n[S]\r\na=1\r\n; note\r\nb=2\r\n", "A",
+       true, "; c\r\n[S]\r\n; note\r\nb=2\r\n"},
+      {"every duplicate", "[S]\na=1\nb=2\n A =3\n", "a", true, "[S]\nb=2\n"},
+      {"a name without a value", "[S]\na\nb=2\n", "a", true, "[S]\nb=2\n"},
+      {"only in the first section of the name", "[S]\na=1\n[T]\na=2\n[S]\na=3\n", "a", true,
+       "[S]\n[T]\na=2\n[S]\na=3\n"},
+      {"the last line without a break", "[S]\nb=2\na=1", "a", true, "[S]\nb=2\n"},
+      {"no such key", "[S]\nb=2\n", "a", false, "[S]\nb=2\n"},
+      {"no such section", "[T]\na=2\n", "a", false, "[T]\na=2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniDocument doc = IniDocument::Parse(c.before);
+    EXPECT_EQ(doc.DeleteKey("s", c.key), c.deleted);
+    EXPECT_EQ(doc.Serialize(), c.after);
+    if (c.deleted) EXPECT_EQ(doc.ReadString("S", c.key, "none"), "none");
+  }
+}
+
 TEST(IniDocumentWrite, ParseSerializeKeepsEveryByte) {
   using namespace std::string_literals;
   const std::string text =
