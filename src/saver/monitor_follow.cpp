@@ -1,0 +1,36 @@
+#include "saver/monitor_follow.h"
+
+#include <utility>
+
+namespace orbel {
+
+TMonitorFollow::TMonitorFollow(TMonitorMode mode, std::vector<TSaverWindowPlan> placed,
+                               TFullscreenForm& form, TSaverWindowSet& windows)
+    : mode_(mode), placed_(std::move(placed)), form_(form), windows_(windows) {}
+
+bool TMonitorFollow::Check() {
+  const std::vector<TSaverWindowPlan> plan = PlanSaverWindows(mode_, windows_.Monitors());
+  // No monitor to be read (a display between two states): the windows stay
+  // where they are until one is.
+  if (plan.empty() || plan == placed_) return false;
+  // The role and offset of a plan entry depend on its place in the plan
+  // alone, so a window that stays keeps its show.
+  while (placed_.size() > plan.size()) {
+    form_.RemoveMonitorWindow(windows_.Client(placed_.size() - 1));
+    windows_.CloseLast();
+    placed_.pop_back();
+  }
+  for (size_t i = 0; i < placed_.size(); ++i) {
+    if (placed_[i].Bounds != plan[i].Bounds) windows_.Place(i, plan[i].Bounds);
+    placed_[i] = plan[i];
+  }
+  while (placed_.size() < plan.size()) {
+    const TSaverWindowPlan& w = plan[placed_.size()];
+    if (!windows_.Open(w.Bounds)) break;
+    placed_.push_back(w);
+    form_.AddMonitorWindow(windows_.Client(placed_.size() - 1), w.Role, w.ShowOffset);
+  }
+  return true;
+}
+
+}  // namespace orbel
