@@ -1,10 +1,13 @@
 // The full-screen saver's windows kept over the monitors while the show
 // runs. A monitor gets a new resolution, comes or goes: the front end asks
 // Check (on a timer, and at once when the system says the display
-// changed), which reads the monitors anew and, when the windows' plan is
-// no longer the one they follow, re-lays them through the front end's
-// windows: the windows that stay are put over their new places (their
-// shows go on; the next picture is prepared for the new size), a window is
+// changed), which reads the monitors anew and re-lays the windows through
+// the front end: a window that is not where the plan wants it is put there
+// (its show goes on; the next picture is prepared for the new size), and
+// when the monitors changed every window that stays is put over its place
+// again even where its coordinates did not change (Wine keeps a window's
+// coordinates when the desktop's origin moves, and with them a stale spot
+// on X's screen, until the window is placed anew), a window is
 // opened for each monitor that came, with the show its role asks (a mode
 // 2 follower takes the main show's picture at once, a mode 3 show starts
 // from its place in the list), and the window of a monitor that went is
@@ -31,7 +34,9 @@ class TSaverWindowSet {
   // Every monitor now, the primary one marked; empty when they cannot be
   // read (the windows then stay as they are).
   virtual std::vector<TMonitor> Monitors() = 0;
-  // Puts window index over bounds (screen coordinates).
+  // Where window index lies now, and putting it over bounds (screen
+  // coordinates), also when it seems to lie there already.
+  virtual Rect Bounds(size_t index) = 0;
   virtual void Place(size_t index, const Rect& bounds) = 0;
   // Opens the next window over bounds; false when none could be made
   // (tried again at the next Check).
@@ -45,12 +50,12 @@ class TSaverWindowSet {
 class TMonitorFollow {
  public:
   // placed: the plan the windows were opened by (window i over placed[i];
-  // for Monitors=0 the main window over the primary monitor). form and
-  // windows must outlive this.
+  // for Monitors=0 the main window over the primary monitor), from the
+  // monitors windows has now. form and windows must outlive this.
   TMonitorFollow(TMonitorMode mode, std::vector<TSaverWindowPlan> placed, TFullscreenForm& form,
                  TSaverWindowSet& windows);
 
-  // Re-lays the windows when the monitors no longer match their plan;
+  // Re-lays the windows where they no longer match the monitors' plan;
   // true when something changed.
   bool Check();
 
@@ -59,6 +64,8 @@ class TMonitorFollow {
  private:
   TMonitorMode mode_;
   std::vector<TSaverWindowPlan> placed_;
+  // The monitors the windows were last laid over.
+  std::vector<TMonitor> seen_;
   TFullscreenForm& form_;
   TSaverWindowSet& windows_;
 };

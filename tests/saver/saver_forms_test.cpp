@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,7 @@ class MemoryWindowSet final : public TSaverWindowSet {
  public:
   explicit MemoryWindowSet(Saver& s) : saver_(s) {}
   std::vector<TMonitor> Monitors() override { return monitors; }
+  Rect Bounds(size_t index) override { return placed.at(index); }
   void Place(size_t index, const Rect& bounds) override {
     placed.at(index) = bounds;
     log.push_back("place " + std::to_string(index));
@@ -448,8 +450,10 @@ class MemoryWindowSet final : public TSaverWindowSet {
 // The monitors change under the running show, in each mode: the windows
 // that stay move, a monitor that came gets a window with the show of its
 // role (a follower with the main show's picture at once), a monitor that
-// went loses its window after its show, and nothing changes while the
-// monitors stay as they are or cannot be read.
+// went loses its window after its show, every window is placed again when
+// the monitors changed, a window the system moved goes back, and nothing
+// changes while the monitors stay as they are or cannot
+// be read.
 TEST(FullscreenForm, WindowsFollowTheMonitors) {
   const Rect primary = Rect::FromXYWH(0, 0, 1024, 768);
   const Rect smaller = Rect::FromXYWH(0, 0, 800, 600);
@@ -458,9 +462,10 @@ TEST(FullscreenForm, WindowsFollowTheMonitors) {
   const std::vector<TMonitor> alone{{primary, true}};
   struct Step {
     std::vector<TMonitor> monitors;
-    Log log;                   // the window calls of this step
-    std::vector<Rect> placed;  // where the windows lie after it
-    size_t runners;            // the monitor windows' shows
+    std::optional<Rect> moved;  // where the system moves window 0 first
+    Log log;                    // the window calls of this step
+    std::vector<Rect> placed;   // where the windows lie after it
+    size_t runners;             // the monitor windows' shows
   };
   struct Case {
     TMonitorMode mode;
@@ -468,21 +473,24 @@ TEST(FullscreenForm, WindowsFollowTheMonitors) {
   };
   const Case cases[] = {
       {TMonitorMode::kPrimaryOnly,
-       {{{{smaller, true}, {left, false}}, {"place 0"}, {smaller}, 0},
-        {{{primary, true}}, {"place 0"}, {primary}, 0},
-        {{}, {}, {primary}, 0}}},
+       {{{{smaller, true}, {left, false}}, {}, {"place 0"}, {smaller}, 0},
+        {{{primary, true}}, {}, {"place 0"}, {primary}, 0},
+        {{{primary, true}}, left, {"place 0"}, {primary}, 0},
+        {{}, {}, {}, {primary}, 0}}},
       {TMonitorMode::kOthersBlack,
-       {{alone, {"close"}, {primary}, 0}, {both, {"open"}, {primary, left}, 0}}},
+       {{alone, {}, {"close", "place 0"}, {primary}, 0},
+        {both, {}, {"place 0", "open"}, {primary, left}, 0}}},
       {TMonitorMode::kSameShow,
-       {{alone, {"close"}, {primary}, 0},
-        {both, {"open"}, {primary, left}, 1},
-        {{{smaller, true}, {left, false}}, {"place 0"}, {smaller, left}, 1},
-        {{{smaller, true}, {left, false}}, {}, {smaller, left}, 1}}},
+       {{alone, {}, {"close", "place 0"}, {primary}, 0},
+        {both, {}, {"place 0", "open"}, {primary, left}, 1},
+        {{{smaller, true}, {left, false}}, {}, {"place 0", "place 1"}, {smaller, left}, 1},
+        {{{smaller, true}, {left, false}}, {}, {}, {smaller, left}, 1}}},
       {TMonitorMode::kOwnShows,
-       {{alone, {"close"}, {primary}, 0}, {both, {"open"}, {primary, left}, 1}}},
+       {{alone, {}, {"close", "place 0"}, {primary}, 0},
+        {both, {}, {"place 0", "open"}, {primary, left}, 1}}},
       {TMonitorMode::kSpan,
-       {{alone, {"place 0"}, {primary}, 0},
-        {both, {"place 0"}, {Rect::FromXYWH(-800, 0, 1824, 768)}, 0}}},
+       {{alone, {}, {"place 0"}, {primary}, 0},
+        {both, {}, {"place 0"}, {Rect::FromXYWH(-800, 0, 1824, 768)}, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
@@ -499,6 +507,7 @@ TEST(FullscreenForm, WindowsFollowTheMonitors) {
       form.AddMonitorWindow(set.Client(i), plan[i].Role, plan[i].ShowOffset);
     }
     set.log.clear();
+    set.monitors = both;
     TMonitorFollow follow(c.mode, plan, form, set);
     form.FormShow();
     s.Wait(100);
@@ -506,6 +515,7 @@ TEST(FullscreenForm, WindowsFollowTheMonitors) {
       SCOPED_TRACE(i);
       const Step& step = c.steps[i];
       set.monitors = step.monitors;
+      if (step.moved) set.placed[0] = *step.moved;
       set.log.clear();
       EXPECT_EQ(follow.Check(), !step.log.empty());
       EXPECT_EQ(set.log, step.log);
