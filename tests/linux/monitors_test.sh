@@ -17,6 +17,13 @@
 # and a key pressed with the pointer over the second monitor ends the show
 # (over the primary one without [Extras]).
 #
+# Then, with Monitors=3 and a picture every second, the second monitor is
+# switched off under the running show (its window goes; xrandr moves the
+# primary to X's origin and shrinks the screen to it, and the primary's
+# window follows) and on again (a window with a show of its own, its
+# picture prepared for the monitor's size); no monitor stays black beyond
+# an interval on the way, and SIGTERM ends the show cleanly.
+#
 # Usage: monitors_test.sh IMAGESAVER ORBELTOOL SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
 imagesaver=$(realpath "$1") orbeltool=$(realpath "$2") src=$(realpath "$3")
@@ -35,7 +42,7 @@ cp "$src/samples/Demo/tile.bmp" "${PICTURES[@]/#/$src/samples/Demo/}" "$saver/"
 
 settings() {
   {
-    printf '%s\n' '[Set]' 'ImageInterval=1000' 'EffectSpeed2=1' 'RandomImage=0' \
+    printf '%s\n' '[Set]' "ImageInterval=${2:-1000}" 'EffectSpeed2=1' 'RandomImage=0' \
       'BackgroundColor=3676224' 'Back_Mode_UseColor=0' 'Back_Image_UseTiled=1' \
       "Back_Image_Filename=$saver/tile.bmp" 'PlayMusic=0' '[Caption]' 'Position=0' '[Pictures]'
     printf '%s=1\n' "${PICTURES[@]}"
@@ -80,3 +87,34 @@ for mode in none 1 2 3 4; do
   [ "$ENDED_CODE" -eq 0 ] || fail "Monitors=$mode: imagesaver ended with code $ENDED_CODE"
   echo "Monitors=$mode: ok"
 done
+
+# One picture, twice: a transition every second to the same picture, each
+# prepared for the monitor's size then.
+PICTURES=(sunset.jpg sunset2.jpg)
+cp "$saver/sunset.jpg" "$saver/sunset2.jpg"
+settings 3 1
+# changed WHAT PARTS...: the monitors show PARTS after WHAT.
+changed() {
+  local what="$1"
+  shift
+  wait_for_parts "$pid" 30 "$shot" "$@" || {
+    cp "$shot" /tmp/monitors-sdl-changes.png 2>/dev/null
+    fail "Monitors=3, $what: not what the monitors should show ($PARTS_SEEN;" \
+      "/tmp/monitors-sdl-changes.png; stderr: $(head -c 300 "$TMP/stderr"))"
+  }
+  echo "Monitors=3, $what: ok"
+}
+(cd "$saver" && exec "$imagesaver" -root) 2>"$TMP/stderr" &
+pid=$!
+CLEANUP_PIDS+=("$pid")
+changed "started" "$PX,$PY,$PW,$PH=$p_first" "$SX,$SY,$SW,$SH=$s_first"
+xrandr --output DUMMY1 --off || fail "xrandr could not switch the second monitor off"
+changed "the second monitor off" "0,0,$PW,$PH=$p_first"
+xrandr --output DUMMY1 --mode 800x600_60 --pos 0x0 --output DUMMY0 --mode 1024x768 --pos 800x0 \
+  --primary || fail "xrandr could not switch the second monitor on"
+changed "the second monitor on again" "$PX,$PY,$PW,$PH=$p_first" "$SX,$SY,$SW,$SH=$s_first"
+kill -TERM "$pid"
+ended_within "$pid" 5 || fail "SIGTERM did not end the show"
+[ "$ENDED_CODE" -eq 0 ] || fail "the show ended with code $ENDED_CODE"
+[ -s "$TMP/stderr" ] && fail "the show said: $(head -c 300 "$TMP/stderr")"
+echo "all ok"
