@@ -23,9 +23,9 @@
 # every second: without [Extras] the primary monitor goes to 800 x 600 and
 # back, and the window covers it again with the picture prepared for each
 # size; with Monitors=2 the second monitor is switched off (its window
-# goes; the screen shrinks to the primary) and on again (a window with
-# the primary's picture, prepared for its size). No monitor stays black beyond an
-# interval on the way. First a probe checks that the process declares
+# goes; the screen shrinks to the primary) and on again (a window with the
+# primary's picture, prepared for its size). No monitor stays black beyond
+# an interval on the way. First a probe checks that the process declares
 # per-monitor DPI awareness and that Windows' monitor list is as laid out.
 . "$(dirname "$0")/lib.sh"
 
@@ -118,8 +118,9 @@ run_arch() {
   display_changes "$label" "$folder"
 }
 
-# display_changes LABEL FOLDER PRIMARY SECOND: the display changes under a
-# running show, as the header says, the references made by run_arch.
+# display_changes LABEL FOLDER: the display changes under a running show,
+# as the header says, with the references run_arch made (s_first, the
+# first picture at 800 x 600, is what the primary shows at that size).
 display_changes() {
   local label="$1" folder="$2" shot="$WINE_TMP/$1/shot.png" pid
   # One picture, twice: a transition every second to the same picture,
