@@ -142,7 +142,7 @@ class TSdlSaverWindows final : public TSaverWindowSet {
  private:
   TMonitorMode mode_;
   std::vector<ShowScreen>& screens_;
-  TXPrimaryMonitor x_;
+  TXMonitors x_;
 };
 
 ShowScreen* ScreenOf(std::vector<ShowScreen>& screens, uint32_t windowId) {
@@ -197,7 +197,7 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
   // is prepared for the new size. With a window on every monitor (or one
   // across them) the monitor follow re-lays the windows as monitors change,
   // come and go.
-  std::optional<TXPrimaryMonitor> monitor;
+  std::optional<TXMonitors> monitor;
   std::optional<TSdlSaverWindows> monitorWindows;
   std::optional<TMonitorFollow> follow;
   TTimer monitorCheck;

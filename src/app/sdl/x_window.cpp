@@ -67,13 +67,13 @@ bool TXWindowProbe::Exists() {
   return exists;
 }
 
-TXPrimaryMonitor::TXPrimaryMonitor() : display_(XOpenDisplay(nullptr)) {}
+TXMonitors::TXMonitors() : display_(XOpenDisplay(nullptr)) {}
 
-TXPrimaryMonitor::~TXPrimaryMonitor() {
+TXMonitors::~TXMonitors() {
   if (display_) XCloseDisplay(display_);
 }
 
-std::vector<TMonitor> TXPrimaryMonitor::Monitors() {
+std::vector<TMonitor> TXMonitors::Monitors() {
   std::vector<TMonitor> monitors;
   if (!display_) return monitors;
   const Window root = DefaultRootWindow(display_);
@@ -99,7 +99,7 @@ std::vector<TMonitor> TXPrimaryMonitor::Monitors() {
   return monitors;
 }
 
-std::optional<Rect> TXPrimaryMonitor::Bounds() {
+std::optional<Rect> TXMonitors::Bounds() {
   if (!display_) return std::nullopt;
   const Window root = DefaultRootWindow(display_);
   std::optional<Rect> bounds;

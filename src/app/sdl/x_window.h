@@ -64,12 +64,12 @@ class TXWindowProbe {
 // The monitors' places on the screen as X's RandR extension has them now,
 // on a connection of its own. SDL learns of monitors coming and going but
 // keeps the size a monitor had at start, so a new resolution is read here.
-class TXPrimaryMonitor {
+class TXMonitors {
  public:
-  TXPrimaryMonitor();
-  ~TXPrimaryMonitor();
-  TXPrimaryMonitor(const TXPrimaryMonitor&) = delete;
-  TXPrimaryMonitor& operator=(const TXPrimaryMonitor&) = delete;
+  TXMonitors();
+  ~TXMonitors();
+  TXMonitors(const TXMonitors&) = delete;
+  TXMonitors& operator=(const TXMonitors&) = delete;
 
   // The primary monitor: the primary output, else the first that shows
   // something; the screen's size where RandR names no monitor.
