@@ -22,11 +22,12 @@
 # Then the display changes under a running show (xrandr), with a picture
 # every second: without [Extras] the primary monitor goes to 800 x 600 and
 # back, and the window covers it again with the picture prepared for each
-# size; with Monitors=2 the second monitor is switched off (its window
-# goes; the screen shrinks to the primary) and on again (a window with the
-# primary's picture, prepared for its size). No monitor stays black beyond
-# an interval on the way. First a probe checks that the process declares
-# per-monitor DPI awareness and that Windows' monitor list is as laid out.
+# size (the 32-bit build, when both are given); with Monitors=2 the second
+# monitor is switched off (its window goes; the screen shrinks to the
+# primary) and on again (a window with the primary's picture, prepared for
+# its size; the 64-bit build). No monitor stays black beyond an interval
+# on the way. First a probe checks that the process declares per-monitor
+# DPI awareness and that Windows' monitor list is as laid out.
 . "$(dirname "$0")/lib.sh"
 
 src="${ORBEL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -144,6 +145,21 @@ display_changes() {
       --output DUMMY0 --mode 1024x768 --pos 800x0 --primary || fail "xrandr failed"
   }
 
+  # Both builds run the same code: with both given, the 32-bit one takes
+  # the resize and the 64-bit one the monitor off and on. The halves run
+  # inside this function, with its settings and helpers.
+  local all=1
+  [ -n "${ORBEL_WIN32_DIR:-}" ] && [ -n "${ORBEL_WIN64_DIR:-}" ] && all=0
+  if [ "$all" = 1 ] || [ "$label" = win32 ]; then
+    display_resize "$label" "$folder"
+  fi
+  if [ "$all" = 1 ] || [ "$label" = win64 ]; then
+    display_monitor_off_on "$label" "$folder"
+  fi
+}
+
+display_resize() {
+  local label="$1" folder="$2" pid
   write_settings "$folder/Desk.002" "$folder" none 1
   xdotool mousemove $((PX + 100)) 300 >/dev/null 2>&1
   saver_start "$folder" Desk /s
@@ -158,7 +174,10 @@ display_changes() {
   xdotool mousemove $((PX + 100)) 300 >/dev/null 2>&1
   xdotool key a
   ended_within "$pid" 20 || fail "$label: a key did not end the show after the changes"
+}
 
+display_monitor_off_on() {
+  local label="$1" folder="$2" pid
   write_settings "$folder/Desk.002" "$folder" 2 1
   xdotool mousemove $((SX + 100)) 300 >/dev/null 2>&1
   saver_start "$folder" Desk /s
