@@ -1,5 +1,7 @@
 #include "saver/fullscreen_form.h"
 
+#include <algorithm>
+
 #include "base/random.h"
 
 namespace orbel {
@@ -23,6 +25,21 @@ void TFullscreenForm::FormCreate() {
 
 void TFullscreenForm::AddMonitorWindow(TWinControl& client, TWindowRole role, int32_t showOffset) {
   monitorWindows_.push_back({&client, role, showOffset});
+  // A closed show starts nothing more.
+  if (!runner_ || !window_.Visible()) return;
+  CreateMonitorRunner(monitorWindows_.back());
+  if (TRunOrbelscreen* r = monitorWindows_.back().Runner) r->Control().Refresh();
+}
+
+void TFullscreenForm::RemoveMonitorWindow(TWinControl& client) {
+  const auto w = std::find_if(monitorWindows_.begin(), monitorWindows_.end(),
+                              [&client](const MonitorWindow& m) { return m.Client == &client; });
+  if (w == monitorWindows_.end()) return;
+  if (TRunOrbelscreen* r = w->Runner) {
+    if (runner_) runner_->RemoveFollower(*r);
+    std::erase_if(monitorRunners_, [r](const auto& owned) { return owned.get() == r; });
+  }
+  monitorWindows_.erase(w);
 }
 
 void TFullscreenForm::FormShow() {
@@ -31,7 +48,7 @@ void TFullscreenForm::FormShow() {
   if (!runner_) {
     runner_ =
         std::make_unique<TRunOrbelscreen>(window_.Client(), TShowWindow::kFullScreen, services_);
-    CreateMonitorRunners();
+    for (MonitorWindow& w : monitorWindows_) CreateMonitorRunner(w);
   } else {
     runner_->Control().Execute();
     for (auto& r : monitorRunners_) r->Control().Execute();
@@ -41,13 +58,12 @@ void TFullscreenForm::FormShow() {
   for (auto& r : monitorRunners_) r->Control().Refresh();
 }
 
-void TFullscreenForm::CreateMonitorRunners() {
-  for (const MonitorWindow& w : monitorWindows_) {
-    if (w.Role == TWindowRole::kBlack) continue;
-    monitorRunners_.push_back(std::make_unique<TRunOrbelscreen>(*w.Client, TShowWindow::kFullScreen,
-                                                                services_, w.ShowOffset));
-    if (w.Role == TWindowRole::kFollow) runner_->AddFollower(*monitorRunners_.back());
-  }
+void TFullscreenForm::CreateMonitorRunner(MonitorWindow& w) {
+  if (w.Role == TWindowRole::kBlack) return;
+  monitorRunners_.push_back(std::make_unique<TRunOrbelscreen>(*w.Client, TShowWindow::kFullScreen,
+                                                              services_, w.ShowOffset));
+  w.Runner = monitorRunners_.back().get();
+  if (w.Role == TWindowRole::kFollow) runner_->AddFollower(*w.Runner);
 }
 
 void TFullscreenForm::FormClose() {

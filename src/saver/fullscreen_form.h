@@ -43,9 +43,13 @@ class TFullscreenForm {
   TFullscreenForm(const TFullscreenForm&) = delete;
   TFullscreenForm& operator=(const TFullscreenForm&) = delete;
 
-  // Another monitor's window, by its role in the plan; before FormShow.
-  // client must outlive the form.
+  // Another monitor's window, by its role in the plan: before FormShow, or
+  // while the show runs (a monitor that came), when its show starts at once
+  // (a follower with the main show's picture). client must outlive the
+  // form, or be removed first.
   void AddMonitorWindow(TWinControl& client, TWindowRole role, int32_t showOffset);
+  // A monitor that went: the show on client ends, before client goes.
+  void RemoveMonitorWindow(TWinControl& client);
 
   // --- handlers the window calls ----------------------------------------
   void FormCreate();
@@ -71,7 +75,8 @@ class TFullscreenForm {
 
  private:
   const TSaverSetting& Setting() const { return services_.Store.Setting(); }
-  void CreateMonitorRunners();
+  struct MonitorWindow;
+  void CreateMonitorRunner(MonitorWindow& w);
 
   TSaverFormWindow& window_;
   platform::SaverSystem& system_;
@@ -82,6 +87,7 @@ class TFullscreenForm {
     TWinControl* Client;
     TWindowRole Role;
     int32_t ShowOffset;
+    TRunOrbelscreen* Runner = nullptr;  // one of monitorRunners_, once shown
   };
   std::vector<MonitorWindow> monitorWindows_;
   // Declared after runner_: a follower goes before the runner it follows.

@@ -35,6 +35,7 @@ TMonitorMode MonitorModeOf(int32_t value);
 struct TMonitor {
   Rect Bounds;
   bool Primary = false;
+  friend bool operator==(const TMonitor&, const TMonitor&) = default;
 };
 
 enum class TWindowRole : int32_t {

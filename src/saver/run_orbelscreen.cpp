@@ -80,6 +80,14 @@ void TRunOrbelscreen::AddFollower(TRunOrbelscreen& follower) {
   follower.led_ = true;
   follower.timer_.SetEnabled(false);
   followers_.push_back(&follower);
+  // A late follower shows what the leader shows: the splash while no list
+  // picture came after it, else the leader's picture, without the splash.
+  follower.firstPicture_ = firstPicture_ || pictureIndex_ < 0;
+  if (!firstPicture_) follower.FollowTick(pictureIndex_, style_);
+}
+
+void TRunOrbelscreen::RemoveFollower(TRunOrbelscreen& follower) {
+  std::erase(followers_, &follower);
 }
 
 void TRunOrbelscreen::FollowTick(int32_t pictureIndex, TShowStyle style) {

@@ -100,9 +100,13 @@ class TRunOrbelscreen {
   bool FirstPicture() const { return firstPicture_; }
 
   // From now on follower shows this runner's picture and transition style
-  // right after this runner starts them, and its own timer stays off. Both
-  // must live as long as each other.
+  // right after this runner starts them, and its own timer stays off. A
+  // follower added once this runner has shown a picture (a monitor that
+  // came while the show runs) takes that picture at once. Both must live
+  // as long as each other, or until RemoveFollower.
   void AddFollower(TRunOrbelscreen& follower);
+  // follower no longer takes this runner's pictures (before it goes).
+  void RemoveFollower(TRunOrbelscreen& follower);
   // Steering with Keys (the full-screen show only; a preview ignores it).
   // ShowNext: the next picture at once, with a transition, as if the
   // interval had passed; after ShowPrevious it goes forward again through

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/headless/headless_pump.h"
 #include "platform/headless/virtual_ticks.h"
 #include "saver/fullscreen_form.h"
+#include "saver/monitor_follow.h"
 #include "saver/preview_form.h"
 #include "support/memory_file_system.h"
 
@@ -406,6 +408,161 @@ TEST(PreviewForm, ClientAreaCoversTheParent) {
       EXPECT_LE(inner.Top, 0);
     }
   }
+}
+
+// The front end's windows in memory: the main one (the form's) first, then
+// one per monitor window opened; each Place, Open and CloseLast logged.
+class MemoryWindowSet final : public TSaverWindowSet {
+ public:
+  explicit MemoryWindowSet(Saver& s) : saver_(s) {}
+  std::vector<TMonitor> Monitors() override { return monitors; }
+  Rect Bounds(size_t index) override { return placed.at(index); }
+  void Place(size_t index, const Rect& bounds) override {
+    placed.at(index) = bounds;
+    log.push_back("place " + std::to_string(index));
+  }
+  bool Open(const Rect& bounds) override {
+    if (refuse) return false;
+    windows.push_back(std::make_unique<platform::HeadlessWindow>(8, 8));
+    placed.push_back(bounds);
+    log.push_back("open");
+    return true;
+  }
+  TWinControl& Client(size_t index) override {
+    return index == 0 ? saver_.window.Client() : *windows.at(index - 1);
+  }
+  void CloseLast() override {
+    windows.pop_back();
+    placed.pop_back();
+    log.push_back("close");
+  }
+
+  std::vector<TMonitor> monitors;
+  std::vector<Rect> placed;  // where each window lies, the main one first
+  std::vector<std::unique_ptr<platform::HeadlessWindow>> windows;
+  Log log;
+  bool refuse = false;
+
+ private:
+  Saver& saver_;
+};
+
+// The monitors change under the running show, in each mode: the windows
+// that stay move, a monitor that came gets a window with the show of its
+// role (a follower with the main show's picture at once), a monitor that
+// went loses its window after its show, every window is placed again when
+// the monitors changed, a window the system moved goes back, and nothing
+// changes while the monitors stay as they are or cannot
+// be read.
+TEST(FullscreenForm, WindowsFollowTheMonitors) {
+  const Rect primary = Rect::FromXYWH(0, 0, 1024, 768);
+  const Rect smaller = Rect::FromXYWH(0, 0, 800, 600);
+  const Rect left = Rect::FromXYWH(-800, 0, 800, 600);
+  const std::vector<TMonitor> both{{primary, true}, {left, false}};
+  const std::vector<TMonitor> alone{{primary, true}};
+  struct Step {
+    std::vector<TMonitor> monitors;
+    std::optional<Rect> moved;  // where the system moves window 0 first
+    Log log;                    // the window calls of this step
+    std::vector<Rect> placed;   // where the windows lie after it
+    size_t runners;             // the monitor windows' shows
+  };
+  struct Case {
+    TMonitorMode mode;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {TMonitorMode::kPrimaryOnly,
+       {{{{smaller, true}, {left, false}}, {}, {"place 0"}, {smaller}, 0},
+        {{{primary, true}}, {}, {"place 0"}, {primary}, 0},
+        {{{primary, true}}, left, {"place 0"}, {primary}, 0},
+        {{}, {}, {}, {primary}, 0}}},
+      {TMonitorMode::kOthersBlack,
+       {{alone, {}, {"close", "place 0"}, {primary}, 0},
+        {both, {}, {"place 0", "open"}, {primary, left}, 0}}},
+      {TMonitorMode::kSameShow,
+       {{alone, {}, {"close", "place 0"}, {primary}, 0},
+        {both, {}, {"place 0", "open"}, {primary, left}, 1},
+        {{{smaller, true}, {left, false}}, {}, {"place 0", "place 1"}, {smaller, left}, 1},
+        {{{smaller, true}, {left, false}}, {}, {}, {smaller, left}, 1}}},
+      {TMonitorMode::kOwnShows,
+       {{alone, {}, {"close", "place 0"}, {primary}, 0},
+        {both, {}, {"place 0", "open"}, {primary, left}, 1}}},
+      {TMonitorMode::kSpan,
+       {{alone, {}, {"place 0"}, {primary}, 0},
+        {both, {}, {"place 0"}, {Rect::FromXYWH(-800, 0, 1824, 768)}, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    Saver s;
+    s.setting.RandomImage = false;
+    for (const char* name : {"C:\\Savers\\a.jpg", "C:\\Savers\\b.jpg", "C:\\Savers\\c.jpg"})
+      s.setting.Pictures.push_back(name);
+    TFullscreenForm& form = s.Fullscreen();
+    MemoryWindowSet set(s);
+    const std::vector<TSaverWindowPlan> plan = PlanSaverWindows(c.mode, both);
+    set.placed.push_back(plan[0].Bounds);
+    for (size_t i = 1; i < plan.size(); ++i) {
+      ASSERT_TRUE(set.Open(plan[i].Bounds));
+      form.AddMonitorWindow(set.Client(i), plan[i].Role, plan[i].ShowOffset);
+    }
+    set.log.clear();
+    set.monitors = both;
+    TMonitorFollow follow(c.mode, plan, form, set);
+    form.FormShow();
+    s.Wait(100);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Step& step = c.steps[i];
+      set.monitors = step.monitors;
+      if (step.moved) set.placed[0] = *step.moved;
+      set.log.clear();
+      EXPECT_EQ(follow.Check(), !step.log.empty());
+      EXPECT_EQ(set.log, step.log);
+      EXPECT_EQ(set.placed, step.placed);
+      ASSERT_EQ(form.MonitorRunners().size(), step.runners);
+      if (step.runners == 0) continue;
+      TRunOrbelscreen& other = *form.MonitorRunners()[0];
+      if (c.mode == TMonitorMode::kSameShow) {
+        EXPECT_EQ(other.PictureIndex(), form.Runner()->PictureIndex())
+            << "a follower that came shows the main show's picture at once";
+        EXPECT_FALSE(other.Timer().Enabled());
+      } else {
+        EXPECT_TRUE(other.Timer().Enabled()) << "a show of its own starts";
+        s.Wait(100);
+        EXPECT_EQ(other.PictureIndex(), 1) << "one picture further on";
+      }
+    }
+    // A follower removed no longer follows: the main show goes on alone.
+    s.Wait(s.setting.ImageInterval * 1000 + 100);
+    EXPECT_FALSE(s.window.closed);
+  }
+}
+
+// A window that cannot be opened is tried again at the next check.
+TEST(FullscreenForm, MonitorWindowThatFailedIsTriedAgain) {
+  Saver s;
+  TFullscreenForm& form = s.Fullscreen();
+  MemoryWindowSet set(s);
+  const Rect primary = Rect::FromXYWH(0, 0, 1024, 768);
+  const Rect right = Rect::FromXYWH(1024, 0, 800, 600);
+  set.placed.push_back(primary);
+  TMonitorFollow follow(TMonitorMode::kOwnShows, {{primary}}, form, set);
+  form.FormShow();
+  set.monitors = {{primary, true}, {right, false}};
+  set.refuse = true;
+  follow.Check();
+  EXPECT_EQ(follow.Placed().size(), 1u);
+  EXPECT_TRUE(form.MonitorRunners().empty());
+  set.refuse = false;
+  EXPECT_TRUE(follow.Check());
+  EXPECT_EQ(set.placed, (std::vector<Rect>{primary, right}));
+  EXPECT_EQ(form.MonitorRunners().size(), 1u);
+  // Closed, the show starts nothing on a monitor that comes.
+  s.Input(kClick);
+  set.monitors.push_back({Rect::FromXYWH(1824, 0, 800, 600), false});
+  follow.Check();
+  EXPECT_EQ(form.MonitorRunners().size(), 1u);
 }
 
 }  // namespace

@@ -196,3 +196,35 @@ wait_for_monitors() {
     sleep 0.2
   done
 }
+
+# wait_for_parts PID SECONDS SHOT X,Y,W,H=HASH...: true once each listed part
+# of the root window has its checksum; false when PID ends first, when a
+# listed part stays wholly black for longer than BLACK_LIMIT seconds (3 by
+# default: a new window is black until its first picture, which comes
+# within an interval of 1 s and its transition), or when the time runs
+# out. PARTS_SEEN says which; the last screenshot is SHOT.
+wait_for_parts() {
+  local pid="$1" deadline=$(($(date +%s) + $2)) shot="$3" part geometry g h all black black_since=""
+  shift 3
+  while :; do
+    kill -0 "$pid" 2>/dev/null || { PARTS_SEEN="ended"; return 1; }
+    import -display "$DISPLAY" -window root "$shot" >/dev/null 2>&1
+    all=1 PARTS_SEEN="" black=0
+    for part in "$@"; do
+      geometry=${part%=*}
+      read -r -a g <<<"${geometry//,/ }"
+      h=$(crop_hash "$shot" "${g[@]}")
+      [ "$h" = "$(solid_hash "${g[2]}" "${g[3]}" black)" ] && black=1 PARTS_SEEN="$PARTS_SEEN $geometry black"
+      [ "$h" = "${part#*=}" ] || { all=0 PARTS_SEEN="$PARTS_SEEN $geometry wrong"; }
+    done
+    [ "$all" = 1 ] && return 0
+    if [ "$black" = 1 ]; then
+      black_since=${black_since:-$(date +%s)}
+      [ $(($(date +%s) - black_since)) -gt "${BLACK_LIMIT:-3}" ] && return 1
+    else
+      black_since=""
+    fi
+    [ "$(date +%s)" -ge "$deadline" ] && return 1
+    sleep 0.2
+  done
+}

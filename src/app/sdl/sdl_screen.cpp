@@ -135,12 +135,22 @@ bool TSdlScreen::FollowMonitor(const Rect& monitor) {
   SDL_GetWindowSize(window_, &now.w, &now.h);
   if (SDL_RectEquals(&primary, &now)) return false;
   // A desktop-sized full-screen window keeps the size it was given: it is
-  // made a plain window over the monitor and full screen again.
-  SDL_SetWindowFullscreen(window_, 0);
+  // made a plain window over the monitor and full screen again. A window
+  // across monitors is a plain one.
+  const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                          SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (fullScreen) SDL_SetWindowFullscreen(window_, 0);
   SDL_SetWindowPosition(window_, primary.x, primary.y);
   SDL_SetWindowSize(window_, primary.w, primary.h);
-  SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullScreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   return true;
+}
+
+Rect TSdlScreen::Bounds() const {
+  SDL_Rect r{};
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  return Rect::FromXYWH(r.x, r.y, r.w, r.h);
 }
 
 Size TSdlScreen::ClientSize() const {

@@ -44,11 +44,14 @@ class TSdlScreen {
   TSdlScreen& operator=(const TSdlScreen&) = delete;
 
   Size ClientSize() const;
-  // Full screen: when monitor (the primary monitor's place now) is not
-  // where the window is (a new resolution), puts the window over it again
-  // and returns true; the window's size change follows as an SDL event.
-  // Does nothing in other places.
+  // Full screen: when monitor (the primary monitor's place now, or the
+  // place a window over several monitors should have) is not where the
+  // window is (a new resolution), puts the window over it again and returns
+  // true; the window's size change follows as an SDL event. Does nothing in
+  // other places.
   bool FollowMonitor(const Rect& monitor);
+  // Where the window lies, in screen coordinates.
+  Rect Bounds() const;
   uint32_t WindowId() const { return SDL_GetWindowID(window_); }
   // Copies rects of surface (clipped to both) to the window and shows them.
   void Present(const Bitmap& surface, const std::vector<Rect>& rects);

@@ -18,6 +18,7 @@
 #include "platform/headless/headless_pump.h"
 #include "platform/sdl/saver_system.h"
 #include "saver/fullscreen_form.h"
+#include "saver/monitor_follow.h"
 #include "saver/monitor_layout.h"
 #include "saver/parent_watch.h"
 #include "saver/preview_form.h"
@@ -73,12 +74,23 @@ struct ShowScreen {
   int32_t ShowOffset = 0;
 };
 
+// A window of the plan over bounds, black, with its host window in memory.
+Result<ShowScreen> OpenPlanScreen(TMonitorMode mode, const TSaverWindowPlan& w) {
+  Result<std::unique_ptr<TSdlScreen>> opened =
+      TSdlScreen::OpenOver(w.Bounds, mode == TMonitorMode::kSpan ? TSdlScreen::TCover::kSpan
+                                                                 : TSdlScreen::TCover::kDisplay);
+  if (!opened) return opened.Failure();
+  ShowScreen s{std::move(*opened), nullptr, w.Role, w.ShowOffset};
+  const Size size = s.Screen->ClientSize();
+  s.Client = std::make_unique<platform::HeadlessWindow>(size.Width, size.Height);
+  return s;
+}
+
 // The windows of the saver: with -root and [Extras] Monitors above 0 one
-// per monitor plan entry (SDL's first display is the primary one), else
-// the one window of the place.
-Result<std::vector<ShowScreen>> OpenScreens(const TFrontOptions& options) {
-  std::vector<TSaverWindowPlan> plan;
-  const TMonitorMode mode = MonitorModeOf(SettingsStore().Setting().Monitors);
+// per monitor plan entry (SDL's first display is the primary one; the plan
+// in plan), else the one window of the place.
+Result<std::vector<ShowScreen>> OpenScreens(const TFrontOptions& options, TMonitorMode mode,
+                                            std::vector<TSaverWindowPlan>& plan) {
   if (options.Place == TFrontPlace::kFullScreen && mode != TMonitorMode::kPrimaryOnly) {
     std::vector<TMonitor> monitors;
     for (const Rect& r : TSdlScreen::DisplayBounds()) monitors.push_back({r, monitors.empty()});
@@ -91,18 +103,47 @@ Result<std::vector<ShowScreen>> OpenScreens(const TFrontOptions& options) {
     screens.push_back({std::move(*opened), nullptr});
   }
   for (const TSaverWindowPlan& w : plan) {
-    Result<std::unique_ptr<TSdlScreen>> opened =
-        TSdlScreen::OpenOver(w.Bounds, mode == TMonitorMode::kSpan ? TSdlScreen::TCover::kSpan
-                                                                   : TSdlScreen::TCover::kDisplay);
+    Result<ShowScreen> opened = OpenPlanScreen(mode, w);
     if (!opened) return opened.Failure();
-    screens.push_back({std::move(*opened), nullptr, w.Role, w.ShowOffset});
+    screens.push_back(std::move(*opened));
   }
-  for (ShowScreen& s : screens) {
-    const Size size = s.Screen->ClientSize();
-    s.Client = std::make_unique<platform::HeadlessWindow>(size.Width, size.Height);
+  if (plan.empty()) {
+    const Size size = screens.front().Screen->ClientSize();
+    screens.front().Client = std::make_unique<platform::HeadlessWindow>(size.Width, size.Height);
   }
   return screens;
 }
+
+// The windows of a show on more monitors, as the monitor follow moves,
+// opens and closes them; the monitors as X has them now.
+class TSdlSaverWindows final : public TSaverWindowSet {
+ public:
+  TSdlSaverWindows(TMonitorMode mode, std::vector<ShowScreen>& screens)
+      : mode_(mode), screens_(screens) {}
+
+  std::vector<TMonitor> Monitors() override { return x_.Monitors(); }
+  Rect Bounds(size_t index) override { return screens_.at(index).Screen->Bounds(); }
+  void Place(size_t index, const Rect& bounds) override {
+    screens_.at(index).Screen->FollowMonitor(bounds);
+  }
+  bool Open(const Rect& bounds) override {
+    Result<ShowScreen> opened = OpenPlanScreen(mode_, {bounds});
+    if (!opened) return false;
+    // SDL may not know the monitor's size yet: the window is put exactly
+    // over it.
+    opened->Screen->FollowMonitor(bounds);
+    opened->Screen->Present(opened->Client->Surface(), {opened->Client->ClientRect()});
+    screens_.push_back(std::move(*opened));
+    return true;
+  }
+  TWinControl& Client(size_t index) override { return *screens_.at(index).Client; }
+  void CloseLast() override { screens_.pop_back(); }
+
+ private:
+  TMonitorMode mode_;
+  std::vector<ShowScreen>& screens_;
+  TXMonitors x_;
+};
 
 ShowScreen* ScreenOf(std::vector<ShowScreen>& screens, uint32_t windowId) {
   for (ShowScreen& s : screens)
@@ -114,7 +155,9 @@ ShowScreen* ScreenOf(std::vector<ShowScreen>& screens, uint32_t windowId) {
 
 int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
   const bool foreign = options.Place == TFrontPlace::kForeign;
-  Result<std::vector<ShowScreen>> opened = OpenScreens(options);
+  const TMonitorMode mode = MonitorModeOf(SettingsStore().Setting().Monitors);
+  std::vector<TSaverWindowPlan> plan;
+  Result<std::vector<ShowScreen>> opened = OpenScreens(options, mode, plan);
   if (!opened) {
     std::fprintf(stderr, "imagesaver: %s\n", opened.Message().c_str());
     return 1;
@@ -151,18 +194,29 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
   // Full screen on the primary monitor alone: once a second, whether the
   // monitor has a new resolution. The window then covers it again; its size
   // change comes as an event, the control follows it and the next picture
-  // is prepared for the new size. (With a window on every monitor the
-  // windows keep the places they were given.)
-  std::optional<TXPrimaryMonitor> monitor;
+  // is prepared for the new size. With a window on every monitor (or one
+  // across them) the monitor follow re-lays the windows as monitors change,
+  // come and go.
+  std::optional<TXMonitors> monitor;
+  std::optional<TSdlSaverWindows> monitorWindows;
+  std::optional<TMonitorFollow> follow;
   TTimer monitorCheck;
   monitorCheck.SetEnabled(false);
-  if (options.Place == TFrontPlace::kFullScreen && screens.size() == 1 && std::getenv("DISPLAY")) {
-    monitor.emplace();
+  if (options.Place == TFrontPlace::kFullScreen && std::getenv("DISPLAY")) {
     monitorCheck.SetInterval(kMonitorCheckMs);
-    monitorCheck.SetOnTimer([&](TTimer*) {
-      if (const std::optional<Rect> bounds = monitor->Bounds())
-        screens.front().Screen->FollowMonitor(*bounds);
-    });
+    if (plan.empty()) {
+      monitor.emplace();
+      monitorCheck.SetOnTimer([&](TTimer*) {
+        if (const std::optional<Rect> bounds = monitor->Bounds())
+          screens.front().Screen->FollowMonitor(*bounds);
+      });
+    } else if (fullscreen) {
+      monitorWindows.emplace(mode, screens);
+      follow.emplace(mode, plan, *fullscreen, *monitorWindows);
+      monitorCheck.SetOnTimer([&](TTimer*) {
+        if (!window.Closed()) follow->Check();
+      });
+    }
     monitorCheck.SetEnabled(true);
   }
 

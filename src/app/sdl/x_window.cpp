@@ -67,13 +67,39 @@ bool TXWindowProbe::Exists() {
   return exists;
 }
 
-TXPrimaryMonitor::TXPrimaryMonitor() : display_(XOpenDisplay(nullptr)) {}
+TXMonitors::TXMonitors() : display_(XOpenDisplay(nullptr)) {}
 
-TXPrimaryMonitor::~TXPrimaryMonitor() {
+TXMonitors::~TXMonitors() {
   if (display_) XCloseDisplay(display_);
 }
 
-std::optional<Rect> TXPrimaryMonitor::Bounds() {
+std::vector<TMonitor> TXMonitors::Monitors() {
+  std::vector<TMonitor> monitors;
+  if (!display_) return monitors;
+  const Window root = DefaultRootWindow(display_);
+  int event = 0, error = 0;
+  if (!XRRQueryExtension(display_, &event, &error)) return monitors;
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root);
+  if (!resources) return monitors;
+  const RROutput primary = XRRGetOutputPrimary(display_, root);
+  for (int i = 0; i < resources->noutput; ++i) {
+    XRROutputInfo* info = XRRGetOutputInfo(display_, resources, resources->outputs[i]);
+    if (!info) continue;
+    if (XRRCrtcInfo* crtc =
+            info->crtc ? XRRGetCrtcInfo(display_, resources, info->crtc) : nullptr) {
+      if (crtc->width > 0 && crtc->height > 0)
+        monitors.push_back({Rect::FromXYWH(crtc->x, crtc->y, static_cast<int32_t>(crtc->width),
+                                           static_cast<int32_t>(crtc->height)),
+                            resources->outputs[i] == primary});
+      XRRFreeCrtcInfo(crtc);
+    }
+    XRRFreeOutputInfo(info);
+  }
+  XRRFreeScreenResources(resources);
+  return monitors;
+}
+
+std::optional<Rect> TXMonitors::Bounds() {
   if (!display_) return std::nullopt;
   const Window root = DefaultRootWindow(display_);
   std::optional<Rect> bounds;

@@ -14,8 +14,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "raster/geometry.h"
+#include "saver/monitor_layout.h"
 
 struct _XDisplay;
 
@@ -59,18 +61,22 @@ class TXWindowProbe {
   uint64_t windowId_;
 };
 
-// The primary monitor's place on the screen as X's RandR extension has it
-// now, on a connection of its own. SDL learns of monitors coming and going
-// but keeps the size a monitor had at start, so a new resolution is read
-// here. The screen's size where RandR names no monitor.
-class TXPrimaryMonitor {
+// The monitors' places on the screen as X's RandR extension has them now,
+// on a connection of its own. SDL learns of monitors coming and going but
+// keeps the size a monitor had at start, so a new resolution is read here.
+class TXMonitors {
  public:
-  TXPrimaryMonitor();
-  ~TXPrimaryMonitor();
-  TXPrimaryMonitor(const TXPrimaryMonitor&) = delete;
-  TXPrimaryMonitor& operator=(const TXPrimaryMonitor&) = delete;
+  TXMonitors();
+  ~TXMonitors();
+  TXMonitors(const TXMonitors&) = delete;
+  TXMonitors& operator=(const TXMonitors&) = delete;
 
+  // The primary monitor: the primary output, else the first that shows
+  // something; the screen's size where RandR names no monitor.
   std::optional<Rect> Bounds();
+  // Every output that shows something, the primary one marked; empty when
+  // RandR cannot be asked.
+  std::vector<TMonitor> Monitors();
 
  private:
   _XDisplay* display_;
