@@ -61,6 +61,19 @@ bool Holds(const std::set<std::string>& paths, const std::string& path) {
 
 }  // namespace
 
+MemoryFileSystem& MemoryFileSystem::operator=(const MemoryFileSystem& other) {
+  if (this == &other) return *this;
+  const std::scoped_lock lock(m_, other.m_);
+  readOnly = other.readOnly;
+  unreadable = other.unreadable;
+  foldersLocked = other.foldersLocked;
+  replaceCount = other.replaceCount;
+  files_ = other.files_;
+  folders_ = other.folders_;
+  reads_ = other.reads_;
+  return *this;
+}
+
 const std::pair<std::string, std::string>* MemoryFileSystem::Find(const std::string& path) const {
   for (const auto& f : files_)
     if (SamePath(f.first, path)) return &f;

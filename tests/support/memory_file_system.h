@@ -25,6 +25,10 @@ namespace orbel::testing {
 // other thread reads.
 class MemoryFileSystem : public platform::FileSystem {
  public:
+  MemoryFileSystem() = default;
+  // Copies hold the other's lock while they copy.
+  MemoryFileSystem(const MemoryFileSystem& other) : platform::FileSystem() { *this = other; }
+  MemoryFileSystem& operator=(const MemoryFileSystem& other);
   // Adds or replaces a file; its folders come into existence with it. Files
   // are listed in the order they were first added.
   void AddFile(const std::string& path, std::string bytes = {});
@@ -59,13 +63,7 @@ class MemoryFileSystem : public platform::FileSystem {
 
  private:
   const std::pair<std::string, std::string>* Find(const std::string& path) const;
-  // A copy (made while no other thread reads) gets a lock of its own.
-  struct Lock : std::recursive_mutex {
-    Lock() = default;
-    Lock(const Lock&) : std::recursive_mutex() {}
-    Lock& operator=(const Lock&) { return *this; }
-  };
-  mutable Lock m_;
+  mutable std::recursive_mutex m_;
   std::vector<std::pair<std::string, std::string>> files_;
   std::vector<std::string> folders_;  // without trailing separator
   mutable std::map<std::string, int> reads_;
