@@ -62,7 +62,6 @@ void BM_IntervalDelay(benchmark::State& state) {
   const auto w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
   platform::HeadlessWindow window(w, h, 0);
   TRunOrbelscreen runner(window, TShowWindow::kFullScreen);
-  const auto interval = std::chrono::milliseconds(runner.Timer().Interval());
   // The frames may be drawn on the transition's worker.
   std::atomic<bool> drawn{false};
   std::atomic<int64_t> firstFrame{0};
@@ -82,6 +81,7 @@ void BM_IntervalDelay(benchmark::State& state) {
     if (!PumpUntil([&] { return !intervalRuns(); }, limit()) || !PumpUntil(intervalRuns, limit()))
       return state.SkipWithError("no transition");
     const Clock::time_point start = Clock::now();
+    const auto interval = std::chrono::milliseconds(runner.Timer().Interval());
     drawn = false;
     if (!PumpUntil([&] { return drawn.load(); }, limit())) return state.SkipWithError("no frame");
     const Clock::time_point frame{Clock::duration(firstFrame.load())};
