@@ -129,8 +129,11 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
   PumpInstallation installation(pump);
   // Between transitions the loop sleeps until input comes, the next timer is
   // due or a worker hands a call to the pump, which pushes an event of the
-  // loop's own to wake it: the show wakes only when there is work.
-  const uint32_t wakeEvent = SDL_RegisterEvents(1);
+  // loop's own to wake it: the show wakes only when there is work. SDL
+  // wakes its wait through a message to the window, which in another
+  // program's window goes to that program: there the loop looks for SDL's
+  // events every few milliseconds as before.
+  const uint32_t wakeEvent = foreign ? static_cast<uint32_t>(-1) : SDL_RegisterEvents(1);
   const bool wakeable = wakeEvent != static_cast<uint32_t>(-1);
   if (wakeable)
     pump.SetWake([wakeEvent] {
