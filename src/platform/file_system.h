@@ -40,6 +40,14 @@ class FileSystem {
 
   // True for files only, never for folders.
   virtual bool FileExists(const std::string& path) const = 0;
+  // What changes whenever the file's contents may have changed (its size
+  // and times, its identity on the volume), to tell whether bytes read
+  // earlier are still the file's. None when the file is not there or the
+  // system cannot tell: then the file counts as changed.
+  virtual std::optional<std::string> FileStamp(const std::string& path) const {
+    (void)path;
+    return std::nullopt;
+  }
   // True for folders only.
   virtual bool DirectoryExists(const std::string& path) const = 0;
   // Makes the folder and every missing folder above it; true when the

@@ -37,7 +37,11 @@ TShowServices ProcessShowServices() {
 
 TRunOrbelscreen::TRunOrbelscreen(TWinControl& host, TShowWindow window, TShowServices services,
                                  int32_t showOffset)
-    : services_(services), window_(window), control_(services.Files), showOffset_(showOffset) {
+    : services_(services),
+      window_(window),
+      control_(services.Files),
+      ahead_(services.Files),
+      showOffset_(showOffset) {
   try {
     control_.SetTickSource(services_.Ticks);
     control_.SetParent(&host);
@@ -49,9 +53,9 @@ TRunOrbelscreen::TRunOrbelscreen(TWinControl& host, TShowWindow window, TShowSer
     fileName_.clear();
     pictureIndex_ = -1;
     timer_.SetInterval(kFirstTickMs);
-    timer_.SetEnabled(true);
     timer_.SetOnTimer([this](TTimer*) { TimerTick(); });
     firstPicture_ = true;
+    StartInterval();
   } catch (...) {
     // The runner stays in the state reached; the saver shows what it can.
   }
@@ -73,7 +77,27 @@ void TRunOrbelscreen::TimerTick() {
 }
 
 void TRunOrbelscreen::TransitionComplete() {
-  if (!led_ && !paused_) timer_.SetEnabled(true);
+  if (!led_ && !paused_) StartInterval();
+}
+
+void TRunOrbelscreen::StartInterval() {
+  timer_.SetEnabled(true);
+  intervalStart_ = control_.Ticks().GetTickCount();
+  PrepareAhead();
+}
+
+void TRunOrbelscreen::PrepareAhead() {
+  try {
+    const std::optional<int32_t> next = UpcomingPicture();
+    if (!next) return;
+    const std::string& name = Setting().Pictures[static_cast<size_t>(*next)];
+    const bool scrambled = Setting().ImageEncrypt;
+    ahead_.Start(
+        control_.Preparation().FitRequest(name), scrambled,
+        scrambled ? TPictureAhead::Transform(ScramblePictureBytes) : TPictureAhead::Transform());
+  } catch (...) {
+    // Nothing ahead: the picture is read in its turn.
+  }
 }
 
 void TRunOrbelscreen::AddFollower(TRunOrbelscreen& follower) {
@@ -170,16 +194,11 @@ void TRunOrbelscreen::NextPicture() {
       fileName_ = s.Pictures[static_cast<size_t>(pictureIndex_)];
     } else if (n > 0) {
       if (s.RandomImage) {
-        // The order depends on the clock alone, whatever else drew from the
-        // generator since the last picture; shows side by side each add
-        // their offset, so they do not draw the same pictures.
-        ProcessRandom::Seed(control_.Ticks().GetTickCount() +
-                            static_cast<uint32_t>(showOffset_) * kShowSeedSpacing);
+        SeedPictureChoice();
         pictureIndex_ =
             s.NoRepeat ? NextDealtPicture() : NextRandomPicture(pictureIndex_, n, Random);
       } else {
-        pictureIndex_ = pictureIndex_ < 0 ? FirstPictureInOrder(showOffset_, n)
-                                          : NextPictureInOrder(pictureIndex_, n);
+        pictureIndex_ = NextPictureInOrder(n);
       }
       fileName_ = s.Pictures[static_cast<size_t>(pictureIndex_)];
       if (Steerable()) {
@@ -196,13 +215,63 @@ void TRunOrbelscreen::NextPicture() {
 
 void TRunOrbelscreen::LoadChosenPicture() {
   // On the splash cycle fileName_ is still empty.
-  if (fileName_.empty() || !services_.Files.FileExists(fileName_)) return;
+  if (fileName_.empty() || !services_.Files.FileExists(fileName_)) {
+    ahead_.Drop();
+    return;
+  }
   // Before loading: the caption is drawn into the prepared picture.
   UpdateCaption();
+  // The picture read ahead when it is this one, from the file as it is
+  // now; else the file is read here.
+  TPicturePreparation& preparation = control_.Preparation();
+  const TFitRequest request = preparation.FitRequest(fileName_);
+  if (const std::unique_ptr<TPicture> fitted = ahead_.Take(request, Setting().ImageEncrypt);
+      fitted && preparation.LoadFitted(request, *fitted))
+    return;
   if (Setting().ImageEncrypt)
     LoadScrambledPicture(fileName_);
   else
     (void)control_.LoadFromFile(fileName_);
+}
+
+void TRunOrbelscreen::SeedPictureChoice() {
+  // The order depends on the clock alone, whatever else drew from the
+  // generator since the last picture: the clock when the interval began,
+  // so the picture can be told (and read ahead) before the interval ends.
+  // Shows side by side each add their offset, so they do not draw the same
+  // pictures.
+  ProcessRandom::Seed(intervalStart_ + static_cast<uint32_t>(showOffset_) * kShowSeedSpacing);
+}
+
+int32_t TRunOrbelscreen::NextPictureInOrder(int32_t n) const {
+  return pictureIndex_ < 0 ? FirstPictureInOrder(showOffset_, n)
+                           : ::orbel::NextPictureInOrder(pictureIndex_, n);
+}
+
+std::optional<int32_t> TRunOrbelscreen::UpcomingPicture() {
+  const TSaverSetting& s = Setting();
+  const auto n = static_cast<int32_t>(std::min<size_t>(s.Pictures.size(), INT32_MAX));
+  // The splash, and a follower's pictures (its leader's choice), are
+  // read in their turn.
+  if (n <= 0 || led_ || (firstPicture_ && s.ShowSplash)) return std::nullopt;
+  if (historyAt_ + 1 < history_.size()) return history_[historyAt_ + 1];
+  if (!s.RandomImage) return NextPictureInOrder(n);
+  // The draw the tick will make, on the generator's state as it will be
+  // then (seeded afresh), leaving the state as it was. A no-repeat deck
+  // not dealt yet is read from its file at the first tick: nothing ahead.
+  if (s.NoRepeat && !deck_) return std::nullopt;
+  const uint32_t state = ProcessRandom::State();
+  SeedPictureChoice();
+  int32_t next = -1;
+  if (s.NoRepeat) {
+    TPictureDeck deck = *deck_;
+    next = deck.Next(Random);
+  } else {
+    next = NextRandomPicture(pictureIndex_, n, Random);
+  }
+  ProcessRandom::Seed(state);
+  if (next < 0 || next >= n) return std::nullopt;
+  return next;
 }
 
 int32_t TRunOrbelscreen::NextDealtPicture() {
@@ -279,7 +348,7 @@ void TRunOrbelscreen::StartTransition() {
   firstPicture_ = false;
   // Neither running nor completed: no completion will switch the timer on,
   // so the next picture is tried an interval from now.
-  if (!control_.Busy() && !timer_.Enabled() && !led_ && !paused_) timer_.SetEnabled(true);
+  if (!control_.Busy() && !timer_.Enabled() && !led_ && !paused_) StartInterval();
 }
 
 }  // namespace orbel

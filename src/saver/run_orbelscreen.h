@@ -13,6 +13,14 @@
 // The first tick comes 100 ms after creation. The interval is thus the
 // pause between the end of one transition and the next picture.
 //
+// While the interval runs (never during a transition) the picture the tick
+// will choose is read and fitted on a worker (TPictureAhead), so the tick
+// only places it, draws its caption and starts the transition. The tick
+// still chooses as it always did; the random choice is seeded from the
+// clock when the interval began, so it can be told ahead. A picture whose
+// file changed since it was read ahead is read again, one that vanished
+// leaves the picture shown, as without reading ahead.
+//
 // The show is silent: a missing, unreadable or undecodable picture, a
 // failed background picture or a transition that cannot start is dropped
 // where it happens and the cycle goes on. A cycle that starts no
@@ -41,6 +49,7 @@
 #include "components/control.h"
 #include "components/timer.h"
 #include "music/show_music.h"
+#include "pictureshow/loading/picture_ahead.h"
 #include "pictureshow/orbelscreen.h"
 #include "pictureshow/show_settings.h"
 #include "platform/file_system.h"
@@ -127,6 +136,16 @@ class TRunOrbelscreen {
   void ApplySettings();
   void TimerTick();
   void TransitionComplete();
+  // The timer on for a new interval, and the picture it ends with read
+  // ahead.
+  void StartInterval();
+  void PrepareAhead();
+  // The list position the next tick will choose, told without choosing it
+  // (nothing drawn, no deal kept, no history moved); none when it cannot be
+  // told ahead.
+  std::optional<int32_t> UpcomingPicture();
+  void SeedPictureChoice();
+  int32_t NextPictureInOrder(int32_t n) const;
   bool SplashPending();
   void NextPicture();
   int32_t NextDealtPicture();
@@ -145,7 +164,10 @@ class TRunOrbelscreen {
   // Declared before the timer, so the timer (and with it every further
   // tick) goes first.
   TOrbelscreen control_;
+  TPictureAhead ahead_;
   TTimer timer_;
+  // The clock when the running interval began: the random choice's seed.
+  uint32_t intervalStart_ = 0;
   std::string fileName_;
   int32_t pictureIndex_ = -1;
   bool firstPicture_ = true;

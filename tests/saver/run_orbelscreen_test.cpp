@@ -694,6 +694,62 @@ TEST(Runner, FailuresKeepTheShowGoing) {
   }
 }
 
+// The next picture is read while the current one stands; what happens to
+// its file before its turn counts as if it were read then: rewritten shows
+// the new picture, removed leaves the one shown, in either order of the
+// list and with pictures kept scrambled.
+TEST(Runner, APictureChangedOrGoneBeforeItsTurnIsShownAsItIsThen) {
+  enum class Change { kNone, kRewritten, kRemoved };
+  struct Case {
+    const char* label;
+    Change change;
+    TColor shown;
+  };
+  const Case cases[] = {
+      {"unchanged", Change::kNone, kGreen},
+      {"rewritten", Change::kRewritten, kBlue},
+      {"removed", Change::kRemoved, kRed},
+  };
+  for (const Case& c : cases) {
+    for (const bool random : {false, true}) {
+      for (const bool scrambled : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << c.label << (random ? ", random" : ", in order")
+                                          << (scrambled ? ", scrambled" : ""));
+        Show show;
+        show.setting.RandomImage = random;
+        show.setting.ImageEncrypt = scrambled;
+        const auto bytes = [scrambled](TColor color) {
+          std::string b = PictureBytes(color);
+          if (scrambled) ScramblePictureBytes(b);
+          return b;
+        };
+        for (const char* name : {"a.bmp", "b.bmp"}) {
+          show.files.AddFile(kDir + std::string(name), bytes(name[0] == 'a' ? kRed : kGreen));
+          show.setting.Pictures.push_back(kDir + std::string(name));
+        }
+        show.Start();
+        // Two pictures: the random order alternates too. Cycle until a.
+        const std::string next = kDir + std::string("b.bmp");
+        int readsBefore = 0;
+        do {
+          readsBefore = show.files.ReadsOf(next);
+          show.Cycle();
+        } while (show.runner->PictureIndex() != 0);
+        ASSERT_EQ(show.Shown(), kRed);
+        // b is read while a stands; the change comes after that.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (show.files.ReadsOf(next) == readsBefore && std::chrono::steady_clock::now() < limit)
+          std::this_thread::yield();
+        ASSERT_GT(show.files.ReadsOf(next), readsBefore) << "read ahead";
+        if (c.change == Change::kRewritten) show.files.AddFile(next, bytes(kBlue));
+        if (c.change == Change::kRemoved) show.files.RemoveFile(next);
+        show.Cycle();
+        EXPECT_EQ(show.Shown(), c.shown);
+      }
+    }
+  }
+}
+
 TEST(Runner, EmptyListShowsOnlyTheColour) {
   Show show;
   show.setting.ShowSplash = true;

@@ -1,5 +1,7 @@
 #include "support/memory_file_system.h"
 
+#include <functional>
+
 #include "base/wildcard.h"
 #include "settings/paths.h"
 
@@ -59,6 +61,19 @@ bool Holds(const std::set<std::string>& paths, const std::string& path) {
 
 }  // namespace
 
+MemoryFileSystem& MemoryFileSystem::operator=(const MemoryFileSystem& other) {
+  if (this == &other) return *this;
+  const std::scoped_lock lock(m_, other.m_);
+  readOnly = other.readOnly;
+  unreadable = other.unreadable;
+  foldersLocked = other.foldersLocked;
+  replaceCount = other.replaceCount;
+  files_ = other.files_;
+  folders_ = other.folders_;
+  reads_ = other.reads_;
+  return *this;
+}
+
 const std::pair<std::string, std::string>* MemoryFileSystem::Find(const std::string& path) const {
   for (const auto& f : files_)
     if (SamePath(f.first, path)) return &f;
@@ -66,6 +81,7 @@ const std::pair<std::string, std::string>* MemoryFileSystem::Find(const std::str
 }
 
 void MemoryFileSystem::AddFile(const std::string& path, std::string bytes) {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   const std::string parent = Parent(path);
   if (!parent.empty()) AddFolder(parent);
   for (auto& f : files_) {
@@ -78,6 +94,7 @@ void MemoryFileSystem::AddFile(const std::string& path, std::string bytes) {
 }
 
 void MemoryFileSystem::AddFolder(const std::string& path) {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   const std::string folder = WithoutTrailingSeparators(path);
   if (folder.empty() || DirectoryExists(folder)) return;
   folders_.push_back(folder);
@@ -86,10 +103,12 @@ void MemoryFileSystem::AddFolder(const std::string& path) {
 }
 
 void MemoryFileSystem::RemoveFile(const std::string& path) {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   std::erase_if(files_, [&](const auto& f) { return SamePath(f.first, path); });
 }
 
 void MemoryFileSystem::RemoveFolder(const std::string& path) {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   const std::string folder = WithoutTrailingSeparators(path);
   const auto inside = [&](const std::string& p) {
     for (std::string up = p; !up.empty(); up = Parent(up)) {
@@ -103,11 +122,20 @@ void MemoryFileSystem::RemoveFolder(const std::string& path) {
 }
 
 std::string MemoryFileSystem::Bytes(const std::string& path) const {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   const auto* f = Find(path);
   return f ? f->second : "<missing>";
 }
 
+int MemoryFileSystem::ReadsOf(const std::string& path) const {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
+  const auto it = reads_.find(path);
+  return it == reads_.end() ? 0 : it->second;
+}
+
 Result<std::string> MemoryFileSystem::ReadFile(const std::string& path, size_t maxBytes) const {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
+  ++reads_[path];
   // A file named with a trailing separator is a folder that does not exist.
   const auto* f = FileExists(path) ? Find(path) : nullptr;
   if (!f || Holds(unreadable, path)) return Error{"cannot read " + path};
@@ -117,6 +145,7 @@ Result<std::string> MemoryFileSystem::ReadFile(const std::string& path, size_t m
 }
 
 bool MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   if (Holds(readOnly, path) || path.empty() || IsPathSeparator(path.back())) return false;
   const std::string parent = Parent(path);
   if (!parent.empty() && !DirectoryExists(parent)) return false;
@@ -126,16 +155,27 @@ bool MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view byt
 }
 
 bool MemoryFileSystem::FileExists(const std::string& path) const {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   return !path.empty() && !IsPathSeparator(path.back()) && Find(path) != nullptr;
 }
 
+std::optional<std::string> MemoryFileSystem::FileStamp(const std::string& path) const {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
+  const auto* f = FileExists(path) ? Find(path) : nullptr;
+  if (!f) return std::nullopt;
+  return std::to_string(f->second.size()) + ' ' +
+         std::to_string(std::hash<std::string>{}(f->second));
+}
+
 bool MemoryFileSystem::DirectoryExists(const std::string& path) const {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   for (const std::string& f : folders_)
     if (SamePath(f, path)) return true;
   return false;
 }
 
 bool MemoryFileSystem::CreateFolders(const std::string& path) {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   // A file in the way blocks the folder, as on a real file system.
   for (std::string up = WithoutTrailingSeparators(path); !up.empty(); up = Parent(up)) {
     if (Find(up)) return false;
@@ -147,6 +187,7 @@ bool MemoryFileSystem::CreateFolders(const std::string& path) {
 
 std::vector<std::string> MemoryFileSystem::ListFiles(const std::string& folder,
                                                      const std::string& mask) const {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   std::vector<std::string> names;
   for (const auto& f : files_) {
     if (!SamePath(Parent(f.first), folder)) continue;
@@ -157,6 +198,7 @@ std::vector<std::string> MemoryFileSystem::ListFiles(const std::string& folder,
 }
 
 platform::FileSystem::FolderEntries MemoryFileSystem::ListFolder(const std::string& folder) const {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   FolderEntries entries;
   for (const auto& f : files_)
     if (SamePath(Parent(f.first), folder)) entries.Files.push_back(ExtractFileName(f.first));
@@ -167,6 +209,7 @@ platform::FileSystem::FolderEntries MemoryFileSystem::ListFolder(const std::stri
 }
 
 std::optional<std::string> MemoryFileSystem::FolderIdentity(const std::string& folder) const {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
   if (!DirectoryExists(folder)) return std::nullopt;
   std::string id = Canonical(folder);
   for (char& c : id)

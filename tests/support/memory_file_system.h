@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,8 +20,15 @@
 
 namespace orbel::testing {
 
+// Safe to use from several threads (a picture read ahead on a worker while
+// the test adds files), but for the public sets: change them only while no
+// other thread reads.
 class MemoryFileSystem : public platform::FileSystem {
  public:
+  MemoryFileSystem() = default;
+  // Copies hold the other's lock while they copy.
+  MemoryFileSystem(const MemoryFileSystem& other) : platform::FileSystem() { *this = other; }
+  MemoryFileSystem& operator=(const MemoryFileSystem& other);
   // Adds or replaces a file; its folders come into existence with it. Files
   // are listed in the order they were first added.
   void AddFile(const std::string& path, std::string bytes = {});
@@ -31,6 +39,8 @@ class MemoryFileSystem : public platform::FileSystem {
   void RemoveFolder(const std::string& path);
   // Bytes of a file, or "<missing>".
   std::string Bytes(const std::string& path) const;
+  // How often ReadFile was asked for path (spelled as it was asked).
+  int ReadsOf(const std::string& path) const;
 
   std::set<std::string> readOnly;    // never replaced
   std::set<std::string> unreadable;  // exist, but reads fail
@@ -40,6 +50,8 @@ class MemoryFileSystem : public platform::FileSystem {
   Result<std::string> ReadFile(const std::string& path, size_t maxBytes) const override;
   bool ReplaceFile(const std::string& path, std::string_view bytes) override;
   bool FileExists(const std::string& path) const override;
+  // The contents' hash: it changes with the bytes, as a real file's times do.
+  std::optional<std::string> FileStamp(const std::string& path) const override;
   bool DirectoryExists(const std::string& path) const override;
   bool CreateFolders(const std::string& path) override;
   std::vector<std::string> ListFiles(const std::string& folder,
@@ -51,8 +63,10 @@ class MemoryFileSystem : public platform::FileSystem {
 
  private:
   const std::pair<std::string, std::string>* Find(const std::string& path) const;
+  mutable std::recursive_mutex m_;
   std::vector<std::pair<std::string, std::string>> files_;
   std::vector<std::string> folders_;  // without trailing separator
+  mutable std::map<std::string, int> reads_;
 };
 
 class MapRegistry : public platform::Registry {

@@ -27,8 +27,12 @@
 namespace orbel {
 namespace {
 
-// How long the loop sleeps at most before it looks at SDL's input again.
+// How long the loop sleeps at most before it looks at SDL's input again,
+// when it cannot sleep until input comes (no event of its own to be had).
 constexpr uint32_t kInputPollMs = 10;
+// The longest sleep until input, a call from a worker or a timer: only a
+// safety net, each of them wakes the loop.
+constexpr uint32_t kLongestWaitMs = 1000;
 // How often a full-screen show asks for the monitor's resolution.
 constexpr uint32_t kMonitorCheckMs = 1000;
 
@@ -166,6 +170,20 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
 
   platform::HeadlessPump pump;
   PumpInstallation installation(pump);
+  // Between transitions the loop sleeps until input comes, the next timer is
+  // due or a worker hands a call to the pump, which pushes an event of the
+  // loop's own to wake it: the show wakes only when there is work. SDL
+  // wakes its wait through a message to the window, which in another
+  // program's window goes to that program: there the loop looks for SDL's
+  // events every few milliseconds as before.
+  const uint32_t wakeEvent = foreign ? static_cast<uint32_t>(-1) : SDL_RegisterEvents(1);
+  const bool wakeable = wakeEvent != static_cast<uint32_t>(-1);
+  if (wakeable)
+    pump.SetWake([wakeEvent] {
+      SDL_Event wake{};
+      wake.type = wakeEvent;
+      SDL_PushEvent(&wake);
+    });
   TSdlFormWindow window(*screens.front().Client);
   platform::SdlSaverSystem system(foreign ? platform::TWindowOwner::kHost
                                           : platform::TWindowOwner::kSaver);
@@ -229,7 +247,9 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
   while (!window.Closed()) {
     SDL_Event e;
     while (!window.Closed() && SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) {
+      if (wakeable && e.type == wakeEvent) {
+        continue;  // the pump's calls run below
+      } else if (e.type == SDL_QUIT) {
         // The window's close button, or SIGTERM/SIGINT (how XScreenSaver
         // ends its hacks): the show ends the way the form closes.
         window.Close();
@@ -252,8 +272,12 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
     if (window.Closed()) break;
     pump.ProcessMessages();
     for (ShowScreen& s : screens) PresentPainted(*s.Screen, *s.Client);
-    pump.WaitForMessage(kInputPollMs);
+    if (wakeable)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(pump.MsUntilNextTimer(kLongestWaitMs)));
+    else
+      pump.WaitForMessage(kInputPollMs);
   }
+  pump.SetWake(nullptr);
   return 0;
 }
 

@@ -49,7 +49,135 @@ void CopyRows(Bitmap& dst, int32_t dx, int32_t dy, const Bitmap& src, int32_t sx
   }
 }
 
+// Runs one load's steps, turning any exception into the failure it tells.
+template <typename F>
+Result<void> Guarded(F&& steps) {
+  try {
+    return steps();
+  } catch (const std::exception& e) {
+    // Out of memory or any other failure: the picture keeps what the last
+    // finished step left, and the show goes on.
+    return Error{e.what()};
+  } catch (...) {
+    return Error{"unexpected failure"};
+  }
+}
+
+// The kind fileName's extension names; a file of no picture kind is
+// refused unread.
+Result<PictureKind> KindOfFile(const std::string& fileName, PictureFormats formats) {
+  const std::optional<PictureKind> kind = PictureKindOfFileName(fileName, formats);
+  if (!kind)
+    return Error{"unknown picture file type '" + UpperExtension(fileName) + "': " + fileName};
+  return *kind;
+}
+
+// A picture that fitting will shrink anyway may be decoded at a reduced
+// scale, as long as the decode stays at least as large as the fitted size
+// (computed from the picture's own size, so the result is the same as from
+// a full decode). None: decode at full size.
+MinimumSizeFn MinimumDecodeSize(bool prepare, uint8_t sizeMode, Size control) {
+  if (!prepare || (sizeMode != kSizeOptimize && sizeMode != kSizeStretch)) return {};
+  return [sizeMode, cw = control.Width, ch = control.Height](Size full) -> Size {
+    if (!FitScales(sizeMode, full.Width, full.Height, cw, ch)) return full;
+    const auto s = ScaledFitSize(full.Width, full.Height, cw, ch);
+    return s ? *s : full;
+  };
+}
+
+// Decodes bytes (the contents of fileName, which failures quote) by kind
+// into target. fullSize receives the picture's own size (the graphic may be
+// smaller when minimumSize allowed a reduced decode). Every kind but JPEG
+// and BMP is flattened onto color.
+Result<void> DecodeByKind(TPicture& target, const std::string& fileName, PictureKind kind,
+                          std::span<const uint8_t> bytes, const MinimumSizeFn& minimumSize,
+                          Size* fullSize, TColor color) {
+  Result<DecodedPicture> r = platform::DecodePicture(kind, bytes, minimumSize);
+  if (!r) return Error{r.Message() + " (" + fileName + ")"};
+  TGraphic& g = r->Graphic;
+  if (g.Pixels.Empty()) return Error{"empty picture: " + fileName};
+  if (fullSize) *fullSize = r->FullSize;
+
+  if (kind == PictureKind::Jpeg || kind == PictureKind::Bmp) {
+    target.SetGraphic(std::move(g));
+    return Success();
+  }
+  // Every other type is drawn onto the control's colour, so its transparent
+  // parts show that colour from now on.
+  Bitmap flat(g.Pixels.Width(), g.Pixels.Height());
+  if (flat.Empty()) return Error{"picture too large: " + fileName};
+  flat.Fill(Bgr::FromColor(color));
+  target.SetGraphic(std::move(g));
+  target.DrawOnto(flat, 0, 0);
+  target.SetBitmap(std::move(flat));
+  return Success();
+}
+
+// FitPicture on any picture: source is the picture's own size (zero: its
+// graphic's), control the size it is fitted to.
+bool FitOnto(TPicture& picture, Size source, uint8_t sizeMode, Size control, TColor color) {
+  if (!picture.HasGraphic()) return false;
+  if (source.Width <= 0 || source.Height <= 0) source = {picture.Width(), picture.Height()};
+  const int32_t pw = source.Width, ph = source.Height;
+  const int32_t cw = control.Width, ch = control.Height;
+  Bitmap scratch;
+
+  if (sizeMode == kSizeOptimize || sizeMode == kSizeStretch) {
+    if (!FitScales(sizeMode, pw, ph, cw, ch)) {
+      // Not scaled: but a reduced decode must still come out at full size.
+      if (pw == picture.Width() && ph == picture.Height()) return true;
+      auto b = Resample(Flattened(picture, color, scratch), pw, ph);
+      if (!b) return false;
+      picture.SetBitmap(std::move(*b));
+      return true;
+    }
+    const auto size = ScaledFitSize(pw, ph, cw, ch);
+    if (!size) return false;
+    auto b = Resample(Flattened(picture, color, scratch), size->Width, size->Height);
+    if (!b) return false;
+    picture.SetBitmap(std::move(*b));
+    return true;
+  }
+  if (sizeMode == kSizeOriginal) {
+    const int32_t w = picture.Width(), h = picture.Height();
+    if (!(w > cw || h > ch)) return true;
+    auto b = Bitmap::Create(cw, ch);
+    if (!b || b->Empty()) return false;
+    const int32_t dx = w > cw ? 0 : (cw - w) / 2, sx = w > cw ? (w - cw) / 2 : 0;
+    const int32_t cpw = w > cw ? cw : w;
+    const int32_t dy = h > ch ? 0 : (ch - h) / 2, sy = h > ch ? (h - ch) / 2 : 0;
+    const int32_t cph = h > ch ? ch : h;
+    b->Fill(Bgr::FromColor(color));
+    CopyRows(*b, dx, dy, Flattened(picture, color, scratch), sx, sy, cpw, cph);
+    picture.SetBitmap(std::move(*b));
+    return true;
+  }
+  return true;
+}
+
 }  // namespace
+
+Result<std::unique_ptr<TPicture>> FitPictureFile(const TFitRequest& request,
+                                                 std::span<const uint8_t> bytes) {
+  auto picture = std::make_unique<TPicture>();
+  const Result<void> fitted = Guarded([&]() -> Result<void> {
+    const Result<PictureKind> kind = KindOfFile(request.FileName, request.Formats);
+    if (!kind) return kind.Failure();
+    Size full{0, 0};
+    const MinimumSizeFn minimum =
+        MinimumDecodeSize(request.PreparePicture, request.SizeMode, request.TargetSize);
+    if (Result<void> r =
+            DecodeByKind(*picture, request.FileName, *kind, bytes, minimum, &full, request.Color);
+        !r)
+      return r;
+    if (request.PreparePicture &&
+        !FitOnto(*picture, full, request.SizeMode, request.TargetSize, request.Color))
+      return Error{"cannot fit the picture to the control"};
+    return Success();
+  });
+  if (!fitted) return fitted.Failure();
+  return picture;
+}
 
 std::optional<Size> ScaledFitSize(int32_t pw, int32_t ph, int32_t cw, int32_t ch) {
   if (cw <= 0 || ch <= 0 || pw <= 0 || ph <= 0) return std::nullopt;
@@ -86,9 +214,8 @@ TPicturePreparation::~TPicturePreparation() = default;
 Result<TPicturePreparation::PictureFile> TPicturePreparation::ReadPictureFile(
     const std::string& fileName, const std::span<const uint8_t>* bytes, std::string& storage) {
   // The kind comes first: a file of no picture kind is refused unread.
-  const std::optional<PictureKind> kind = PictureKindOfFileName(fileName, Options.Formats);
-  if (!kind)
-    return Error{"unknown picture file type '" + UpperExtension(fileName) + "': " + fileName};
+  const Result<PictureKind> kind = KindOfFile(fileName, Options.Formats);
+  if (!kind) return kind.Failure();
   if (bytes) return PictureFile{*kind, *bytes};
   Result<std::string> read = files_.ReadFile(fileName);
   if (!read) return read.Failure();
@@ -96,36 +223,12 @@ Result<TPicturePreparation::PictureFile> TPicturePreparation::ReadPictureFile(
   return PictureFile{*kind, platform::AsBytes(storage)};
 }
 
-Result<void> TPicturePreparation::LoadByKind(TPicture& target, const std::string& fileName,
-                                             const PictureFile& file,
-                                             const MinimumSizeFn& minimumSize, Size* fullSize) {
-  Result<DecodedPicture> r = platform::DecodePicture(file.Kind, file.Bytes, minimumSize);
-  if (!r) return Error{r.Message() + " (" + fileName + ")"};
-  TGraphic& g = r->Graphic;
-  if (g.Pixels.Empty()) return Error{"empty picture: " + fileName};
-  if (fullSize) *fullSize = r->FullSize;
-
-  if (file.Kind == PictureKind::Jpeg || file.Kind == PictureKind::Bmp) {
-    target.SetGraphic(std::move(g));
-    return Success();
-  }
-  // Every other type is drawn onto the control's colour, so its transparent
-  // parts show that colour from now on.
-  Bitmap flat(g.Pixels.Width(), g.Pixels.Height());
-  if (flat.Empty()) return Error{"picture too large: " + fileName};
-  flat.Fill(Bgr::FromColor(color_));
-  target.SetGraphic(std::move(g));
-  target.DrawOnto(flat, 0, 0);
-  target.SetBitmap(std::move(flat));
-  return Success();
-}
-
 Result<void> TPicturePreparation::LoadPictureFile(TPicture& target, const std::string& fileName) {
   try {
     std::string storage;
     const Result<PictureFile> file = ReadPictureFile(fileName, nullptr, storage);
     if (!file) return file.Failure();
-    return LoadByKind(target, fileName, *file, {}, nullptr);
+    return DecodeByKind(target, fileName, file->Kind, file->Bytes, {}, nullptr, color_);
   } catch (const std::bad_alloc&) {
     return Error{"out of memory reading " + fileName};
   } catch (const std::exception& e) {
@@ -146,97 +249,71 @@ Result<void> TPicturePreparation::LoadFromMemory(const std::string& fileName,
 
 Result<void> TPicturePreparation::LoadPrepared(const std::string& fileName,
                                                const std::span<const uint8_t>* bytes) {
-  const TPreparationOptions& o = Options;
-  try {
+  const Result<void> loaded = Guarded([&]() -> Result<void> {
+    const TPreparationOptions& o = Options;
     TPicture& picture = target_;
     const Size control = size_;
-    // A picture that FitPicture will shrink anyway may be decoded at a
-    // reduced scale, as long as the decode stays at least as large as the
-    // fitted size (computed from the picture's own size, so the result is
-    // the same as from a full decode).
-    MinimumSizeFn minimum;
-    if (o.PreparePicture && (o.SizeMode == kSizeOptimize || o.SizeMode == kSizeStretch)) {
-      minimum = [mode = o.SizeMode, cw = control.Width, ch = control.Height](Size full) -> Size {
-        if (!FitScales(mode, full.Width, full.Height, cw, ch)) return full;
-        const auto s = ScaledFitSize(full.Width, full.Height, cw, ch);
-        return s ? *s : full;
-      };
-    }
+    const MinimumSizeFn minimum = MinimumDecodeSize(o.PreparePicture, o.SizeMode, control);
     std::string storage;
     const Result<PictureFile> file = ReadPictureFile(fileName, bytes, storage);
     if (!file) return file.Failure();
     Size full{0, 0};
-    if (Result<void> r = LoadByKind(picture, fileName, *file, minimum, &full); !r) return r;
+    if (Result<void> r =
+            DecodeByKind(picture, fileName, file->Kind, file->Bytes, minimum, &full, color_);
+        !r)
+      return r;
     if (minimum && size_ != control &&
         (picture.Width() != full.Width || picture.Height() != full.Height)) {
       // The control resized itself to the picture while loading, so the
       // reduced scale was chosen for the wrong size: load it whole.
-      if (Result<void> r = LoadByKind(picture, fileName, *file, {}, &full); !r) return r;
+      if (Result<void> r =
+              DecodeByKind(picture, fileName, file->Kind, file->Bytes, {}, &full, color_);
+          !r)
+        return r;
     }
     if (!o.PreparePicture) return Success();
     fitSourceSize_ = full;
     if (!FitPicture()) return Error{"cannot fit the picture to the control"};
-    ContentRect = {0, 0, picture.Width(), picture.Height()};
-    if (!PlacePicture()) return Error{"cannot place the picture on the control"};
-    if (!CaptionPicture()) return Error{"cannot draw the caption"};
-    RememberPicture();
-    if (!PadPicture()) return Error{"cannot pad the picture"};
-    return Success();
-  } catch (const std::exception& e) {
-    // Out of memory or any other failure: the picture keeps what the last
-    // finished step left, and the show goes on.
-    fitSourceSize_ = {0, 0};
-    return Error{e.what()};
-  } catch (...) {
-    fitSourceSize_ = {0, 0};
-    return Error{"unexpected failure"};
-  }
+    return FinishPreparation();
+  });
+  if (!loaded) fitSourceSize_ = {0, 0};
+  return loaded;
+}
+
+TFitRequest TPicturePreparation::FitRequest(const std::string& fileName) const {
+  return {fileName, Options.PreparePicture, Options.SizeMode, Options.Formats, size_, color_};
+}
+
+Result<void> TPicturePreparation::LoadFitted(const TFitRequest& request, const TPicture& fitted) {
+  if (request != FitRequest(request.FileName))
+    return Error{"fitted for other settings: " + request.FileName};
+  if (!fitted.HasGraphic()) return Error{"empty picture: " + request.FileName};
+  return Guarded([&]() -> Result<void> {
+    target_.Assign(&fitted);
+    if (!Options.PreparePicture) return Success();
+    // A target that resized itself to the picture is not what it was
+    // fitted to; it keeps the fitted picture, as after a failed step.
+    if (size_ != request.TargetSize) return Error{"the control changed its size"};
+    return FinishPreparation();
+  });
+}
+
+Result<void> TPicturePreparation::FinishPreparation() {
+  TPicture& picture = target_;
+  ContentRect = {0, 0, picture.Width(), picture.Height()};
+  if (!PlacePicture()) return Error{"cannot place the picture on the control"};
+  if (!CaptionPicture()) return Error{"cannot draw the caption"};
+  RememberPicture();
+  if (!PadPicture()) return Error{"cannot pad the picture"};
+  return Success();
 }
 
 bool TPicturePreparation::FitPicture() {
-  TPicture& picture = target_;
   // The size the geometry is computed from: the picture's own size, even if
   // it was decoded smaller.
-  Size source = fitSourceSize_;
+  const Size source = fitSourceSize_;
   fitSourceSize_ = {0, 0};
-  if (!picture.HasGraphic()) return false;
-  if (source.Width <= 0 || source.Height <= 0) source = {picture.Width(), picture.Height()};
-  const int32_t pw = source.Width, ph = source.Height;
-  const int32_t cw = size_.Width, ch = size_.Height;
-  const TColor color = color_;
-  Bitmap scratch;
-
-  if (Options.SizeMode == kSizeOptimize || Options.SizeMode == kSizeStretch) {
-    if (!FitScales(Options.SizeMode, pw, ph, cw, ch)) {
-      // Not scaled: but a reduced decode must still come out at full size.
-      if (pw == picture.Width() && ph == picture.Height()) return true;
-      auto b = Resample(Flattened(picture, color, scratch), pw, ph);
-      if (!b) return false;
-      picture.SetBitmap(std::move(*b));
-      return true;
-    }
-    const auto size = ScaledFitSize(pw, ph, cw, ch);
-    if (!size) return false;
-    auto b = Resample(Flattened(picture, color, scratch), size->Width, size->Height);
-    if (!b) return false;
-    picture.SetBitmap(std::move(*b));
-    return true;
-  }
-  if (Options.SizeMode == kSizeOriginal) {
-    const int32_t w = picture.Width(), h = picture.Height();
-    if (!(w > cw || h > ch)) return true;
-    auto b = Bitmap::Create(cw, ch);
-    if (!b || b->Empty()) return false;
-    const int32_t dx = w > cw ? 0 : (cw - w) / 2, sx = w > cw ? (w - cw) / 2 : 0;
-    const int32_t cpw = w > cw ? cw : w;
-    const int32_t dy = h > ch ? 0 : (ch - h) / 2, sy = h > ch ? (h - ch) / 2 : 0;
-    const int32_t cph = h > ch ? ch : h;
-    b->Fill(Bgr::FromColor(color));
-    CopyRows(*b, dx, dy, Flattened(picture, color, scratch), sx, sy, cpw, cph);
-    picture.SetBitmap(std::move(*b));
-    return true;
-  }
-  return true;
+  return FitOnto(target_, source, Options.SizeMode, size_, color_);
 }
 
 bool TPicturePreparation::PlacePicture() {

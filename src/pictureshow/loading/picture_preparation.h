@@ -88,6 +88,28 @@ struct TPreparationOptions {
   PictureFormats Formats = PictureFormats::Classic;
 };
 
+// What reading a picture file and fitting it depend on, taken from a
+// preparation at one moment. A worker fits a picture ahead by it
+// (FitPictureFile) while the show runner goes on writing the options; the
+// result is used only while the preparation still asks for the same
+// (TPicturePreparation::LoadFitted).
+struct TFitRequest {
+  std::string FileName;
+  bool PreparePicture = true;
+  uint8_t SizeMode = kSizeOptimize;
+  PictureFormats Formats = PictureFormats::Classic;
+  Size TargetSize{0, 0};
+  TColor Color = 0;
+  friend bool operator==(const TFitRequest&, const TFitRequest&) = default;
+};
+
+// The first steps of a load, on a picture of its own and touching nothing
+// else, so any thread may run it: bytes (the file's contents) decoded by
+// the request's file name and fitted as the request says (not fitted when
+// it asks for no preparation). Never throws; the reason on failure.
+Result<std::unique_ptr<TPicture>> FitPictureFile(const TFitRequest& request,
+                                                 std::span<const uint8_t> bytes);
+
 class TPicturePreparation {
  public:
   // target, and files, must outlive the preparation. size is the target
@@ -128,6 +150,13 @@ class TPicturePreparation {
   // and failures quote it). Nothing is read from the file system, so a
   // picture unscrambled in memory never touches the disk.
   Result<void> LoadFromMemory(const std::string& fileName, std::span<const uint8_t> bytes);
+  // What a load of fileName would be read and fitted by now.
+  TFitRequest FitRequest(const std::string& fileName) const;
+  // The load of a picture FitPictureFile fitted for request: it becomes the
+  // target and the remaining steps run as LoadFromFile runs them, to the
+  // same pixels. Refused, changing nothing, when the preparation no longer
+  // asks for request (FitRequest of its file differs): load the file then.
+  Result<void> LoadFitted(const TFitRequest& request, const TPicture& fitted);
 
   // Reads fileName into target by its extension (.JPG/.JPEG, .GIF, then the
   // picture holder's own .BMP, .ICO, .WMF, .EMF; with Options.Formats also
@@ -163,11 +192,8 @@ class TPicturePreparation {
   // refused unread.
   Result<PictureFile> ReadPictureFile(const std::string& fileName,
                                       const std::span<const uint8_t>* bytes, std::string& storage);
-  // Decodes file (read from fileName, which failures quote) by its kind into
-  // target. fullSize receives the picture's own size (the graphic may be
-  // smaller when minimumSize allowed a reduced decode).
-  Result<void> LoadByKind(TPicture& target, const std::string& fileName, const PictureFile& file,
-                          const MinimumSizeFn& minimumSize, Size* fullSize);
+  // The steps after fitting: placing, caption, padding.
+  Result<void> FinishPreparation();
 
   platform::FileSystem& files_;
   TPicture& target_;

@@ -93,7 +93,7 @@ void HeadlessPump::RunInMainThread(const std::function<void()>& f) {
   {
     std::unique_lock<std::mutex> lk(m_);
     sent_.push_back(&call);
-    cv_.notify_all();
+    QueuedLocked();
     cv_.wait(lk, [&] { return call.done; });
   }
   if (call.error) std::rethrow_exception(call.error);
@@ -102,7 +102,17 @@ void HeadlessPump::RunInMainThread(const std::function<void()>& f) {
 void HeadlessPump::PostToMainThread(std::function<void()> f) {
   std::lock_guard<std::mutex> lk(m_);
   posted_.push_back(std::move(f));
+  QueuedLocked();
+}
+
+void HeadlessPump::QueuedLocked() {
   cv_.notify_all();
+  if (wake_) wake_();
+}
+
+void HeadlessPump::SetWake(std::function<void()> wake) {
+  std::lock_guard<std::mutex> lk(m_);
+  wake_ = std::move(wake);
 }
 
 std::shared_ptr<EndSignal> HeadlessPump::MakeEndSignal() { return std::make_shared<Signal>(*this); }

@@ -42,6 +42,15 @@ class HeadlessPump final : public MessagePump {
   uintptr_t StartTimer(uint32_t intervalMs, std::function<void()> fire) override;
   void StopTimer(uintptr_t id) override;
 
+  // For a loop that waits for other events than the pump's (a window
+  // system's input): wake is called, on whatever thread, each time a call
+  // is sent or posted, so that wait can end and ProcessMessages run. Set it
+  // before any other thread uses the pump; it must not call the pump.
+  void SetWake(std::function<void()> wake);
+  // Milliseconds until the next timer is due, at most atMost: how long such
+  // a loop may wait.
+  uint32_t MsUntilNextTimer(uint32_t atMost) const;
+
  private:
   struct SentCall;
   class Signal;
@@ -56,8 +65,8 @@ class HeadlessPump final : public MessagePump {
   void ServeSentLocked(std::unique_lock<std::mutex>& lk);
   // Fires every timer whose period is over.
   void RunDueTimers();
-  // Milliseconds until the next timer is due, at most atMost.
-  uint32_t MsUntilNextTimer(uint32_t atMost) const;
+  // A call was queued: the waiters are woken; m_ is held.
+  void QueuedLocked();
 
   const std::thread::id mainThread_;
   TickSource& ticks_;
@@ -68,6 +77,7 @@ class HeadlessPump final : public MessagePump {
   // Running timers by id; user-interface thread only.
   std::map<uintptr_t, Timer> timers_;
   uintptr_t nextTimerId_ = 1;
+  std::function<void()> wake_;
 };
 
 }  // namespace orbel::platform

@@ -140,6 +140,20 @@ class PosixFileSystem final : public FileSystem {
     return StatPath(path, st) && !S_ISDIR(st.st_mode);
   }
 
+  std::optional<std::string> FileStamp(const std::string& path) const override {
+    struct stat st;
+    if (!StatPath(path, st) || S_ISDIR(st.st_mode)) return std::nullopt;
+    // The change time too: a program may set the modification time back.
+    const long long parts[] = {
+        static_cast<long long>(st.st_dev),          static_cast<long long>(st.st_ino),
+        static_cast<long long>(st.st_size),         static_cast<long long>(st.st_mtim.tv_sec),
+        static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ctim.tv_sec),
+        static_cast<long long>(st.st_ctim.tv_nsec)};
+    std::string stamp;
+    for (const long long p : parts) stamp += std::to_string(p) + ' ';
+    return stamp;
+  }
+
   bool DirectoryExists(const std::string& path) const override {
     struct stat st;
     return StatPath(path, st) && S_ISDIR(st.st_mode);

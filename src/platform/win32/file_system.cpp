@@ -98,6 +98,22 @@ class Win32FileSystem final : public FileSystem {
     return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
   }
 
+  std::optional<std::string> FileStamp(const std::string& path) const override {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      return std::nullopt;
+    const unsigned long parts[] = {data.nFileSizeHigh,
+                                   data.nFileSizeLow,
+                                   data.ftLastWriteTime.dwHighDateTime,
+                                   data.ftLastWriteTime.dwLowDateTime,
+                                   data.ftCreationTime.dwHighDateTime,
+                                   data.ftCreationTime.dwLowDateTime};
+    std::string stamp;
+    for (const unsigned long p : parts) stamp += std::to_string(p) + ' ';
+    return stamp;
+  }
+
   bool DirectoryExists(const std::string& path) const override {
     const DWORD attr = Attributes(path);
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);

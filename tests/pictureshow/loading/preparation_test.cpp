@@ -460,6 +460,70 @@ TEST(LoadFromMemory, PreparesAsFromTheFileWithoutReadingIt) {
   }
 }
 
+// A picture fitted on its own (as a worker does ahead) and then loaded
+// ends as the whole load of the same file: same pixels, content and
+// remembered picture, after a larger picture so padding applies too, and
+// with random placement drawing the same numbers. A preparation that no
+// longer asks for what was fitted refuses it and keeps its picture.
+TEST(LoadFitted, EndsAsTheWholeLoadOfTheFile) {
+  struct Case {
+    const char* label;
+    const char* file;
+    uint8_t sizeMode;
+    bool prepare;
+    bool randomPosition;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"reduced decode, fitted", "photo400.jpg", kSizeOptimize, true, false, ""},
+      {"stretched, caption", "photo400.jpg", kSizeStretch, true, false, "x"},
+      {"original size, cropped", "photo400.jpg", kSizeOriginal, true, false, ""},
+      {"flattened, placed at random", "transparent.gif", kSizeOptimize, true, true, ""},
+      {"no preparation", "gradient.png", kSizeOptimize, false, false, ""},
+  };
+  const std::string first = *platform::SystemFileSystem().ReadFile(PictureFile("rgb24.bmp"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TestHost whole(150, 100, kColor), ahead(150, 100, kColor);
+    for (TestHost* h : {&whole, &ahead}) {
+      h->prep.Options.SizeMode = c.sizeMode;
+      h->prep.Options.PreparePicture = c.prepare;
+      h->prep.Options.Formats = PictureFormats::More;
+      ASSERT_TRUE(h->prep.LoadFromFile(PictureFile("photo400.jpg")));
+      h->prep.Options.RandomPosition = c.randomPosition;
+      h->prep.Options.CaptionText = c.caption;
+      h->prep.Options.CaptionPosition = kCaptionControlTop;
+    }
+    const std::string name = PictureFile(c.file);
+    const TFitRequest request = ahead.prep.FitRequest(name);
+    const std::string bytes = *platform::SystemFileSystem().ReadFile(name);
+    Result<std::unique_ptr<TPicture>> fitted = FitPictureFile(request, platform::AsBytes(bytes));
+    ASSERT_TRUE(fitted) << fitted.Message();
+
+    ProcessRandom::Seed(77);
+    ASSERT_TRUE(whole.prep.LoadFromFile(name));
+    ProcessRandom::Seed(77);
+    ASSERT_TRUE(ahead.prep.LoadFitted(request, **fitted));
+    EXPECT_EQ(ahead.picture.Graphic()->Pixels, whole.picture.Graphic()->Pixels);
+    EXPECT_EQ(ahead.prep.ContentRect, whole.prep.ContentRect);
+    ASSERT_EQ(!ahead.prep.PreviousPicture, !whole.prep.PreviousPicture);
+    if (whole.prep.PreviousPicture)
+      EXPECT_EQ(ahead.prep.PreviousPicture->Width(), whole.prep.PreviousPicture->Width());
+
+    const Bitmap before = ahead.picture.Graphic()->Pixels;
+    TFitRequest other = request;
+    other.TargetSize = {151, 100};
+    EXPECT_FALSE(ahead.prep.LoadFitted(other, **fitted));
+    ahead.prep.Options.SizeMode = c.sizeMode == kSizeOriginal ? kSizeOptimize : kSizeOriginal;
+    EXPECT_FALSE(ahead.prep.LoadFitted(request, **fitted));
+    EXPECT_EQ(ahead.picture.Graphic()->Pixels, before);
+  }
+  // A file of no picture kind, or one that does not decode, fits to a reason.
+  EXPECT_FALSE(FitPictureFile({.FileName = "a.txt", .TargetSize = {9, 9}}, {}));
+  EXPECT_FALSE(FitPictureFile({.FileName = "a.bmp", .TargetSize = {9, 9}},
+                              platform::AsBytes(first.substr(0, 20))));
+}
+
 TEST(LoadFromFile, ExifOrientationShowsThePhotoUpright) {
   // Stored 40 x 20, white at the top; orientation 6 turns it a quarter
   // clockwise, so it is 20 x 40 with white on the right.

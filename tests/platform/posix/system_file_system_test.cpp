@@ -92,6 +92,22 @@ TEST_F(SystemFiles, ExistenceAndListing) {
 
 // Folders are made with their parents; an existing one is fine, a file in
 // the way is not.
+// A rewrite of the same size within the same clock tick, or with its
+// modification time set back, still changes the stamp.
+TEST_F(SystemFiles, StampChangesWithTheContents) {
+  const std::string p = Path("a.jpg");
+  EXPECT_FALSE(files.FileStamp(p));
+  EXPECT_FALSE(files.FileStamp(dir.string())) << "a folder is not a file";
+  Write("a.jpg", "one");
+  const std::optional<std::string> first = files.FileStamp(p);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(files.FileStamp(p), first);
+  const fs::file_time_type written = fs::last_write_time(p);
+  ASSERT_TRUE(files.ReplaceFile(p, "two"));
+  fs::last_write_time(p, written);
+  EXPECT_NE(files.FileStamp(p), first);
+}
+
 TEST_F(SystemFiles, CreateFolders) {
   EXPECT_TRUE(files.CreateFolders(Path("a/b/c/")));
   EXPECT_TRUE(fs::is_directory(Path("a/b/c")));
