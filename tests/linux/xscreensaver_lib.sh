@@ -7,6 +7,8 @@
 #                              # after XSS_ALSO_AT_EXIT (a command) if set
 #   running PID                # alive and not a zombie
 #   on_display PATTERN         # pid of a process matching PATTERN on this display
+#   hack_round N HASH          # one -activate/-deactivate round: our hack runs in
+#                              # XScreenSaver's window, shows HASH, then ends
 #
 # XScreenSaver runs nothing for root, so as root its programs run as the
 # user nobody.
@@ -75,4 +77,37 @@ on_display() {
       echo "$p" && return 0
   done
   return 1
+}
+
+# hack_round ROUND HASH: -activate starts "$imagesaver --root" in
+# XScreenSaver's own window, named by XSCREENSAVER_WINDOW (not a
+# full-screen window of the program's own); the window and the screen show
+# the picture of HASH; -deactivate ends the hack within 3 s.
+hack_round() {
+  local round="$1" want="$2" hack="" window i
+  user xscreensaver-command -activate >/dev/null 2>&1 || fail "-activate refused: $(why)"
+  for i in $(seq 1 50); do
+    hack=$(on_display "$imagesaver --root") && break
+    sleep 0.2
+  done
+  [ -n "$hack" ] || fail "round $round: XScreenSaver did not start imagesaver: $(why)"
+  CLEANUP_PIDS+=("$hack")
+  echo "ok   round $round: -activate started the hack (pid $hack)"
+
+  window=$(tr '\0' '\n' <"/proc/$hack/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
+  [ -n "$window" ] || fail "the hack has no XSCREENSAVER_WINDOW"
+  xdotool search --name '^XScreenSaver$' | grep -qx "$((window))" ||
+    fail "XSCREENSAVER_WINDOW $window is not XScreenSaver's window"
+  xdotool search --name '^Screen Show$' >/dev/null 2>&1 && fail "the hack opened a window of its own"
+  wait_for_hash "$window" "$want" 20 || fail "XScreenSaver's window never showed the prepared picture"
+  wait_for_hash root "$want" 20 || fail "the screen never showed the prepared picture"
+  echo "ok   round $round: drew the show into XScreenSaver's window $window: equals orbeltool prepare"
+
+  user xscreensaver-command -deactivate >/dev/null 2>&1 || fail "-deactivate refused: $(why)"
+  for i in $(seq 1 30); do
+    running "$hack" || break
+    sleep 0.1
+  done
+  running "$hack" && fail "round $round: the hack still runs 3 s after -deactivate"
+  echo "ok   round $round: -deactivate ended the hack within $((i / 10)).$((i % 10)) s"
 }
