@@ -18,19 +18,7 @@ command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scrip
 . "$(dirname "$0")/xscreensaver_lib.sh"
 
 home="$TMP/home"
-saver="$home/.local/share/imagesaver/Star"
-mkdir -p "$saver"
-# Two copies of one picture with one caption, a transition every second:
-# the show keeps drawing, yet every settled frame is the same picture.
-cp "$src/samples/Demo/star.gif" "$saver/"
-cp "$src/samples/Demo/star.gif" "$saver/star2.gif"
-printf '%s\n' '[Set]' 'ImageInterval=1' 'EffectSpeed2=5' 'BackgroundColor=3676224' \
-  'Back_Mode_UseColor=1' '[Caption]' 'Position=1' 'FontSize=14' 'FontColor=0' \
-  '[Pictures]' 'star.gif=1' 'star2.gif=1' '[captions]' 'star.gif=A star' 'star2.gif=A star' \
-  >"$saver/Star.002"
-(cd "$saver" && "$orbeltool" prepare --saver Star.002 --screen "$SIZE" star.gif "$TMP/ref.png" \
-  >/dev/null) || fail "orbeltool prepare failed"
-want=$(picture_hash "$TMP/ref.png")
+star_saver "$home" "$src/samples/Demo/star.gif" "$SIZE"
 
 xscreensaver_home "$home"
 
@@ -39,6 +27,6 @@ start_daemon
 # Three rounds: the hack must end every time the screen unblanks, also
 # when XScreenSaver destroys its window just as a frame is drawn.
 for round in 1 2 3; do
-  hack_round "$round" "$want"
+  hack_round "$round" "$STAR_HASH"
 done
 echo "all ok"

@@ -80,23 +80,14 @@ done
 echo "ok   man -l renders imagesaver(1), imagesaver-settings(1), orbeltool(1) without a warning"
 
 # The installed programs under XScreenSaver: a saver of the demo's star,
-# its reference prepared by the installed orbeltool.
+# its picture prepared by the installed orbeltool.
 imagesaver="$root/usr/bin/imagesaver"
 orbeltool="$root/usr/bin/orbeltool"
 . "$here/../linux/xscreensaver_lib.sh"
 home="$TMP/home"
-saver="$home/.local/share/imagesaver/Star"
-mkdir -p "$saver"
-cp "$root/usr/share/imagesaver/Demo/star.gif" "$saver/"
-printf '%s\n' '[Set]' 'ImageInterval=1' 'EffectSpeed2=5' 'BackgroundColor=3676224' \
-  'Back_Mode_UseColor=1' '[Caption]' 'Position=1' 'FontSize=14' 'FontColor=0' \
-  '[Pictures]' 'star.gif=1' '[captions]' 'star.gif=A star' >"$saver/Star.002"
-(cd "$saver" && "$orbeltool" prepare --saver Star.002 --screen "$SIZE" star.gif "$TMP/ref.png" \
-  >/dev/null) || fail "the installed orbeltool prepare failed"
-want=$(picture_hash "$TMP/ref.png")
-
+star_saver "$home" "$root/usr/share/imagesaver/Demo/star.gif" "$SIZE"
 xscreensaver_home "$home"
 display_setup "$SIZE"
 start_daemon
-hack_round 1 "$want"
+hack_round 1 "$STAR_HASH"
 echo "all ok"
