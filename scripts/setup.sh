@@ -13,6 +13,7 @@ packages=(
   libtiff-dev libwebp-dev libsdl2-dev libx11-dev
   libgtk-3-dev
   xvfb xdotool x11-utils x11-xserver-utils imagemagick ffmpeg xscreensaver
+  lintian man-db file
   xserver-xorg-core xserver-xorg-video-dummy libxrandr-dev
   wine wine64 wine32:i386
   chromium
