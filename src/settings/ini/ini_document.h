@@ -55,7 +55,6 @@ class IniDocument {
   // the lines around them.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
-<<<<<<< HEAD
   // The section headers and key lines as the reads see them, in file order,
   // for tools that point at a line of the file.
   struct Entry {
@@ -68,12 +67,11 @@ class IniDocument {
   std::vector<Entry> Entries() const;
   // Whether the file started with a UTF-8 byte-order mark.
   bool HasUtf8Bom() const { return !bom_.empty(); }
-=======
+
   // Removes the key from the first section named `section`: every line of
   // that name there, so no reader finds it afterwards; the rest of the file
   // stays as it is. False when the key was not there.
   bool DeleteKey(std::string_view section, std::string_view key);
->>>>>>> linuxprog
 
  private:
   enum class Kind {
