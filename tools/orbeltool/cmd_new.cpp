@@ -41,11 +41,16 @@ fs::path FindEngine() {
   return {};
 }
 
-// The pictures an argument gives: a file as it is, a folder its pictures
+// The pictures an argument gives: a picture file itself, a folder its pictures
 // of the formats the saver shows by default, in name order.
 orbel::Result<std::vector<fs::path>> PicturesOf(const std::string& arg) {
   std::error_code ec;
-  if (fs::is_regular_file(arg, ec)) return std::vector<fs::path>{fs::path(arg)};
+  if (fs::is_regular_file(arg, ec)) {
+    if (!orbel::PictureKindOfFileName(fs::path(arg).filename().string(),
+                                      orbel::PictureFormats::Classic))
+      return orbel::Error{arg + " is not a picture the saver shows"};
+    return std::vector<fs::path>{fs::path(arg)};
+  }
   if (!fs::is_directory(arg, ec)) return orbel::Error{"no picture or folder " + arg};
   std::vector<fs::path> found;
   for (const fs::directory_entry& e : fs::directory_iterator(arg, ec)) {
@@ -125,6 +130,8 @@ int RunNew(const std::vector<std::string>& args) {
                               orbel::platform::SystemShellNames(), setting);
   store.LocateSettings((building / (name + ".scr")).string());
   store.ReadSettings();
+  // The settings dialog's title and the installer's name for the saver.
+  setting.ScrName = name;
   if (orbel::Result<void> ok = store.WriteSettings(&keys); !ok)
     return failed("cannot write the settings: " + ok.Message());
   // The background folder the writer wrote is this machine's: without the
