@@ -24,12 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 // The built engine: ORBEL_ENGINE names it, else ImageSaver.scr beside the
 // tool. Empty when there is none.
 fs::path FindEngine() {
@@ -77,7 +71,7 @@ int RunNew(const std::vector<std::string>& args) {
       const std::string file = p.filename().string();
       if (orbel::Result<void> ok = CheckWindowsName(file); !ok)
         return UsageError("new: " + p.string() + ": " + ok.Message());
-      auto [it, added] = byName.emplace(Lower(file), p);
+      auto [it, added] = byName.emplace(FoldedName(file), p);
       if (!added)
         return UsageError("new: two pictures named " + file + ": " + it->second.string() + " and " +
                           p.string());

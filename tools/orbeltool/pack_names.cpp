@@ -40,6 +40,11 @@ orbel::Result<void> CheckWindowsName(std::string_view name) {
   return {};
 }
 
+std::string FoldedName(std::string name) {
+  for (char& c : name) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  return name;
+}
+
 std::string ScriptString(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -16,6 +16,9 @@ namespace orbeltool {
 // The failure says what is wrong with it.
 orbel::Result<void> CheckWindowsName(std::string_view name);
 
+// name with A to Z lower-cased: Windows names match without regard to case.
+std::string FoldedName(std::string name);
+
 // Text inside a double-quoted string of the installer script: "$" stands
 // for itself, a quote is written as one, and line breaks and other control
 // characters (which would end the line the string is on) become blanks.

@@ -24,12 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 orbel::Result<std::string> ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
@@ -43,7 +37,7 @@ std::vector<fs::path> FilesEnding(const fs::path& folder, const std::string& ext
   std::vector<fs::path> found;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-    if (e.is_regular_file(ec) && Lower(e.path().filename().string()).ends_with(ext))
+    if (e.is_regular_file(ec) && FoldedName(e.path().filename().string()).ends_with(ext))
       found.push_back(e.path());
   }
   std::sort(found.begin(), found.end());
@@ -71,7 +65,7 @@ class SupportFiles {
     const std::string target = folder.empty() ? name : folder + "\\" + name;
     std::error_code ec;
     const fs::path canonical = fs::weakly_canonical(source, ec);
-    auto [it, added] = files_.emplace(Lower(target), PackFile{canonical.string(), target});
+    auto [it, added] = files_.emplace(FoldedName(target), PackFile{canonical.string(), target});
     if (!added && it->second.Source != canonical.string())
       return orbel::Error{"two files would install as " + target + ": " + it->second.Source +
                           " and " + canonical.string()};
@@ -158,7 +152,7 @@ orbel::Result<PackPlan> PlanPack(const std::string& folderArg) {
   plan.Bits = *bits;
 
   for (const fs::path& dll : FilesEnding(folder, ".dll")) {
-    if (Lower(dll.filename().string()) != "mpegdll.dll") continue;
+    if (FoldedName(dll.filename().string()) != "mpegdll.dll") continue;
     orbel::Result<std::string> dllBytes = ReadWhole(dll);
     if (!dllBytes) return dllBytes.Failure();
     orbel::Result<EngineBits> dllBits = ExecutableBits(*dllBytes);
@@ -240,7 +234,7 @@ orbel::Result<PackPlan> PlanPack(const std::string& folderArg) {
     }
   }
   for (const fs::path& readme : FilesEnding(folder, "readme.txt")) {
-    if (Lower(readme.filename().string()) != "readme.txt") continue;
+    if (FoldedName(readme.filename().string()) != "readme.txt") continue;
     if (orbel::Result<void> ok = support.Add(readme, "", "readme.txt"); !ok) return ok.Failure();
   }
   if (fs::is_directory(folder / "background", ec)) {
