@@ -11,7 +11,10 @@
 # The installed saver, started /s from the system folder, finds its first
 # picture and its background in the support folder and shows them; its
 # settings dialog opens. The silent uninstaller then leaves the prefix's
-# files and registry as they were before the install.
+# files and registry as they were before the install. Run without /S, the
+# installer asks whether to make the saver current, and its uninstall gives
+# back the saver it replaced. The 64-bit engine's installer refuses 32-bit
+# Windows.
 #
 # pack_install_run BITS (32 or 64)
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -124,6 +127,11 @@ pack_install_run() {
     fail "$label: the installed saver's settings dialog did not open; $(display_report);" \
       "Wine said: $(tail -c 600 "$WINE_TMP/dialog.err")"
   saver_stop "$dialog_pid"
+  # Wine takes the ended program's windows down a moment later.
+  for i in $(seq 1 50); do
+    [ -z "$(xdotool search --onlyvisible --name '^Image Saver Setting$' 2>/dev/null)" ] && break
+    sleep 0.2
+  done
   no_other_window "$label: after the dialog" ''
 
   # Uninstalled after it ran: its files and keys are gone.
@@ -132,6 +140,47 @@ pack_install_run() {
     fail "$label: the uninstaller left the saver in the system folder"
   wine reg query 'HKLM\Software\Marvane\Demo' /reg:32 >/dev/null 2>&1 &&
     fail "$label: the uninstaller left HKLM\Software\Marvane\Demo"
+  # Run without /S, the installer asks whether to make the saver the
+  # current one; answered yes, the display settings' keys name it, and its
+  # uninstall gives back the saver it replaced.
+  local desktop='HKCU\Control Panel\Desktop' asked current
+  wine reg add "$desktop" /v SCRNSAVE.EXE /d 'C:\old.scr' /f >/dev/null 2>&1 ||
+    fail "$label: could not set the current saver"
+  wine "$out/Demo-setup.exe" >/dev/null 2>&1 &
+  local setup_pid=$!
+  wait_for_window '^Demo Slide Show Setup$' 60 >/dev/null || fail "$label: the installer shows no window"
+  # The question comes in a message box of the installer's title: "y"
+  # answers it (and does nothing to the installer's own window).
+  asked=""
+  for i in $(seq 1 60); do
+    for id in $(xdotool search --onlyvisible --name '^Demo Slide Show Setup$' 2>/dev/null); do
+      xdotool windowfocus "$id" key y 2>/dev/null
+    done
+    ended_within "$setup_pid" 0.5 && asked=1 && break
+  done
+  [ -n "$asked" ] || fail "$label: the installer's question was not answered; $(display_report)"
+  current=$(wine reg query "$desktop" /v SCRNSAVE.EXE 2>/dev/null | tr -d '\r' | awk '/SCRNSAVE/ {print $3}')
+  # (Each build in a prefix of its machine: System32 either way.)
+  [ "${current,,}" = 'c:\windows\system32\demo.scr' ] ||
+    fail "$label: the current saver is '$current', not the installed Demo.scr"
+  uninstall_silently
+  current=$(wine reg query "$desktop" /v SCRNSAVE.EXE 2>/dev/null | tr -d '\r' | awk '/SCRNSAVE/ {print $3}')
+  [ "$current" = 'C:\old.scr' ] || fail "$label: after the uninstall the current saver is '$current'"
+
+  # The 64-bit engine's installer on 32-bit Windows ends with code 2 and
+  # installs nothing.
+  if [ "$bits" = 32 ] && [ -f "${ORBEL_WIN64_DIR:-}/src/app/ImageSaver.scr" ]; then
+    cp "$ORBEL_WIN64_DIR/src/app/ImageSaver.scr" "$saver/Demo.scr"
+    cp "$ORBEL_WIN64_DIR/mpegaudio/mpegdll.dll" "$saver/"
+    "$tool" pack "$saver" "$WINE_TMP/out64" >/dev/null 2>&1 || fail "$label: the 64-bit pack failed"
+    local rc
+    wine_run 60 "$WINE_TMP/out64/Demo-setup.exe" /S
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "$label: the 64-bit installer ended with code $rc on 32-bit Windows"
+    [ ! -e "$home" ] && [ ! -e "$sys/Demo.scr" ] ||
+      fail "$label: the 64-bit installer installed on 32-bit Windows"
+  fi
+
   echo "$label: installed, shown, uninstalled cleanly"
 }
 
