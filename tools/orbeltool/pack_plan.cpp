@@ -230,7 +230,8 @@ orbel::Result<PackPlan> PlanPack(const std::string& folderArg) {
       if (orbel::Result<void> ok = support.Add(path, "background", name); !ok) return ok.Failure();
       doc.WriteString("Set", "Back_Image_Filename", "background\\" + name);
     } else {
-      plan.Notes.push_back("left as written: Back_Image_Filename=" + back + " (not found)");
+      plan.Notes.push_back("left as written: Back_Image_Filename=" + back +
+                           " (not a file of the saver's folder)");
     }
   }
   for (const fs::path& readme : FilesEnding(folder, "readme.txt")) {
