@@ -20,6 +20,7 @@ packages=(
   libmpg123-dev libsndfile1-dev mpg123 lame sox pulseaudio pulseaudio-utils libpulse0:i386
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386
+  nsis zlib1g-dev unzip
 )
 # The gallery page's browser test runs puppeteer-core from npm under node;
 # a node that brings its own npm (as NodeSource's does) is kept.

@@ -221,4 +221,23 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
   return deleted;
 }
 
+bool IniDocument::RenameKey(std::string_view section, std::string_view key,
+                            std::string_view newKey) {
+  const std::string_view keyName = CleanName(OneLine(key));
+  const std::string_view newName = CleanName(OneLine(newKey));
+  Span span;
+  if (!FindSection(CleanName(OneLine(section)), span)) return false;
+  bool renamed = false;
+  for (size_t i = span.begin; i < span.end; ++i) {
+    Line& l = lines_[i];
+    if (l.kind != Kind::kKey || !ini_text::NamesEqual(l.name, keyName)) continue;
+    const size_t eq = l.text.find('=');
+    std::string text(newName);
+    if (eq != std::string::npos) text += l.text.substr(eq);
+    l = Classify(std::move(text), std::move(l.eol));
+    renamed = true;
+  }
+  return renamed;
+}
+
 }  // namespace orbel

@@ -72,6 +72,11 @@ class IniDocument {
   // that name there, so no reader finds it afterwards; the rest of the file
   // stays as it is. False when the key was not there.
   bool DeleteKey(std::string_view section, std::string_view key);
+  // Gives every line of the key in the first section named `section` the
+  // name `newKey`, where it stands: the value, the blanks after "=" and the
+  // line's place (which orders a list section) stay. False when the key was
+  // not there.
+  bool RenameKey(std::string_view section, std::string_view key, std::string_view newKey);
 
  private:
   enum class Kind {

@@ -249,6 +249,32 @@ TEST(IniDocumentWrite, DeleteKeyRemovesOnlyItsLines) {
   }
 }
 
+// A renamed key keeps its place, its value and the rest of its line: a
+// list section's order is the show's order.
+TEST(IniDocumentWrite, RenameKeyKeepsPlaceAndValue) {
+  struct Case {
+    const char* name;
+    const char* before;
+    bool renamed;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"in place, value and break kept", "[S]\r\nx=1\r\na = 0\r\ny=1\r\n", true,
+       "[S]\r\nx=1\r\nb.jpg= 0\r\ny=1\r\n"},
+      {"every duplicate", "[S]\nA=1\nz=2\na=0\n", true, "[S]\nb.jpg=1\nz=2\nb.jpg=0\n"},
+      {"a name without a value", "[S]\na\n", true, "[S]\nb.jpg\n"},
+      {"only the first section of the name", "[S]\na=1\n[T]\na=2\n", true,
+       "[S]\nb.jpg=1\n[T]\na=2\n"},
+      {"no such key", "[S]\nb=2\n", false, "[S]\nb=2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniDocument doc = IniDocument::Parse(c.before);
+    EXPECT_EQ(doc.RenameKey("s", "a", "b.jpg"), c.renamed);
+    EXPECT_EQ(doc.Serialize(), c.after);
+  }
+}
+
 TEST(IniDocumentWrite, ParseSerializeKeepsEveryByte) {
   using namespace std::string_literals;
   const std::string text =
