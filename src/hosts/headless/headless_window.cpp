@@ -32,6 +32,11 @@ class SurfaceCanvas final : public TControlCanvas {
     }
   }
 
+  void FillRect(const Rect& r, TColor color) override {
+    const Rect placed = r.Offsetted(origin_.X, origin_.Y);
+    for (const Rect& c : clip_) surface_.FillRect(placed.Intersected(c), Bgr::FromColor(color));
+  }
+
   Rect ClipRect() const override {
     Rect box = clip_.front();
     for (const Rect& c : clip_) box.Bound(c);
@@ -43,19 +48,6 @@ class SurfaceCanvas final : public TControlCanvas {
   Point origin_;
   std::vector<Rect> clip_;
 };
-
-// Appends the parts of r outside cut (at most four).
-void Subtract(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
-  const Rect i = r.Intersected(cut);
-  if (i.IsEmpty()) {
-    out.push_back(r);
-    return;
-  }
-  if (r.Top < i.Top) out.push_back({r.Left, r.Top, r.Right, i.Top});
-  if (i.Bottom < r.Bottom) out.push_back({r.Left, i.Bottom, r.Right, r.Bottom});
-  if (r.Left < i.Left) out.push_back({r.Left, i.Top, i.Left, i.Bottom});
-  if (i.Right < r.Right) out.push_back({i.Right, i.Top, r.Right, i.Bottom});
-}
 
 }  // namespace
 
@@ -89,7 +81,7 @@ void HeadlessWindow::Update() {
     for (TGraphicControl* c : Controls()) {
       if (!c->Visible() || !(c->Opaque() || c->WMEraseBkgnd() != 0)) continue;
       std::vector<Rect> next;
-      for (const Rect& r : left) Subtract(r, c->BoundsRect(), next);
+      for (const Rect& r : left) AppendRectsOutside(r, c->BoundsRect(), next);
       left.swap(next);
     }
     for (const Rect& r : left) surface_.FillRect(r, bg);
