@@ -60,12 +60,12 @@ struct PumpInstallation {
 void PresentPainted(TSdlScreen& screen, platform::HeadlessWindow& client) {
   client.Update();
   if (client.PaintedRects.empty()) return;
-  screen.Present(client.Surface(), client.PaintedRects);
+  screen.Show(client.PaintedRects);
   client.PaintedRects.clear();
 }
 
-// One window of the show: the screen it is shown on and the host window in
-// memory that the show draws into.
+// One window of the show: the screen it is shown on and the host window
+// that the show draws into, straight into the screen's surface.
 struct ShowScreen {
   std::unique_ptr<TSdlScreen> Screen;
   std::unique_ptr<platform::HeadlessWindow> Client;
@@ -97,10 +97,8 @@ Result<std::vector<ShowScreen>> OpenScreens(const TFrontOptions& options) {
     if (!opened) return opened.Failure();
     screens.push_back({std::move(*opened), nullptr, w.Role, w.ShowOffset});
   }
-  for (ShowScreen& s : screens) {
-    const Size size = s.Screen->ClientSize();
-    s.Client = std::make_unique<platform::HeadlessWindow>(size.Width, size.Height);
-  }
+  for (ShowScreen& s : screens)
+    s.Client = std::make_unique<platform::HeadlessWindow>(s.Screen->Target());
   return screens;
 }
 
@@ -167,7 +165,7 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
   }
 
   // The black windows first, then the show.
-  for (ShowScreen& s : screens) s.Screen->Present(s.Client->Surface(), {s.Client->ClientRect()});
+  for (ShowScreen& s : screens) s.Screen->ShowAll();
   if (preview)
     preview->FormShow();
   else
@@ -187,7 +185,7 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
           s->Client->SetClientSize(now.Width, now.Height);
           s->Client->InvalidateRect(s->Client->ClientRect(), true);
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          s->Screen->Present(s->Client->Surface(), {s->Client->ClientRect()});
+          s->Screen->ShowAll();
         }
       } else if (fullscreen && !foreign) {
         // Under a host the input is the host's: it ends the show. Input on
