@@ -142,6 +142,10 @@ Result<void> TCustomOrbelscreen::PrepareTransition() {
     Rect next{0, 0, w, h};
     if (center_) next.Offset((ClientWidth() - w) / 2, (ClientHeight() - h) / 2);
     DrawShown(oldBitmap->Pixels(), next);
+  } else if (bufferBitmap_->Empty()) {
+    // The last paints went straight to the window (the way of painting
+    // changed since): the buffer is composed as they showed it.
+    (void)ComposeBuffer(ClientRect());
   }
   TBitmap& screen = *screenBitmap_;
   screen.Canvas.BrushColor = Color();
@@ -273,16 +277,26 @@ void TCustomOrbelscreen::PaintDirect() {
 }
 
 void TCustomOrbelscreen::PaintBuffered() {
-  TBitmap& buffer = *bufferBitmap_;
-  if (!buffer.SetSize(ClientWidth(), ClientHeight()) || buffer.Empty()) return;
-  const Rect client = ClientRect();
   TControlCanvas* canvas = Canvas();
-  const TGraphic* bg = Background();
   // Only the part this paint reaches shows, so with the plain picture over
   // a plain colour only that part is recomposed; the rest of the buffer
   // keeps what was last painted there. A background picture or a stretched
   // picture recomposes the whole buffer.
-  const Rect area = (bg || stretch_) ? client : canvas->ClipRect().Intersected(client);
+  const Rect client = ClientRect();
+  const Rect area = (Background() || stretch_) ? client : canvas->ClipRect().Intersected(client);
+  if (!ComposeBuffer(area)) return;
+  TBitmap& buffer = *bufferBitmap_;
+  CanvasLock lock(*canvas);
+  buffer.Transparent = TransparentMode;
+  if (TransparentMode) buffer.TransparentColor = TransparentColor;
+  canvas->Draw(0, 0, buffer);
+}
+
+bool TCustomOrbelscreen::ComposeBuffer(const Rect& area) {
+  TBitmap& buffer = *bufferBitmap_;
+  if (!buffer.SetSize(ClientWidth(), ClientHeight()) || buffer.Empty()) return false;
+  const Rect client = ClientRect();
+  const TGraphic* bg = Background();
   {
     CanvasLock lock(buffer.Canvas);
     Bitmap& b = buffer.Pixels();
@@ -311,10 +325,7 @@ void TCustomOrbelscreen::PaintBuffered() {
       }
     }
   }
-  CanvasLock lock(*canvas);
-  buffer.Transparent = TransparentMode;
-  if (TransparentMode) buffer.TransparentColor = TransparentColor;
-  canvas->Draw(0, 0, buffer);
+  return true;
 }
 
 // --- messages ---------------------------------------------------------------

@@ -197,6 +197,9 @@ class TCustomOrbelscreen : public TGraphicControl, private TransitionDriver::Hos
   bool PaintsDirect() const;
   void PaintDirect();
   void PaintBuffered();
+  // Composes area (client coordinates) of the control's image into
+  // BufferBitmap, sized to the control first; false when it cannot be.
+  bool ComposeBuffer(const Rect& area);
   // The background picture Paint draws, or null.
   const TGraphic* Background() const;
   // Draws into target what the direct paint shows of at (client

@@ -504,6 +504,24 @@ TEST_F(ControlTest, OldPictureOverAPlainColourIsWhatTheWindowShows) {
   }
 }
 
+TEST_F(ControlTest, OldPictureIsTheShownOneAfterTheWayOfPaintingChanged) {
+  // Painted straight to the window, then switched to a way that composes
+  // in the buffer, with no paint in between: the next old picture is
+  // still what the window shows.
+  ctl.SetColor(kBlue);
+  ctl.SetCenter(true);
+  ShowNow(ctl, Solid(4, 2, kRed));
+  window.Update();
+  const Bitmap shown = window.Surface();
+  ctl.TransparentMode = true;
+  ctl.SetManual(true);
+  SetSolidPicture(ctl, 20, 10, kGreen);
+  ctl.Execute();
+  ASSERT_NE(ctl.OldBitmap(), nullptr);
+  EXPECT_EQ(ctl.OldBitmap()->Pixels(), shown);
+  ctl.Stop();
+}
+
 TEST_F(ControlTest, TransparentPartsOfTheNewPictureComeUpWhite) {
   ctl.SetManual(true);
   ctl.Picture().SetGraphic(TGraphic{Solid(2, 1, kRed), {0, 255}});
