@@ -24,8 +24,6 @@
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <jpeglib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "child_time.h"
 #include "codecs/bmp_io.h"
 #include "pictureshow/loading/picture_preparation.h"
 #include "platform/file_system.h"
@@ -194,24 +193,8 @@ void LeanJpegDecode(const std::string& file, std::vector<uint8_t>& pixels) {
 // The processor time of ImageMagick resizing path to fit 1920 x 1080, in a
 // child process; 0 when it cannot run.
 double ImageMagickSeconds(const std::string& path) {
-  rusage before{}, after{};
-  getrusage(RUSAGE_CHILDREN, &before);
-  const pid_t pid = fork();
-  if (pid < 0) return 0;
-  if (pid == 0) {
-    std::freopen("/dev/null", "w", stderr);
-    execlp("convert", "convert", "-limit", "thread", "1", path.c_str(), "-resize", "1920x1080",
-           "null:", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
-  getrusage(RUSAGE_CHILDREN, &after);
-  auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-  };
-  return seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
-         seconds(before.ru_stime);
+  return orbel::ChildSeconds(
+      {"convert", "-limit", "thread", "1", path, "-resize", "1920x1080", "null:"});
 }
 
 double MedianSeconds(const std::function<void()>& work, int rounds) {

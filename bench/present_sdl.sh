@@ -32,7 +32,7 @@ for size in 1920x1080 3840x2160; do
         env -u SDL_FRAMEBUFFER_ACCELERATION ORBEL_XVFB_PID="$XVFB_PID" "$bench" "$@" 2>&1
       else
         SDL_FRAMEBUFFER_ACCELERATION=1 ORBEL_XVFB_PID="$XVFB_PID" "$bench" "$@" 2>&1
-      fi | grep -E '^(window|FullFrame|UpdateRects|FrameCpu|Transition)'
+      fi | grep -E '^(window|FullFrame|PresentAlone|UpdateRects|FrameCpu|Transition)'
     done
   done
   echo "== $size done, load: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -9,7 +9,9 @@
 //   sdl_blit  the show's rows wrapped as a 24-bit SDL surface and blitted
 //             into the window surface (SDL converts), then the rectangles
 //             updated: how the front end presented before the widened copy;
-//   screen    TSdlScreen::Present as it ships.
+//   screen    TSdlScreen::Present: the rows widened into the window surface
+//             (the front end now paints into that surface directly, see
+//             PresentAlone).
 //
 // Transition/style:S  (a) a Step 1 / Delay 1 transition on its worker
 //   thread, driven by the front end's loop (SDL's input polled, the pump's
@@ -28,6 +30,9 @@
 //   wall time (it waits for the server); x11_ms_*: the server's time.
 // FullFrame  one whole-screen frame: the copy alone into the window
 //   surface (thread CPU, copy_ms_*), and presented (wall, present_ms_*).
+// PresentAlone  the whole control repainted and presented, over one blit
+//   of the frame (the screen's copy of the whole area): x_blit (wall),
+//   x_blit_cpu (this thread's processor time).
 // UpdateRects  the rectangles of the frame at 50 of the style that repaints
 //   the most pieces (region styles repaint one rectangle, their bounding
 //   box) handed to SDL_UpdateWindowSurfaceRects as they are, and as their
@@ -43,6 +48,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,12 +162,17 @@ const Bitmap& Picture(int n) {
 }
 
 struct Stage {
-  platform::HeadlessWindow client{g_size.Width, g_size.Height, 0};
+  // In memory, or painting into target.
+  std::unique_ptr<platform::HeadlessWindow> window;
+  platform::HeadlessWindow& client;
   TOrbelscreen ctl{platform::SystemFileSystem()};
   size_t rects = 0;  // rectangles presented
   double area = 0;   // their area, in screens
   int presents = 0;  // presents of at least one rectangle
-  explicit Stage(TShowStyle style) {
+  explicit Stage(TShowStyle style, std::unique_ptr<platform::PaintTarget> target = nullptr)
+      : window(target ? std::make_unique<platform::HeadlessWindow>(std::move(target))
+                      : std::make_unique<platform::HeadlessWindow>(g_size.Width, g_size.Height)),
+        client(*window) {
     ctl.SetAutoSize(false);
     ctl.SetParent(&client);
     ctl.SetAlign(alClient);
@@ -347,6 +358,40 @@ void FullFrameCase(benchmark::State& state) {
   state.counters["window_format_xrgb"] = target->format->format == SDL_PIXELFORMAT_RGB888;
 }
 
+// --- the whole control repainted, against one blit --------------------------
+
+// The shown picture repainted over the whole window as the front end
+// does it (the control paints into the window's surface, the painted
+// rectangles are shown), against one plain blit of the same frame: the
+// widened copy of the whole area into the surface and its update. Wall
+// time each, alternating; x_blit is the repaint's over the blit's,
+// x_blit_cpu the same in this thread's processor time.
+void PresentAloneCase(benchmark::State& state) {
+  Stage stage(0, g_screen->Target());
+  const Bitmap& frame = Picture(0);
+  const std::vector<Rect> all{frame.Bounds()};
+  std::vector<double> blit, repaint, blitCpu, repaintCpu;
+  for (auto _ : state) {
+    const double t0 = Wall(), c0 = ThreadCpu();
+    PresentByScreen(frame, all);
+    const double t1 = Wall(), c1 = ThreadCpu();
+    stage.ctl.Invalidate();
+    stage.client.Update();
+    g_screen->Show(stage.client.PaintedRects);
+    stage.client.PaintedRects.clear();
+    const double t2 = Wall(), c2 = ThreadCpu();
+    blit.push_back(t1 - t0);
+    repaint.push_back(t2 - t1);
+    blitCpu.push_back(c1 - c0);
+    repaintCpu.push_back(c2 - c1);
+    state.SetIterationTime(t2 - t1);
+  }
+  state.counters["blit_ms"] = 1e3 * Median(blit);
+  state.counters["repaint_ms"] = 1e3 * Median(repaint);
+  state.counters["x_blit"] = Median(repaint) / Median(blit);
+  state.counters["x_blit_cpu"] = Median(repaintCpu) / Median(blitCpu);
+}
+
 // --- many rectangles in one update, or their bounding box -------------------
 
 // The style whose frame at 50 hands the window the most rectangles.
@@ -424,6 +469,10 @@ void Register() {
   // cross-fade (every pixel changes).
   const TShowStyle styles[] = {1, 58, 118};
   benchmark::RegisterBenchmark("FullFrame", FullFrameCase)
+      ->Iterations(30)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PresentAlone", PresentAloneCase)
       ->Iterations(30)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);

@@ -27,6 +27,8 @@ class TControlCanvas : public TCanvas {
   // set, the pixels of src.TransparentColor are left out and the surface
   // keeps what it showed there.
   virtual void Draw(int32_t x, int32_t y, const TBitmap& src) = 0;
+  // Fills r (control coordinates) with color, a plain 0x00BBGGRR colour.
+  virtual void FillRect(const Rect& r, TColor color) = 0;
   // The smallest rectangle, in the control's coordinates, holding every
   // pixel this paint can reach; nothing drawn outside it shows.
   virtual Rect ClipRect() const = 0;

@@ -3,6 +3,8 @@
 // The pacing is the driver's, in driver/transition_driver.cpp.
 #include "pictureshow/orbelscreen.h"
 
+#include <vector>
+
 #include "base/muldiv.h"
 #include "raster/blit.h"
 
@@ -129,18 +131,33 @@ Result<void> TCustomOrbelscreen::PrepareTransition() {
   // so transparent parts of a graphic do too.
   auto oldBitmap = std::make_shared<TBitmap>();
   auto newBitmap = std::make_shared<TBitmap>();
+  for (TBitmap* b : {oldBitmap.get(), newBitmap.get()})
+    if (Result<void> sized = b->SetSize(w, h); !sized) return sized;
+  // The old picture is what the window showed where the new one will lie,
+  // background included. Painted straight to the window, the control has no
+  // image of it to copy: it draws the same pixels again, from the screen
+  // bitmap before it takes the new size.
+  const bool direct = PaintsDirect();
+  if (direct) {
+    Rect next{0, 0, w, h};
+    if (center_) next.Offset((ClientWidth() - w) / 2, (ClientHeight() - h) / 2);
+    DrawShown(oldBitmap->Pixels(), next);
+  } else if (bufferBitmap_->Empty()) {
+    // The last paints went straight to the window (the way of painting
+    // changed since): the buffer is composed as they showed it.
+    (void)ComposeBuffer(ClientRect());
+  }
   TBitmap& screen = *screenBitmap_;
   screen.Canvas.BrushColor = Color();
-  for (TBitmap* b : {oldBitmap.get(), newBitmap.get(), &screen})
-    if (Result<void> sized = b->SetSize(w, h); !sized) return sized;
+  if (Result<void> sized = screen.SetSize(w, h); !sized) return sized;
   UpdatePictureRect();
 
-  // The old picture is what the window showed where the new one will lie,
-  // background included: the last painted image of the control.
-  const Rect area = !stretch_      ? pictureRect_
-                    : stretchFine_ ? FitRect(pictureRect_, ClientRect())
-                                   : ClientRect();
-  CopyRect(oldBitmap->Pixels(), {0, 0, w, h}, bufferBitmap_->Pixels(), area);
+  if (!direct) {
+    const Rect area = !stretch_      ? pictureRect_
+                      : stretchFine_ ? FitRect(pictureRect_, ClientRect())
+                                     : ClientRect();
+    CopyRect(oldBitmap->Pixels(), {0, 0, w, h}, bufferBitmap_->Pixels(), area);
+  }
   picture_->DrawOnto(newBitmap->Pixels(), 0, 0);
 
   oldBitmap_ = std::move(oldBitmap);
@@ -207,18 +224,79 @@ void TCustomOrbelscreen::InvalidatePictureRect(Rect r) {
   Parent()->InvalidateRect(r, false);
 }
 
+bool TCustomOrbelscreen::PaintsDirect() const {
+  return !Background() && !stretch_ && !TransparentMode;
+}
+
+const TGraphic* TCustomOrbelscreen::Background() const {
+  return bgMode_ != bmNone ? bgPicture_->Graphic() : nullptr;
+}
+
+void TCustomOrbelscreen::DrawShown(Bitmap& target, const Rect& at) const {
+  const Rect shown = at.Intersected(ClientRect());
+  if (shown.IsEmpty()) return;
+  target.FillRect(shown.Offsetted(-at.Left, -at.Top), Bgr::FromColor(ColorToRGB(Color())));
+  const TBitmap& screen = *screenBitmap_;
+  if (screen.Empty()) return;
+  const Rect placed =
+      Rect::FromXYWH(pictureRect_.Left, pictureRect_.Top, screen.Width(), screen.Height());
+  const Rect part = placed.Intersected(shown);
+  if (part.IsEmpty()) return;
+  CopyRect(target, part.Offsetted(-at.Left, -at.Top), screen.Pixels(),
+           part.Offsetted(-placed.Left, -placed.Top));
+}
+
 void TCustomOrbelscreen::Paint() {
-  TBitmap& buffer = *bufferBitmap_;
   // A control too large for a bitmap paints nothing.
-  if (!buffer.SetSize(ClientWidth(), ClientHeight()) || buffer.Empty()) return;
-  const Rect client = ClientRect();
+  if (!Bitmap::SizeAllowed(ClientWidth(), ClientHeight()) || ClientRect().IsEmpty()) return;
+  if (PaintsDirect())
+    PaintDirect();
+  else
+    PaintBuffered();
+}
+
+void TCustomOrbelscreen::PaintDirect() {
+  // Nothing is kept between paints: a buffer left from another way of
+  // painting goes.
+  if (!bufferBitmap_->Empty()) bufferBitmap_ = std::make_unique<TBitmap>();
   TControlCanvas* canvas = Canvas();
-  const TGraphic* bg = bgMode_ != bmNone ? bgPicture_->Graphic() : nullptr;
+  const Rect area = canvas->ClipRect().Intersected(ClientRect());
+  if (area.IsEmpty()) return;
+  // The picture goes from the screen bitmap to the window in one pass; the
+  // colour fills the rest of what this paint reaches.
+  const TBitmap& screen = *screenBitmap_;
+  const Rect placed = screen.Empty() ? Rect{0, 0, 0, 0}
+                                     : Rect::FromXYWH(pictureRect_.Left, pictureRect_.Top,
+                                                      screen.Width(), screen.Height());
+  std::vector<Rect> around;
+  AppendRectsOutside(area, placed, around);
+  CanvasLock lock(*canvas);
+  const TColor color = ColorToRGB(Color());
+  for (const Rect& r : around) canvas->FillRect(r, color);
+  if (!placed.Intersected(area).IsEmpty()) canvas->Draw(placed.Left, placed.Top, screen);
+}
+
+void TCustomOrbelscreen::PaintBuffered() {
+  TControlCanvas* canvas = Canvas();
   // Only the part this paint reaches shows, so with the plain picture over
   // a plain colour only that part is recomposed; the rest of the buffer
   // keeps what was last painted there. A background picture or a stretched
   // picture recomposes the whole buffer.
-  const Rect area = (bg || stretch_) ? client : canvas->ClipRect().Intersected(client);
+  const Rect client = ClientRect();
+  const Rect area = (Background() || stretch_) ? client : canvas->ClipRect().Intersected(client);
+  if (!ComposeBuffer(area)) return;
+  TBitmap& buffer = *bufferBitmap_;
+  CanvasLock lock(*canvas);
+  buffer.Transparent = TransparentMode;
+  if (TransparentMode) buffer.TransparentColor = TransparentColor;
+  canvas->Draw(0, 0, buffer);
+}
+
+bool TCustomOrbelscreen::ComposeBuffer(const Rect& area) {
+  TBitmap& buffer = *bufferBitmap_;
+  if (!buffer.SetSize(ClientWidth(), ClientHeight()) || buffer.Empty()) return false;
+  const Rect client = ClientRect();
+  const TGraphic* bg = Background();
   {
     CanvasLock lock(buffer.Canvas);
     Bitmap& b = buffer.Pixels();
@@ -247,10 +325,7 @@ void TCustomOrbelscreen::Paint() {
       }
     }
   }
-  CanvasLock lock(*canvas);
-  buffer.Transparent = TransparentMode;
-  if (TransparentMode) buffer.TransparentColor = TransparentColor;
-  canvas->Draw(0, 0, buffer);
+  return true;
 }
 
 // --- messages ---------------------------------------------------------------

@@ -1,9 +1,11 @@
 // The picture-show control: a graphic control that shows one picture over a
 // background and animates the change to a newly assigned picture.
 //
-// The control keeps the shown image in ScreenBitmap and paints through a
-// back buffer (BufferBitmap) the size of the control, so a frame reaches the
-// screen in one copy and only the area the frame changed is repainted.
+// The control keeps the shown image in ScreenBitmap and repaints only the
+// area a frame changed. Over a plain colour the picture goes from
+// ScreenBitmap to the window in one pass; a background picture, a
+// stretched picture or TransparentMode is composed in a back buffer
+// (BufferBitmap) the size of the control first.
 //
 // A transition runs from Execute: the control snapshots what it shows where
 // the new picture will lie (OldBitmap) and copies the new picture
@@ -123,7 +125,7 @@ class TCustomOrbelscreen : public TGraphicControl, private TransitionDriver::Hos
 
   // --- picture loading and preparation -------------------------------------
   // The preparation of Picture: its Options are what the show runner
-  // writes (SizeMode, caption, background, ...), PreviousPicture and
+  // writes (SizeMode, caption, background, ...), PreviousSize and
   // ContentRect what the last load left. It always sees the control's
   // current size and Color.
   TPicturePreparation& Preparation();
@@ -137,6 +139,7 @@ class TCustomOrbelscreen : public TGraphicControl, private TransitionDriver::Hos
   // --- state read by the styles, the tool and tests ------------------------
   TBitmap& ScreenBitmap() { return *screenBitmap_; }
   const TBitmap& ScreenBitmap() const { return *screenBitmap_; }
+  // Empty while the control paints straight to the window.
   TBitmap& BufferBitmap() { return *bufferBitmap_; }
   TBitmap* OldBitmap() { return oldBitmap_.get(); }
   TBitmap* NewBitmap() { return newBitmap_.get(); }
@@ -186,6 +189,23 @@ class TCustomOrbelscreen : public TGraphicControl, private TransitionDriver::Hos
   uint8_t DrawTransitionFrame(uint8_t progress, uint16_t step) override;
   void TransitionProgressed() override;
   void TransitionEnded(TransitionDriver::Ending how) override;
+
+  // Painting. Over a plain colour, unstretched and opaque, the control
+  // paints straight to the window's canvas: the picture in one pass from
+  // ScreenBitmap, the colour around it. Otherwise it composes the image in
+  // BufferBitmap first and draws that.
+  bool PaintsDirect() const;
+  void PaintDirect();
+  void PaintBuffered();
+  // Composes area (client coordinates) of the control's image into
+  // BufferBitmap, sized to the control first; false when it cannot be.
+  bool ComposeBuffer(const Rect& area);
+  // The background picture Paint draws, or null.
+  const TGraphic* Background() const;
+  // Draws into target what the direct paint shows of at (client
+  // coordinates; target's top-left corner is at's); leaves target as it is
+  // outside the client area.
+  void DrawShown(Bitmap& target, const Rect& at) const;
 
   void InvalidateUnlessPainting() {
     if (!inPaint_) Invalidate();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 namespace orbel {
 
@@ -95,5 +96,20 @@ struct Rect {
     return os << '(' << r.Left << ',' << r.Top << ',' << r.Right << ',' << r.Bottom << ')';
   }
 };
+
+// Appends the parts of r outside cut to out: r itself when they do not
+// meet, else up to four bands (above, below, then left and right of the
+// overlap) that do not overlap each other.
+inline void AppendRectsOutside(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
+  const Rect i = r.Intersected(cut);
+  if (i.IsEmpty()) {
+    out.push_back(r);
+    return;
+  }
+  if (r.Top < i.Top) out.push_back({r.Left, r.Top, r.Right, i.Top});
+  if (i.Bottom < r.Bottom) out.push_back({r.Left, i.Bottom, r.Right, r.Bottom});
+  if (r.Left < i.Left) out.push_back({r.Left, i.Top, i.Left, i.Bottom});
+  if (i.Right < r.Right) out.push_back({i.Right, i.Top, r.Right, i.Bottom});
+}
 
 }  // namespace orbel

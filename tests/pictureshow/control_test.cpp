@@ -462,6 +462,66 @@ TEST_F(ControlTest, OldPictureIsWhatTheWindowShowedWhereTheNewOneWillLie) {
   ctl.Stop();
 }
 
+TEST_F(ControlTest, OldPictureOverAPlainColourIsWhatTheWindowShows) {
+  // Centred on blue: a 4 x 2 red picture lies at (8, 4)-(12, 6). Painted
+  // straight to the window, the control keeps no image of it, and the old
+  // picture of the next transition is drawn again from the shown one.
+  ctl.SetColor(kBlue);
+  ctl.SetCenter(true);
+  ShowNow(ctl, Solid(4, 2, kRed));
+  window.Update();
+  EXPECT_TRUE(ctl.BufferBitmap().Empty());
+  const Bitmap shown = window.Surface();
+
+  struct Case {
+    Size next;
+    Rect inside;  // of the old picture, the part on the control
+  } cases[] = {
+      {{8, 4}, {0, 0, 8, 4}},      // at (6, 3): around the red one
+      {{24, 12}, {2, 1, 22, 11}},  // at (-2, -1): larger than the control
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.next);
+    ctl.SetManual(true);
+    SetSolidPicture(ctl, c.next.Width, c.next.Height, kGreen);
+    ctl.Execute();
+    ASSERT_NE(ctl.OldBitmap(), nullptr);
+    const Bitmap& old = ctl.OldBitmap()->Pixels();
+    const Point at{(20 - c.next.Width) / 2, (10 - c.next.Height) / 2};
+    for (int32_t y = 0; y < old.Height(); ++y)
+      for (int32_t x = 0; x < old.Width(); ++x) {
+        // Off the control the bitmap keeps its first white.
+        const Bgr want =
+            c.inside.Contains({x, y}) ? shown.Pixel(x + at.X, y + at.Y) : Bgr::FromColor(kWhite);
+        ASSERT_EQ(old.Pixel(x, y), want) << x << "," << y;
+      }
+    // Back to the red picture for the next case.
+    ctl.Stop();
+    ctl.SetManual(false);
+    ShowNow(ctl, Solid(4, 2, kRed));
+    window.Update();
+    ASSERT_EQ(window.Surface(), shown);
+  }
+}
+
+TEST_F(ControlTest, OldPictureIsTheShownOneAfterTheWayOfPaintingChanged) {
+  // Painted straight to the window, then switched to a way that composes
+  // in the buffer, with no paint in between: the next old picture is
+  // still what the window shows.
+  ctl.SetColor(kBlue);
+  ctl.SetCenter(true);
+  ShowNow(ctl, Solid(4, 2, kRed));
+  window.Update();
+  const Bitmap shown = window.Surface();
+  ctl.TransparentMode = true;
+  ctl.SetManual(true);
+  SetSolidPicture(ctl, 20, 10, kGreen);
+  ctl.Execute();
+  ASSERT_NE(ctl.OldBitmap(), nullptr);
+  EXPECT_EQ(ctl.OldBitmap()->Pixels(), shown);
+  ctl.Stop();
+}
+
 TEST_F(ControlTest, TransparentPartsOfTheNewPictureComeUpWhite) {
   ctl.SetManual(true);
   ctl.Picture().SetGraphic(TGraphic{Solid(2, 1, kRed), {0, 255}});
@@ -471,10 +531,13 @@ TEST_F(ControlTest, TransparentPartsOfTheNewPictureComeUpWhite) {
   ctl.Stop();
 }
 
-// Records what a paint drew; optionally runs something in the middle of it.
+// Counts what a paint drew or filled; optionally runs something in the
+// middle of it.
 class RecordingCanvas final : public TControlCanvas {
  public:
-  void Draw(int32_t, int32_t, const TBitmap&) override {
+  void Draw(int32_t, int32_t, const TBitmap&) override { Drawn(); }
+  void FillRect(const Rect&, TColor) override { Drawn(); }
+  void Drawn() {
     ++draws;
     if (during) during();
   }

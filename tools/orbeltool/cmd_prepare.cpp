@@ -28,8 +28,7 @@ int RunPrepare(const std::vector<std::string>& args) {
   ShowTurn turn = ShowTurn::kFirst;
   if (o->Previous) {
     orbel::TPicturePreparation& preparation = screen.Control().Preparation();
-    preparation.PreviousPicture = std::make_unique<orbel::TPicture>();
-    preparation.PreviousPicture->SetBitmap(orbel::Bitmap(o->Previous->Width, o->Previous->Height));
+    preparation.PreviousSize = orbel::Size{o->Previous->Width, o->Previous->Height};
     turn = ShowTurn::kLater;
   }
   if (const orbel::Result<void> r = screen.LoadPicture(picture, turn, o->Caption); !r)

@@ -183,6 +183,55 @@ std::vector<SDL_Rect> CopyToSurface(const Bitmap& source, const std::vector<Rect
   return copied;
 }
 
+Size TSdlSurfaceTarget::Extent() const {
+  const SDL_Surface* s = surface_();
+  return s ? Size{s->w, s->h} : Size{0, 0};
+}
+
+void TSdlSurfaceTarget::PutRow(int32_t x, int32_t y, const uint8_t* bgr, int32_t n) {
+  SDL_Surface* s = surface_();
+  if (!s || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return;
+  if (s->pixels) {
+    uint8_t* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    if (TakesWidenedRows(*s))
+      BgrRowTo32(bgr, reinterpret_cast<uint32_t*>(row) + x, n);
+    else
+      SDL_ConvertPixels(n, 1, SDL_PIXELFORMAT_BGR24, bgr, n * 3, s->format->format,
+                        row + static_cast<size_t>(x) * s->format->BytesPerPixel, s->pitch);
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+void TSdlSurfaceTarget::FillRect(const Rect& r, Bgr c) {
+  SDL_Surface* s = surface_();
+  if (!s) return;
+  const SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
+  SDL_FillRect(s, &rect, SDL_MapRGB(s->format, c.R, c.G, c.B));
+}
+
+std::unique_ptr<platform::PaintTarget> TSdlScreen::Target() const {
+  SDL_Window* window = window_;
+  return std::make_unique<TSdlSurfaceTarget>([window] { return SDL_GetWindowSurface(window); });
+}
+
+void TSdlScreen::Show(const std::vector<Rect>& rects) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  const Rect limit{0, 0, target->w, target->h};
+  std::vector<SDL_Rect> shown;
+  shown.reserve(rects.size());
+  for (const Rect& r : rects) {
+    const Rect c = r.Intersected(limit);
+    if (!c.IsEmpty()) shown.push_back({c.Left, c.Top, c.Width(), c.Height()});
+  }
+  if (!shown.empty())
+    SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+}
+
+void TSdlScreen::ShowAll() {
+  if (SDL_GetWindowSurface(window_)) SDL_UpdateWindowSurface(window_);
+}
+
 void TSdlScreen::Present(const Bitmap& surface, const std::vector<Rect>& rects) {
   if (rects.empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);

@@ -1,6 +1,7 @@
 // The window the Linux front end shows the saver in, and the step that puts
-// the show's frames on it: only the rectangles a repaint touched are
-// copied from the show's surface (24-bit rows) to the window and presented.
+// the show's frames on it. The show paints straight into the window's
+// surface (Target: its 24-bit rows widened as they are written) and only
+// the rectangles a repaint touched are presented (Show).
 //
 // On X11 the window's surface is X11's own framebuffer (see sdl_screen.cpp
 // for why not SDL's texture one), so a present sends the server only the
@@ -12,11 +13,13 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/sdl/front_options.h"
 #include "base/result.h"
+#include "hosts/headless/paint_target.h"
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
 
@@ -26,6 +29,22 @@ namespace orbel {
 // target, converted to target's format, and returns the rectangles copied.
 std::vector<SDL_Rect> CopyToSurface(const Bitmap& source, const std::vector<Rect>& rects,
                                     SDL_Surface& target);
+
+// An SDL surface as a paint target: the rows go into the surface's own
+// format (widened for XRGB8888, SDL's conversion for any other). surface
+// gives the surface to paint now (a window's changes with its size; null:
+// nothing is painted).
+class TSdlSurfaceTarget final : public platform::PaintTarget {
+ public:
+  explicit TSdlSurfaceTarget(std::function<SDL_Surface*()> surface)
+      : surface_(std::move(surface)) {}
+  Size Extent() const override;
+  void PutRow(int32_t x, int32_t y, const uint8_t* bgr, int32_t n) override;
+  void FillRect(const Rect& r, Bgr c) override;
+
+ private:
+  std::function<SDL_Surface*()> surface_;
+};
 
 class TSdlScreen {
  public:
@@ -55,6 +74,11 @@ class TSdlScreen {
   uint32_t WindowId() const { return SDL_GetWindowID(window_); }
   // Copies rects of surface (clipped to both) to the window and shows them.
   void Present(const Bitmap& surface, const std::vector<Rect>& rects);
+  // The window's surface as a paint target, and showing what was painted
+  // into it: rects (clipped to the window), or the whole window.
+  std::unique_ptr<platform::PaintTarget> Target() const;
+  void Show(const std::vector<Rect>& rects);
+  void ShowAll();
 
  private:
   TSdlScreen(SDL_Window* window, TFrontPlace place) : window_(window), place_(place) {}

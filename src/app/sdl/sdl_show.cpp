@@ -65,12 +65,12 @@ struct PumpInstallation {
 void PresentPainted(TSdlScreen& screen, platform::HeadlessWindow& client) {
   client.Update();
   if (client.PaintedRects.empty()) return;
-  screen.Present(client.Surface(), client.PaintedRects);
+  screen.Show(client.PaintedRects);
   client.PaintedRects.clear();
 }
 
-// One window of the show: the screen it is shown on and the host window in
-// memory that the show draws into.
+// One window of the show: the screen it is shown on and the host window
+// that the show draws into, straight into the screen's surface.
 struct ShowScreen {
   std::unique_ptr<TSdlScreen> Screen;
   std::unique_ptr<platform::HeadlessWindow> Client;
@@ -78,15 +78,15 @@ struct ShowScreen {
   int32_t ShowOffset = 0;
 };
 
-// A window of the plan over bounds, black, with its host window in memory.
+// A window of the plan over bounds, black, its host window painting straight
+// into the window's surface.
 Result<ShowScreen> OpenPlanScreen(TMonitorMode mode, const TSaverWindowPlan& w) {
   Result<std::unique_ptr<TSdlScreen>> opened =
       TSdlScreen::OpenOver(w.Bounds, mode == TMonitorMode::kSpan ? TSdlScreen::TCover::kSpan
                                                                  : TSdlScreen::TCover::kDisplay);
   if (!opened) return opened.Failure();
   ShowScreen s{std::move(*opened), nullptr, w.Role, w.ShowOffset};
-  const Size size = s.Screen->ClientSize();
-  s.Client = std::make_unique<platform::HeadlessWindow>(size.Width, size.Height);
+  s.Client = std::make_unique<platform::HeadlessWindow>(s.Screen->Target());
   return s;
 }
 
@@ -104,16 +104,14 @@ Result<std::vector<ShowScreen>> OpenScreens(const TFrontOptions& options, TMonit
   if (plan.empty()) {
     Result<std::unique_ptr<TSdlScreen>> opened = TSdlScreen::Open(options.Place, options.WindowId);
     if (!opened) return opened.Failure();
-    screens.push_back({std::move(*opened), nullptr});
+    ShowScreen s{std::move(*opened), nullptr};
+    s.Client = std::make_unique<platform::HeadlessWindow>(s.Screen->Target());
+    screens.push_back(std::move(s));
   }
   for (const TSaverWindowPlan& w : plan) {
     Result<ShowScreen> opened = OpenPlanScreen(mode, w);
     if (!opened) return opened.Failure();
     screens.push_back(std::move(*opened));
-  }
-  if (plan.empty()) {
-    const Size size = screens.front().Screen->ClientSize();
-    screens.front().Client = std::make_unique<platform::HeadlessWindow>(size.Width, size.Height);
   }
   return screens;
 }
@@ -136,7 +134,8 @@ class TSdlSaverWindows final : public TSaverWindowSet {
     // SDL may not know the monitor's size yet: the window is put exactly
     // over it.
     opened->Screen->FollowMonitor(bounds);
-    opened->Screen->Present(opened->Client->Surface(), {opened->Client->ClientRect()});
+    opened->Client->InvalidateRect(opened->Client->ClientRect(), true);
+    PresentPainted(*opened->Screen, *opened->Client);
     screens_.push_back(std::move(*opened));
     return true;
   }
@@ -239,7 +238,7 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
   }
 
   // The black windows first, then the show.
-  for (ShowScreen& s : screens) s.Screen->Present(s.Client->Surface(), {s.Client->ClientRect()});
+  for (ShowScreen& s : screens) s.Screen->ShowAll();
   if (preview)
     preview->FormShow();
   else
@@ -261,7 +260,7 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
           s->Client->SetClientSize(now.Width, now.Height);
           s->Client->InvalidateRect(s->Client->ClientRect(), true);
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          s->Screen->Present(s->Client->Surface(), {s->Client->ClientRect()});
+          s->Screen->ShowAll();
         }
       } else if (fullscreen && !foreign) {
         // Under a host the input is the host's: it ends the show. Input on

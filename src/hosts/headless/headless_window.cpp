@@ -9,26 +9,48 @@ namespace {
 
 class SurfaceCanvas final : public TControlCanvas {
  public:
-  SurfaceCanvas(Bitmap& surface, Point origin, std::vector<Rect> clip)
-      : surface_(surface), origin_(origin), clip_(std::move(clip)) {}
+  SurfaceCanvas(PaintTarget& target, Point origin, std::vector<Rect> clip)
+      : target_(target), origin_(origin), clip_(std::move(clip)) {}
 
   void Draw(int32_t x, int32_t y, const TBitmap& src) override {
     const Bitmap& s = src.Pixels();
     const Rect placed = Rect::FromXYWH(x + origin_.X, y + origin_.Y, s.Width(), s.Height());
     const Bgr key = Bgr::FromColor(ColorToRGB(src.TransparentColor));
+    const Rect bounds = Rect::FromSize(target_.Extent());
     for (const Rect& c : clip_) {
-      const Rect t = placed.Intersected(c).Intersected(surface_.Bounds());
+      const Rect t = placed.Intersected(c).Intersected(bounds);
       if (t.IsEmpty()) continue;
       for (int32_t row = t.Top; row < t.Bottom; ++row) {
         const uint8_t* sp = s.Row(row - placed.Top) + static_cast<size_t>(t.Left - placed.Left) * 3;
-        uint8_t* dp = surface_.Row(row) + static_cast<size_t>(t.Left) * 3;
         if (!src.Transparent) {
-          std::memcpy(dp, sp, static_cast<size_t>(t.Width()) * 3);
+          target_.PutRow(t.Left, row, sp, t.Width());
           continue;
         }
-        for (int32_t i = 0; i < t.Width(); ++i, sp += 3, dp += 3)
-          if (sp[0] != key.B || sp[1] != key.G || sp[2] != key.R) std::memcpy(dp, sp, 3);
+        // Runs of pixels other than the key colour.
+        for (int32_t i = 0; i < t.Width();) {
+          auto keyed = [&](int32_t k) {
+            const uint8_t* p = sp + static_cast<size_t>(k) * 3;
+            return p[0] == key.B && p[1] == key.G && p[2] == key.R;
+          };
+          if (keyed(i)) {
+            ++i;
+            continue;
+          }
+          int32_t j = i + 1;
+          while (j < t.Width() && !keyed(j)) ++j;
+          target_.PutRow(t.Left + i, row, sp + static_cast<size_t>(i) * 3, j - i);
+          i = j;
+        }
       }
+    }
+  }
+
+  void FillRect(const Rect& r, TColor color) override {
+    const Rect placed =
+        r.Offsetted(origin_.X, origin_.Y).Intersected(Rect::FromSize(target_.Extent()));
+    for (const Rect& c : clip_) {
+      const Rect t = placed.Intersected(c);
+      if (!t.IsEmpty()) target_.FillRect(t, Bgr::FromColor(color));
     }
   }
 
@@ -39,29 +61,28 @@ class SurfaceCanvas final : public TControlCanvas {
   }
 
  private:
-  Bitmap& surface_;
+  PaintTarget& target_;
   Point origin_;
   std::vector<Rect> clip_;
 };
 
-// Appends the parts of r outside cut (at most four).
-void Subtract(const Rect& r, const Rect& cut, std::vector<Rect>& out) {
-  const Rect i = r.Intersected(cut);
-  if (i.IsEmpty()) {
-    out.push_back(r);
-    return;
-  }
-  if (r.Top < i.Top) out.push_back({r.Left, r.Top, r.Right, i.Top});
-  if (i.Bottom < r.Bottom) out.push_back({r.Left, i.Bottom, r.Right, r.Bottom});
-  if (r.Left < i.Left) out.push_back({r.Left, i.Top, i.Left, i.Bottom});
-  if (i.Right < r.Right) out.push_back({i.Right, i.Top, r.Right, i.Bottom});
-}
-
 }  // namespace
 
+void BitmapTarget::PutRow(int32_t x, int32_t y, const uint8_t* bgr, int32_t n) {
+  std::memcpy(bitmap_.Row(y) + static_cast<size_t>(x) * 3, bgr, static_cast<size_t>(n) * 3);
+}
+
 HeadlessWindow::HeadlessWindow(int32_t width, int32_t height, TColor background)
-    : surface_(width, height), background_(background) {
+    : surface_(width, height),
+      target_(std::make_unique<BitmapTarget>(surface_)),
+      inMemory_(true),
+      background_(background) {
   surface_.Fill(Bgr::FromColor(ColorToRGB(background_)));
+}
+
+HeadlessWindow::HeadlessWindow(std::unique_ptr<PaintTarget> target, TColor background)
+    : target_(std::move(target)), background_(background) {
+  target_->FillRect(ClientRect(), Bgr::FromColor(ColorToRGB(background_)));
 }
 
 void HeadlessWindow::InvalidateRect(const Rect& r, bool erase) {
@@ -71,7 +92,7 @@ void HeadlessWindow::InvalidateRect(const Rect& r, bool erase) {
 
 void HeadlessWindow::SetClientSize(int32_t width, int32_t height) {
   // A size no bitmap can hold keeps the window as it was.
-  (void)surface_.Resize(width, height, Bgr::FromColor(ColorToRGB(background_)));
+  if (inMemory_) (void)surface_.Resize(width, height, Bgr::FromColor(ColorToRGB(background_)));
   AlignControls();
 }
 
@@ -89,10 +110,13 @@ void HeadlessWindow::Update() {
     for (TGraphicControl* c : Controls()) {
       if (!c->Visible() || !(c->Opaque() || c->WMEraseBkgnd() != 0)) continue;
       std::vector<Rect> next;
-      for (const Rect& r : left) Subtract(r, c->BoundsRect(), next);
+      for (const Rect& r : left) AppendRectsOutside(r, c->BoundsRect(), next);
       left.swap(next);
     }
-    for (const Rect& r : left) surface_.FillRect(r, bg);
+    for (const Rect& r : left) {
+      const Rect t = r.Intersected(ClientRect());
+      if (!t.IsEmpty()) target_->FillRect(t, bg);
+    }
   }
 
   Rect bounds = pass.front().r;
@@ -110,7 +134,7 @@ void HeadlessWindow::Update() {
       if (!r.IsEmpty()) clip.push_back(r);
     }
     if (clip.empty()) return;
-    SurfaceCanvas canvas(surface_, {c.Left(), c.Top()}, std::move(clip));
+    SurfaceCanvas canvas(*target_, {c.Left(), c.Top()}, std::move(clip));
     c.WMPaint(canvas);
   });
 }

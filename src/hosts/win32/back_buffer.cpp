@@ -1,5 +1,7 @@
 #include "hosts/win32/back_buffer.h"
 
+#include <algorithm>
+
 #include "raster/bgr_rows.h"
 
 namespace orbel::platform {
@@ -34,6 +36,15 @@ void TBackBuffer::Put(const Bitmap& src, int32_t sx, int32_t sy, const Rect& dst
     BgrRowTo32(src.Row(sy + y) + static_cast<size_t>(sx) * 3,
                bits_ + static_cast<size_t>(dst.Top + y) * static_cast<size_t>(width_) + dst.Left,
                dst.Width());
+}
+
+void TBackBuffer::Fill(const Rect& dst, TColor color) {
+  // The same 32-bit value BgrRowTo32 makes of the colour's pixel.
+  const auto c = static_cast<uint32_t>(color);
+  const uint32_t pixel = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+  for (int32_t y = dst.Top; y < dst.Bottom; ++y)
+    std::fill_n(bits_ + static_cast<size_t>(y) * static_cast<size_t>(width_) + dst.Left,
+                dst.Width(), pixel);
 }
 
 void TBackBuffer::Release() {

@@ -33,6 +33,9 @@ class TBackBuffer {
   // the buffer; dst must lie inside the buffer and src must hold it.
   void Put(const Bitmap& src, int32_t sx, int32_t sy, const Rect& dst);
 
+  // Fills dst, a rectangle inside the buffer, with color (0x00BBGGRR).
+  void Fill(const Rect& dst, TColor color);
+
   // Whether r lies inside the buffer.
   bool Holds(const Rect& r) const { return dib_ && r.Intersected({0, 0, width_, height_}) == r; }
 

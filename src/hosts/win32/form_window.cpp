@@ -62,6 +62,28 @@ class GdiControlCanvas final : public TControlCanvas {
     DrawTransparent(part, sx, sy, s, ColorToRGB(src.TransparentColor));
   }
 
+  void FillRect(const Rect& r, TColor color) override {
+    RECT clip;
+    if (GetClipBox(dc_, &clip) == NULLREGION) return;
+    const Rect part = r.Offsetted(origin_.x, origin_.y)
+                          .Intersected({clip.left, clip.top, clip.right, clip.bottom});
+    if (part.IsEmpty()) return;
+    if (back_ && back_->Holds(part)) {
+      // Through the back buffer, so the colour's pixels are those of a
+      // bitmap of that colour drawn here.
+      GdiFlush();
+      back_->Fill(part, color);
+      BitBlt(dc_, part.Left, part.Top, part.Width(), part.Height(), back_->Dc(), part.Left,
+             part.Top, SRCCOPY);
+      return;
+    }
+    const RECT rc{part.Left, part.Top, part.Right, part.Bottom};
+    if (HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color))) {
+      ::FillRect(dc_, &rc, brush);
+      DeleteObject(brush);
+    }
+  }
+
   Rect ClipRect() const override {
     RECT clip;
     if (GetClipBox(dc_, &clip) == NULLREGION) return {0, 0, 0, 0};

@@ -403,9 +403,7 @@ void TPicturePreparation::DrawCaption(Bitmap& canvas) {
 }
 
 void TPicturePreparation::RememberPicture() {
-  if (PreviousPicture) return;
-  PreviousPicture = std::make_unique<TPicture>();
-  PreviousPicture->Assign(&target_);
+  if (!PreviousSize) PreviousSize = Size{target_.Width(), target_.Height()};
 }
 
 bool TPicturePreparation::PadPicture() {
@@ -416,8 +414,8 @@ bool TPicturePreparation::PadPicture() {
   Rect reference{0, 0, 0, 0};
   if (Options.PreviewMode)
     reference = {0, 0, size_.Width, size_.Height};
-  else if (PreviousPicture)
-    reference = {0, 0, PreviousPicture->Width(), PreviousPicture->Height()};
+  else if (PreviousSize)
+    reference = Rect::FromSize(*PreviousSize);
   const bool pad = Options.PreviewMode || reference.Width() > pw || reference.Height() > ph;
 
   std::optional<Bitmap> padded;
@@ -434,7 +432,7 @@ bool TPicturePreparation::PadPicture() {
     picture.DrawOnto(*padded, x, y);
     ContentRect = {x, y, x + pw, y + ph};
   }
-  PreviousPicture.reset();
+  PreviousSize.reset();
   RememberPicture();
   if (padded) picture.SetBitmap(std::move(*padded));
   return true;

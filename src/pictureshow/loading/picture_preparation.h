@@ -123,9 +123,11 @@ class TPicturePreparation {
   ~TPicturePreparation();
 
   TPreparationOptions Options;
-  // The last prepared picture as it was before padding; none before the
-  // first load with preparation.
-  std::unique_ptr<TPicture> PreviousPicture;
+  // The size of the last prepared picture as it was before padding (the
+  // next one is padded to cover it); none before the first load with
+  // preparation. Only the size is kept: a copy of the picture would hold a
+  // screen's worth of memory for nothing.
+  std::optional<Size> PreviousSize;
   // Where the picture's own pixels lie inside the prepared picture.
   Rect ContentRect{0, 0, 0, 0};
 

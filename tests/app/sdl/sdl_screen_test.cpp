@@ -2,6 +2,7 @@
 // a rectangle shows the show's colour in the surface's own format, whether
 // the rows are widened (XRGB8888) or SDL converts them (any other format),
 // and nothing outside the rectangles, the source or the surface changes.
+// Painting straight into a surface shows what a window in memory shows.
 #include "app/sdl/sdl_screen.h"
 
 #include <SDL.h>
@@ -10,6 +11,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "components/graphics.h"
+#include "hosts/headless/headless_window.h"
 
 namespace orbel {
 namespace {
@@ -101,6 +105,60 @@ TEST(SdlScreenCopy, EachFormatShowsTheRectanglesAndNothingElse) {
         }
     }
   }
+}
+
+// Paints what a show's control paints: a colour, then a picture over part
+// of it, opaque or leaving out a key colour.
+class PaintingControl final : public TGraphicControl {
+ public:
+  explicit PaintingControl(bool keyed) {
+    picture_.Pixels() = Source(23, 7);
+    if (keyed) {
+      // Keyed pixels at a row's start and end, alone and in runs.
+      for (const Point p : {Point{0, 0}, Point{22, 0}, Point{5, 3}, Point{6, 3}, Point{7, 3},
+                            Point{0, 6}, Point{1, 6}, Point{22, 6}})
+        picture_.Pixels().SetPixel(p.X, p.Y, Bgr::FromColor(kKey));
+      picture_.Transparent = true;
+      picture_.TransparentColor = kKey;
+    }
+  }
+  void Paint() override {
+    Canvas()->FillRect({0, 0, Width(), Height()}, 0x204080);
+    Canvas()->Draw(3, 2, picture_);
+  }
+
+ private:
+  static constexpr TColor kKey = 0x00FF00;
+  TBitmap picture_;
+};
+
+TEST(SdlSurfaceTarget, PaintsWhatAWindowInMemoryShowsInEachFormat) {
+  const uint32_t formats[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888,
+                              SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA8888};
+  for (const uint32_t format : formats)
+    for (const bool keyed : {false, true}) {
+      SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + (keyed ? ", keyed" : ""));
+      SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 31, 13, 32, format));
+      ASSERT_TRUE(surface);
+      SDL_Surface* s = surface.get();
+      platform::HeadlessWindow direct(std::make_unique<TSdlSurfaceTarget>([s] { return s; }),
+                                      0x0000FF);
+      platform::HeadlessWindow memory(31, 13, 0x0000FF);
+      ASSERT_EQ(direct.ClientRect(), memory.ClientRect());
+      PaintingControl a(keyed), b(keyed);
+      for (auto [control, window] : {std::pair{&a, &direct}, std::pair{&b, &memory}}) {
+        control->SetBounds(2, 1, 26, 11);  // the window's background around it
+        control->SetParent(window);
+        window->InvalidateRect(window->ClientRect(), true);
+        window->Update();
+      }
+      for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 31; ++x) {
+          Bgr got;
+          SDL_GetRGB(RawPixel(*s, x, y), s->format, &got.R, &got.G, &got.B);
+          ASSERT_EQ(got, memory.Surface().Pixel(x, y)) << "at " << x << "," << y;
+        }
+    }
 }
 
 TEST(SdlScreenCopy, AnEmptySourceCopiesNothing) {

@@ -251,8 +251,8 @@ TEST(PadPicture, CoversThePreviousPictureWithAThreePixelMargin) {
   EXPECT_EQ(b.Pixel(101, 102), kColorPixel);
   EXPECT_EQ(b.Pixel(502, 401), kColorPixel);
   // The previous picture is now this one as it was before padding.
-  ASSERT_TRUE(host.prep.PreviousPicture);
-  EXPECT_EQ(host.prep.PreviousPicture->Width(), 400);
+  ASSERT_TRUE(host.prep.PreviousSize);
+  EXPECT_EQ(host.prep.PreviousSize->Width, 400);
 }
 
 TEST(PadPicture, PreviewPadsToTheControlAndOtherBackgroundsNever) {
@@ -321,8 +321,8 @@ TEST(LoadFromFile, PadsToCoverThePreviousPictureAcrossLoads) {
   EXPECT_EQ(b.Pixel(102, 102), NumberedPixel(0, 0));
   EXPECT_EQ(b.Pixel(101, 101), kColorPixel);
   EXPECT_EQ(b.Pixel(502, 402), kColorPixel);
-  ASSERT_TRUE(host.prep.PreviousPicture);
-  EXPECT_EQ(host.prep.PreviousPicture->Width(), 400);
+  ASSERT_TRUE(host.prep.PreviousSize);
+  EXPECT_EQ(host.prep.PreviousSize->Width, 400);
 
   TestHost tiled(1024, 768, kColor, files);
   tiled.prep.Options.BackgroundKind = kBackgroundTiled;
@@ -332,7 +332,7 @@ TEST(LoadFromFile, PadsToCoverThePreviousPictureAcrossLoads) {
   ASSERT_TRUE(tiled.prep.LoadFromFile(smallFile));
   EXPECT_EQ(tiled.picture.Graphic()->Pixels.GetSize(), (Size{1024, 768}));
   EXPECT_EQ(tiled.prep.ContentRect, (Rect{0, 0, 400, 300}));
-  EXPECT_EQ(tiled.prep.PreviousPicture->Width(), 1024);
+  EXPECT_EQ(tiled.prep.PreviousSize->Width, 1024);
 }
 
 TEST(LoadFromFile, FailuresKeepThePreviousPicture) {
@@ -349,7 +349,7 @@ TEST(LoadFromFile, FailuresKeepThePreviousPicture) {
     EXPECT_NE(r.Message().find(name), std::string::npos)
         << "the reason names the file: " << r.Message();
     EXPECT_EQ(host.picture.Graphic(), before) << name;
-    EXPECT_FALSE(host.prep.PreviousPicture) << name;
+    EXPECT_FALSE(host.prep.PreviousSize) << name;
   }
 }
 
