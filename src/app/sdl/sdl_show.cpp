@@ -71,6 +71,10 @@ struct ShowScreen {
   std::unique_ptr<platform::HeadlessWindow> Client;
   TWindowRole Role = TWindowRole::kShow;
   int32_t ShowOffset = 0;
+  // The one window of the place, which follows its monitor's resolution;
+  // the windows of a monitor plan (a span over all of them included) keep
+  // the places they were given.
+  bool Classic = false;
 };
 
 // The windows of the saver: with -root and [Extras] Monitors above 0 one
@@ -88,7 +92,7 @@ Result<std::vector<ShowScreen>> OpenScreens(const TFrontOptions& options) {
   if (plan.empty()) {
     Result<std::unique_ptr<TSdlScreen>> opened = TSdlScreen::Open(options.Place, options.WindowId);
     if (!opened) return opened.Failure();
-    screens.push_back({std::move(*opened), nullptr});
+    screens.push_back({std::move(*opened), nullptr, TWindowRole::kShow, 0, true});
   }
   for (const TSaverWindowPlan& w : plan) {
     Result<std::unique_ptr<TSdlScreen>> opened =
@@ -151,12 +155,13 @@ int RunSdlShow(const TFrontOptions& options, TShowWindow show) {
   // Full screen on the primary monitor alone: once a second, whether the
   // monitor has a new resolution. The window then covers it again; its size
   // change comes as an event, the control follows it and the next picture
-  // is prepared for the new size. (With a window on every monitor the
-  // windows keep the places they were given.)
+  // is prepared for the new size. (With a window on every monitor, or one
+  // over them all, the windows keep the places they were given.)
   std::optional<TXPrimaryMonitor> monitor;
   TTimer monitorCheck;
   monitorCheck.SetEnabled(false);
-  if (options.Place == TFrontPlace::kFullScreen && screens.size() == 1 && std::getenv("DISPLAY")) {
+  if (options.Place == TFrontPlace::kFullScreen && screens.front().Classic &&
+      std::getenv("DISPLAY")) {
     monitor.emplace();
     monitorCheck.SetInterval(kMonitorCheckMs);
     monitorCheck.SetOnTimer([&](TTimer*) {
