@@ -4,14 +4,30 @@
 # (plain and under ASan+UBSan; the driver, show runner and music tests and
 # the MPEG audio library's contract also under TSan), the bounded fuzz
 # runs, and the end-to-end tests under Wine.
+#
+# test.sh --quick: the native build and its tests without the end-to-end
+# ones (labels wine and linux_e2e), for the loop of development.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${ORBEL_JOBS:-2}
+quick=0
+case "${1:-}" in
+  "") ;;
+  --quick) quick=1 ;;
+  *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 
 bash scripts/setup.sh
 
 step() { printf '\n=== %s\n' "$*"; }
+
+if [ "$quick" -eq 1 ]; then
+  step "Native build and tests without the end-to-end ones"
+  cmake --preset linux >/dev/null
+  cmake --build build/linux -j "$jobs"
+  exec ctest --test-dir build/linux -LE 'wine|linux_e2e' --output-on-failure -j "$jobs"
+fi
 
 step "Windows builds (i686 and x86_64)"
 for preset in win32 win64; do
@@ -52,7 +68,7 @@ ORBEL_SOAK_TRANSITIONS=300 TSAN_OPTIONS=halt_on_error=1 \
 step "Fuzzing (bounded)"
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$jobs" --target orbel_fuzzers
-bash scripts/fuzz.sh build/fuzz "${ORBEL_FUZZ_SECONDS:-20}"
+bash scripts/fuzz.sh build/fuzz "${ORBEL_FUZZ_SECONDS:-20}" "$jobs"
 
 step "Native and Wine end-to-end tests"
 ctest --test-dir build/linux --output-on-failure -j "$jobs"

@@ -71,6 +71,17 @@ s_root=$(solid_hash "$SW" "$SH" "$ROOT_COLOR")
 [ "$s_first" != "$s_second" ] && [ "$span_p" != "$p_first" ] ||
   fail "the references cannot tell the modes apart"
 
+# show_places: the place and size of every window of the show; places:
+# what they must be for each mode (a window per monitor, or one over both).
+show_places() {
+  xdotool search --onlyvisible --name '^Screen Show$' getwindowgeometry --shell %@ 2>/dev/null |
+    grep -E '^(X|Y|WIDTH|HEIGHT)=' | paste -d' ' - - - - | sort | paste -sd';'
+}
+primary_place="X=$PX Y=$PY WIDTH=$PW HEIGHT=$PH"
+both_places=$(printf '%s\n' "$primary_place" "X=$SX Y=$SY WIDTH=$SW HEIGHT=$SH" | sort | paste -sd';')
+declare -A places=([none]=$primary_place [1]=$both_places [2]=$both_places [3]=$both_places
+  [4]="X=0 Y=0 WIDTH=$SPAN_W HEIGHT=$SPAN_H")
+
 shot="$TMP/shot.png"
 for mode in none 1 2 3 4; do
   monitors_want "$mode"
@@ -81,10 +92,17 @@ for mode in none 1 2 3 4; do
   pid=$!
   CLEANUP_PIDS+=("$pid")
   wait_for_monitors "$pid" "$want_p" "$want_s" 30 "$shot" || {
-    cp "$shot" "/tmp/monitors-sdl-$mode.png" 2>/dev/null
+    # Kept under a name of its own: another run may fail the same way.
+    keep=$(mktemp --suffix=.png "/tmp/monitors-sdl-$mode.XXXXXX")
+    cp "$shot" "$keep" 2>/dev/null
     fail "Monitors=$mode: not what the monitors should show ($MONITORS_SEEN;" \
-      "/tmp/monitors-sdl-$mode.png; stderr: $(head -c 300 "$TMP/stderr"))"
+      "$keep; stderr: $(head -c 300 "$TMP/stderr"))"
   }
+  # The windows keep their places after the front end's checks of the
+  # monitor (once a second), which only the classic window follows.
+  sleep 2.5
+  [ "$(show_places)" = "${places[$mode]}" ] ||
+    fail "Monitors=$mode: the windows are at $(show_places), not ${places[$mode]}"
   xdotool key a
   ended_within "$pid" 10 || fail "Monitors=$mode: a key with the pointer at $pointer did not end it"
   [ "$ENDED_CODE" -eq 0 ] || fail "Monitors=$mode: imagesaver ended with code $ENDED_CODE"

@@ -9,20 +9,40 @@
 
 XVFB_PID="${XVFB_PID:-}"
 
-# A display number from our pid, clear of parallel tests and other users;
-# false when no Xvfb would start.
+# Display numbers: each test tries numbers from its pid (100-899, clear of
+# the low numbers people start by hand) and keeps the first its own server
+# wins. Two tests, of this run or of another worktree's, may try the same
+# number at the same moment: the server whose pid is in the display's lock
+# file has it; the other server is going to exit, and its starter moves on
+# (a socket alone could be the winner's).
+
+# display_won PID D [TENTHS]: true once the server PID holds display :D
+# (its lock and its socket); false when it ends first or after TENTHS
+# tenths of seconds (50 by default), the server then stopped.
+display_won() {
+  local pid="$1" d="$2" i
+  for i in $(seq 1 "${3:-50}"); do
+    kill -0 "$pid" 2>/dev/null || break
+    if [ -e "/tmp/.X11-unix/X$d" ] &&
+      [ "$(tr -d ' \n' <"/tmp/.X$d-lock" 2>/dev/null)" = "$pid" ]; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill "$pid" >/dev/null 2>&1
+  wait "$pid" 2>/dev/null
+  return 1
+}
+
+# A private Xvfb; false when none would start.
 start_private_display() {
-  local geometry="$1" n d i
+  local geometry="$1" n d
   for n in $(seq 0 40); do
     d=$((100 + ($$ + n * 7) % 800))
     { [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; } && continue
     Xvfb ":$d" -screen 0 "${geometry}x24" -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
-    for i in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$d" ] && break
-      sleep 0.1
-    done
-    if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
+    if display_won "$XVFB_PID" "$d"; then
       export DISPLAY=":$d"
       return 0
     fi
@@ -99,12 +119,7 @@ CONF
     Xorg ":$d" -config "$conf" -noreset -nolisten tcp -sharevts -novtswitch -logfile "$log" \
       >/dev/null 2>&1 &
     XVFB_PID=$!
-    for i in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X$d" ] && break
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$d" ]; then
+    if display_won "$XVFB_PID" "$d" 100; then
       export DISPLAY=":$d"
       break
     fi

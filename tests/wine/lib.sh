@@ -11,7 +11,8 @@
 # picture_hash), below the saver helpers.
 #
 # Every test gets its own prefix (a prefix made before wine32 was installed
-# cannot start programs) and its own display number, so tests may run in
+# cannot start programs; under ctest a copy of the run's fresh one, see
+# ORBEL_WINE_TEMPLATE below) and its own display number, so tests may run in
 # parallel.
 
 set -u
@@ -45,17 +46,35 @@ wine_setup() {
   else
     start_private_display "$geometry" || fail "could not start Xvfb"
   fi
-  export WINEPREFIX="$WINE_TMP/prefix"
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  # Create the prefix now, so the first timed run does not pay for it.
-  timeout 180 wineboot -i >/dev/null 2>&1 || true
-  timeout 60 wineserver -w >/dev/null 2>&1 || true
+  wine_environment "$WINE_TMP/prefix"
+  # The prefix is made now, so the first timed run does not pay for it.
+  if [ -n "${ORBEL_WINE_TEMPLATE:-}" ] && [ -f "$ORBEL_WINE_TEMPLATE/system.reg" ]; then
+    # A copy of the fresh prefix this ctest run made once
+    # (prefix_template.sh): the same prefix, this test's alone, in some 5 s
+    # where wineboot takes 15-25 s.
+    cp -a "$ORBEL_WINE_TEMPLATE" "$WINEPREFIX" || fail "could not copy $ORBEL_WINE_TEMPLATE"
+  else
+    wine_make_prefix || true
+  fi
   # Keep one server for the whole test: by default it quits a few seconds
   # after its last program, and a program that starts just then loses its
   # connection ("recvmsg: Connection reset by peer"). wine_cleanup kills it.
   wineserver -p >/dev/null 2>&1 || true
   start_desktop_keeper
+}
+
+# wine_environment PREFIX: the Wine variables every test runs with.
+wine_environment() {
+  export WINEPREFIX="$1"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+}
+
+# wine_make_prefix: makes $WINEPREFIX a fresh prefix and waits until its
+# server has ended (false when it has not in a minute).
+wine_make_prefix() {
+  timeout 180 wineboot -i >/dev/null 2>&1
+  timeout 60 wineserver -w >/dev/null 2>&1
 }
 
 # start_desktop_keeper: keeps the prefix's desktop process up for the whole

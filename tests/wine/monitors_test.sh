@@ -108,9 +108,11 @@ run_arch() {
     pid=$SAVER_PID
     wait_for_window '^Screen Show$' 60 >/dev/null || fail "$label, Monitors=$mode: no window"
     wait_for_monitors "$pid" "$want_p" "$want_s" 60 "$shot" || {
-      cp "$shot" "/tmp/monitors-$label-$mode.png" 2>/dev/null
-      fail "$label, Monitors=$mode: not what the monitors should show ($MONITORS_SEEN;" \
-        "/tmp/monitors-$label-$mode.png)"
+      # Kept under a name of its own: another run may fail the same way.
+      local keep
+      keep=$(mktemp --suffix=.png "/tmp/monitors-$label-$mode.XXXXXX")
+      cp "$shot" "$keep" 2>/dev/null
+      fail "$label, Monitors=$mode: not what the monitors should show ($MONITORS_SEEN; $keep)"
     }
     xdotool key a
     ended_within "$pid" 20 || fail "$label, Monitors=$mode: a key with the pointer at $pointer did not end it"
