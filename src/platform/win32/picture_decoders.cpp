@@ -265,11 +265,17 @@ bool DecodeJpegScaled(IWICBitmapFrameDecode* frame, Size stored, const JpegScale
 Result<Bitmap> DecodeJpegAveraged(IWICBitmapFrameDecode* frame, Size stored, int denominator) {
   const Size out = JpegScaledSize(stored, denominator);
   if (!Bitmap::SizeAllowed(out.Width, out.Height)) return Error{"JPEG: picture too large"};
+  // A decoder without a scaler of its own holds the whole frame in one
+  // buffer while it hands out rows; Wine's addresses that buffer with
+  // 32-bit offsets, so from 2 GiB on (about 26,000 x 26,000 pixels) it
+  // reads outside it and the process dies. Such a frame is too large here.
+  const size_t bandStride = (static_cast<size_t>(stored.Width) * 3 + 3) & ~size_t{3};
+  if (static_cast<uint64_t>(bandStride) * static_cast<uint64_t>(stored.Height) > INT32_MAX)
+    return Error{"JPEG: picture too large"};
   Com<IWICBitmapSource> converted;
   HRESULT hr = WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, frame, converted.Out());
   if (FAILED(hr)) return Error{"JPEG: broken picture data (" + HexResult(hr) + ")"};
   Bitmap pixels(out.Width, out.Height, Bitmap::Contents::Unset);
-  const size_t bandStride = (static_cast<size_t>(stored.Width) * 3 + 3) & ~size_t{3};
   std::vector<uint8_t> band(bandStride * static_cast<size_t>(denominator));
   std::vector<uint32_t> sums(static_cast<size_t>(out.Width) * 3);
   for (int32_t oy = 0; oy < out.Height; ++oy) {
