@@ -48,10 +48,12 @@ wine_setup() {
   fi
   wine_environment "$WINE_TMP/prefix"
   # The prefix is made now, so the first timed run does not pay for it.
-  if [ -n "${ORBEL_WINE_TEMPLATE:-}" ] && [ -f "$ORBEL_WINE_TEMPLATE/system.reg" ]; then
+  if [ -n "${ORBEL_WINE_TEMPLATE:-}" ] && [ -f "$ORBEL_WINE_TEMPLATE/system.reg" ] &&
+    [ "${WINEARCH:-win64}" = win64 ]; then
     # A copy of the fresh prefix this ctest run made once
     # (prefix_template.sh): the same prefix, this test's alone, in some 5 s
-    # where wineboot takes 15-25 s.
+    # where wineboot takes 15-25 s. The template is a 64-bit prefix; a test
+    # that asks for a 32-bit one (WINEARCH=win32) makes its own.
     cp -a "$ORBEL_WINE_TEMPLATE" "$WINEPREFIX" || fail "could not copy $ORBEL_WINE_TEMPLATE"
   else
     wine_make_prefix || true
