@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/civil_time.h"
 #include "base/result.h"
 
 namespace orbel::platform {
@@ -45,6 +46,12 @@ class FileSystem {
   // earlier are still the file's. None when the file is not there or the
   // system cannot tell: then the file counts as changed.
   virtual std::optional<std::string> FileStamp(const std::string& path) const {
+    (void)path;
+    return std::nullopt;
+  }
+  // When the file's contents were last changed, in the local time of this
+  // machine; none when the file is not there or the system cannot tell.
+  virtual std::optional<CivilTime> FileModified(const std::string& path) const {
     (void)path;
     return std::nullopt;
   }
