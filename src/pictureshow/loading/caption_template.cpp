@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "base/text_encoding.h"
@@ -86,33 +87,57 @@ std::string FormatCaptionDate(std::string_view format, const CivilTime& t) {
   return out;
 }
 
-std::string ExpandCaptionTemplate(std::string_view text, const CaptionFields& fields) {
-  // The parts in order, and whether each came from the template itself.
-  std::vector<std::string> parts;
-  std::string literal;
+namespace {
+
+// Walks text as the template reads it: each character that stands for
+// itself goes to literal, each braced name to field, which answers whether
+// it is a field (else its opening brace stands for itself).
+void ScanTemplate(std::string_view text, const std::function<void(char)>& literal,
+                  const std::function<bool(std::string_view)>& field) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if ((c == '{' || c == '}') && i + 1 < text.size() && text[i + 1] == c) {
-      literal += c;
+      literal(c);
       ++i;
       continue;
     }
     if (c == '{') {
       const size_t close = text.find('}', i + 1);
-      if (close != std::string_view::npos) {
-        if (std::optional<std::string> value =
-                FieldValue(text.substr(i + 1, close - i - 1), fields)) {
-          parts.push_back(std::move(literal));
-          literal.clear();
-          parts.push_back(std::move(*value));
-          i = close;
-          continue;
-        }
+      if (close != std::string_view::npos && field(text.substr(i + 1, close - i - 1))) {
+        i = close;
+        continue;
       }
     }
-    literal += c;
+    literal(c);
   }
-  parts.push_back(std::move(literal));
+}
+
+}  // namespace
+
+std::vector<std::string> UnknownCaptionFields(std::string_view text) {
+  std::vector<std::string> unknown;
+  ScanTemplate(
+      text, [](char) {},
+      [&](std::string_view name) {
+        if (IsCaptionField(name)) return true;
+        unknown.emplace_back(name);
+        return false;
+      });
+  return unknown;
+}
+
+std::string ExpandCaptionTemplate(std::string_view text, const CaptionFields& fields) {
+  // The parts in order: the template's own text and the fields' values.
+  std::vector<std::string> parts(1);
+  ScanTemplate(
+      text, [&](char c) { parts.back() += c; },
+      [&](std::string_view name) {
+        std::optional<std::string> value = FieldValue(name, fields);
+        if (!value) return false;
+        parts.push_back(std::move(*value));
+        parts.emplace_back();
+        return true;
+      });
 
   std::string joined;
   for (const std::string& p : parts) joined += p;

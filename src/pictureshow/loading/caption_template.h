@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/civil_time.h"
 
@@ -45,5 +46,8 @@ std::string FormatCaptionDate(std::string_view format, const CivilTime& t);
 
 // Whether name (the text between the braces) is a field of the template.
 bool IsCaptionField(std::string_view name);
+// The braced names of text that are no field (they show as written), in
+// order.
+std::vector<std::string> UnknownCaptionFields(std::string_view text);
 
 }  // namespace orbel

@@ -62,6 +62,8 @@ TEST(CaptionTemplate, KnowsItsFields) {
     EXPECT_TRUE(IsCaptionField(name)) << name;
   for (const char* name : {"", "Caption", "dates", "count "})
     EXPECT_FALSE(IsCaptionField(name)) << name;
+  EXPECT_EQ(UnknownCaptionFields("{date} {Date} {{x}} {} {a{n} {open"),
+            (std::vector<std::string>{"Date", "", "a{n"}));
 }
 
 // A loaded picture's caption is the template filled in from the same
