@@ -55,6 +55,10 @@ class FileSystem {
     (void)path;
     return std::nullopt;
   }
+  // path made absolute the way the system resolves it when opening it (a
+  // relative path from the current folder); path as it is when it is
+  // absolute already or the system cannot tell.
+  virtual std::string FullPath(const std::string& path) const { return path; }
   // True for folders only.
   virtual bool DirectoryExists(const std::string& path) const = 0;
   // Makes the folder and every missing folder above it; true when the

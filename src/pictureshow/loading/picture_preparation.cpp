@@ -364,8 +364,10 @@ bool TPicturePreparation::PlacePicture() {
 
 std::string TPicturePreparation::CaptionLine() const {
   if (Options.CaptionTemplate.empty()) return Options.CaptionText;
-  CaptionFields fields{Options.CaptionText, loadedFile_,           facts_.Taken,
-                       facts_.Title,        Options.PictureNumber, Options.PictureCount};
+  // A list item named without its folder still lies in one: {folder} names
+  // the folder the file was read from.
+  CaptionFields fields{Options.CaptionText, files_.FullPath(loadedFile_), facts_.Taken,
+                       facts_.Title,        Options.PictureNumber,        Options.PictureCount};
   // No date in the picture: the file's modification time (a look at the
   // file's times, not another read of it).
   if (!fields.Date && !loadedFile_.empty()) fields.Date = files_.FileModified(loadedFile_);

@@ -164,6 +164,15 @@ class PosixFileSystem final : public FileSystem {
                            local.tm_min, local.tm_sec});
   }
 
+  std::string FullPath(const std::string& path) const override {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return path;
+    std::string full = cwd;
+    if (full.empty() || full.back() != '/') full += '/';
+    return full + path;
+  }
+
   bool DirectoryExists(const std::string& path) const override {
     struct stat st;
     return StatPath(path, st) && S_ISDIR(st.st_mode);

@@ -131,6 +131,14 @@ TEST_F(SystemFiles, ModificationTimeInLocalTime) {
   EXPECT_EQ(files.FileModified(p), (CivilTime{2019, 6, 22, 14, 5, 9}));
 }
 
+TEST_F(SystemFiles, FullPathFromTheCurrentFolder) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  EXPECT_EQ(files.FullPath("a.jpg"), (fs::current_path() / "a.jpg").string());
+  EXPECT_EQ(files.FullPath("/x/a.jpg"), "/x/a.jpg");
+  fs::current_path(before);
+}
+
 TEST_F(SystemFiles, CreateFolders) {
   EXPECT_TRUE(files.CreateFolders(Path("a/b/c/")));
   EXPECT_TRUE(fs::is_directory(Path("a/b/c")));
