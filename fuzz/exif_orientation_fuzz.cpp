@@ -3,13 +3,21 @@
 // (eXIf chunk), a WebP file (EXIF chunk) and a TIFF file. Any input gives
 // orientations from 1 to 8, and turning a small picture by one keeps its
 // pixels (and its mask's) and swaps its sides exactly when the orientation
-// says so.
+// says so. The same bytes read for a caption's facts (the date taken and the
+// title, from the Exif block and a PNG's text) as each kind that has them:
+// a date is a real moment, a title one line of valid UTF-8 within its
+// length, and a caption template filled from them is valid UTF-8.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
+#include "base/text_encoding.h"
 #include "codecs/exif_orientation.h"
+#include "codecs/picture_facts.h"
 #include "fuzz_checks.h"
+#include "pictureshow/loading/caption_template.h"
 
 using orbel::fuzz::Check;
 
@@ -28,6 +36,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int hidden = 0;
     for (const uint8_t m : turned.Mask) hidden += m == 0;
     Check(turned.Mask.size() == 6 && hidden == 1);
+  }
+  for (const orbel::PictureKind kind : {orbel::PictureKind::Jpeg, orbel::PictureKind::Png,
+                                        orbel::PictureKind::WebP, orbel::PictureKind::Tiff}) {
+    const orbel::PictureFacts facts = orbel::ReadPictureFacts(kind, bytes);
+    Check(!facts.Taken || orbel::ValidCivilTime(*facts.Taken));
+    const std::optional<std::u32string> title = orbel::DecodeUtf8(facts.Title);
+    Check(title && title->size() <= orbel::kMaxTitleChars);
+    for (const char32_t c : *title) Check(c >= 0x20 && (c < 0x7F || c > 0x9F));
+    orbel::CaptionFields fields;
+    fields.FileName = "/a/b.jpg";
+    fields.Date = facts.Taken;
+    fields.Title = facts.Title;
+    Check(orbel::IsValidUtf8(
+        orbel::ExpandCaptionTemplate("{date} {date:%e %b %y %H:%M:%S} {title}", fields)));
   }
   orbel::Bitmap b(3, 2);
   b.SetPixel(0, 0, orbel::Bgr{1, 2, 3});

@@ -39,72 +39,90 @@ int TiffOrientation(std::span<const uint8_t> tiff) {
   return 1;
 }
 
-// The Exif payload of a PNG or WebP chunk: the TIFF block itself, though
-// some writers keep the "Exif\0\0" that JPEG files put before it.
-int ExifPayloadOrientation(std::span<const uint8_t> payload) {
-  if (payload.size() >= 6 && std::memcmp(payload.data(), "Exif\0\0", 6) == 0)
-    payload = payload.subspan(6);
-  return TiffOrientation(payload);
-}
-
 }  // namespace
 
 int TiffFileOrientation(std::span<const uint8_t> file) { return TiffOrientation(file); }
 
-int PngExifOrientation(std::span<const uint8_t> file) {
+namespace {
+// The Exif payload of a PNG or WebP chunk: the TIFF block itself, though
+// some writers keep the "Exif\0\0" that JPEG files put before it.
+std::span<const uint8_t> ExifPayloadBlock(std::span<const uint8_t> payload) {
+  if (payload.size() >= 6 && std::memcmp(payload.data(), "Exif\0\0", 6) == 0)
+    payload = payload.subspan(6);
+  return payload;
+}
+}  // namespace
+
+std::optional<std::span<const uint8_t>> PngExifBlock(std::span<const uint8_t> file) {
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) return 1;
+  if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) return std::nullopt;
   const ByteReader r(file, ByteReader::Order::BigEndian);
   // Chunks: length, type, data, CRC; each moves on by at least 12 bytes.
   for (size_t at = 8; r.Has(at, 12);) {
     const uint32_t len = *r.U32(at);
     const std::optional<std::span<const uint8_t>> data = r.Span(at + 8, len);
-    if (!data) return 1;
-    if (std::memcmp(file.data() + at + 4, "eXIf", 4) == 0) return ExifPayloadOrientation(*data);
-    if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0) return 1;
+    if (!data) return std::nullopt;
+    if (std::memcmp(file.data() + at + 4, "eXIf", 4) == 0) return ExifPayloadBlock(*data);
+    if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0) return std::nullopt;
     at += size_t{12} + len;
   }
-  return 1;
+  return std::nullopt;
 }
 
-int WebpExifOrientation(std::span<const uint8_t> file) {
+std::optional<std::span<const uint8_t>> WebpExifBlock(std::span<const uint8_t> file) {
   if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 ||
       std::memcmp(file.data() + 8, "WEBP", 4) != 0)
-    return 1;
+    return std::nullopt;
   const ByteReader r(file, ByteReader::Order::LittleEndian);
   // Chunks: four-character code, length, data padded to an even length.
   for (size_t at = 12; r.Has(at, 8);) {
     const uint32_t len = *r.U32(at + 4);
     const std::optional<std::span<const uint8_t>> data = r.Span(at + 8, len);
-    if (!data) return 1;
-    if (std::memcmp(file.data() + at, "EXIF", 4) == 0) return ExifPayloadOrientation(*data);
+    if (!data) return std::nullopt;
+    if (std::memcmp(file.data() + at, "EXIF", 4) == 0) return ExifPayloadBlock(*data);
     at += size_t{8} + len + (len & 1);
   }
-  return 1;
+  return std::nullopt;
 }
 
-int JpegExifOrientation(std::span<const uint8_t> file) {
+std::optional<std::span<const uint8_t>> JpegExifBlock(std::span<const uint8_t> file) {
   const ByteReader r(file, ByteReader::Order::BigEndian);
-  if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) return 1;
+  if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) return std::nullopt;
   size_t at = 2;
   while (r.Has(at, 4)) {
-    if (file[at] != 0xFF) return 1;
+    if (file[at] != 0xFF) return std::nullopt;
     const uint8_t marker = file[at + 1];
     if (marker == 0xFF) {  // fill byte
       ++at;
       continue;
     }
-    if (marker == 0xD9 || marker == 0xDA) return 1;  // end of image / start of scan
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end of image / start of scan
     // A segment: marker, length (counting itself), payload.
     const size_t len = r.U16(at + 2).value_or(0);
-    if (len < 2) return 1;
+    if (len < 2) return std::nullopt;
     const std::optional<std::span<const uint8_t>> payload = r.Span(at + 4, len - 2);
-    if (!payload) return 1;
+    if (!payload) return std::nullopt;
     if (marker == 0xE1 && payload->size() >= 6 && std::memcmp(payload->data(), "Exif\0\0", 6) == 0)
-      return TiffOrientation(payload->subspan(6));
+      return payload->subspan(6);
     at += 2 + len;
   }
-  return 1;
+  return std::nullopt;
+}
+
+namespace {
+int BlockOrientation(const std::optional<std::span<const uint8_t>>& block) {
+  return block ? TiffOrientation(*block) : 1;
+}
+}  // namespace
+
+int PngExifOrientation(std::span<const uint8_t> file) {
+  return BlockOrientation(PngExifBlock(file));
+}
+int WebpExifOrientation(std::span<const uint8_t> file) {
+  return BlockOrientation(WebpExifBlock(file));
+}
+int JpegExifOrientation(std::span<const uint8_t> file) {
+  return BlockOrientation(JpegExifBlock(file));
 }
 
 namespace {

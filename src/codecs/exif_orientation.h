@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "raster/bitmap.h"
@@ -22,6 +23,15 @@ int JpegExifOrientation(std::span<const uint8_t> file);
 int PngExifOrientation(std::span<const uint8_t> file);
 int WebpExifOrientation(std::span<const uint8_t> file);
 int TiffFileOrientation(std::span<const uint8_t> file);
+
+// The Exif block (the TIFF structure: byte order, directories) of a JPEG
+// file's first Exif APP1 segment, a PNG file's eXIf chunk (without the
+// "Exif\0\0" some writers put before it) and a WebP file's EXIF chunk; none
+// when the file has none or its structure breaks off before it. The block
+// lies within file; a TIFF file is such a block itself.
+std::optional<std::span<const uint8_t>> JpegExifBlock(std::span<const uint8_t> file);
+std::optional<std::span<const uint8_t>> PngExifBlock(std::span<const uint8_t> file);
+std::optional<std::span<const uint8_t>> WebpExifBlock(std::span<const uint8_t> file);
 
 // Orientations 5 to 8 turn the picture by a quarter: width and height swap.
 inline bool OrientationSwapsAxes(int orientation) { return orientation >= 5 && orientation <= 8; }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/civil_time.h"
 #include "base/result.h"
 
 namespace orbel::platform {
@@ -48,6 +49,16 @@ class FileSystem {
     (void)path;
     return std::nullopt;
   }
+  // When the file's contents were last changed, in the local time of this
+  // machine; none when the file is not there or the system cannot tell.
+  virtual std::optional<CivilTime> FileModified(const std::string& path) const {
+    (void)path;
+    return std::nullopt;
+  }
+  // path made absolute the way the system resolves it when opening it (a
+  // relative path from the current folder); path as it is when it is
+  // absolute already or the system cannot tell.
+  virtual std::string FullPath(const std::string& path) const { return path; }
   // True for folders only.
   virtual bool DirectoryExists(const std::string& path) const = 0;
   // Makes the folder and every missing folder above it; true when the

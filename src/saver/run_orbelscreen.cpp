@@ -225,8 +225,9 @@ void TRunOrbelscreen::LoadChosenPicture() {
   // now; else the file is read here.
   TPicturePreparation& preparation = control_.Preparation();
   const TFitRequest request = preparation.FitRequest(fileName_);
-  if (const std::unique_ptr<TPicture> fitted = ahead_.Take(request, Setting().ImageEncrypt);
-      fitted && preparation.LoadFitted(request, *fitted))
+  PictureFacts facts;
+  if (const std::unique_ptr<TPicture> fitted = ahead_.Take(request, Setting().ImageEncrypt, &facts);
+      fitted && preparation.LoadFitted(request, *fitted, facts))
     return;
   if (Setting().ImageEncrypt)
     LoadScrambledPicture(fileName_);
@@ -302,11 +303,16 @@ int32_t TRunOrbelscreen::NextDealtPicture() {
 
 void TRunOrbelscreen::UpdateCaption() {
   const TSaverSetting& s = Setting();
-  std::string& caption = control_.Preparation().Options.CaptionText;
+  TPreparationOptions& o = control_.Preparation().Options;
+  std::string& caption = o.CaptionText;
   caption.clear();
+  o.CaptionTemplate.clear();
   if (s.CaptionForceHide || s.CaptionPosition == 0 || IsPreview()) return;
   caption = PictureCaption(services_.Store.SettingsFile(), fileName_);
-  if (!caption.empty()) control_.Refresh();
+  o.CaptionTemplate = s.CaptionTemplate;
+  o.PictureNumber = pictureIndex_ + 1;
+  o.PictureCount = static_cast<int32_t>(std::min<size_t>(s.Pictures.size(), INT32_MAX));
+  if (!caption.empty() || !o.CaptionTemplate.empty()) control_.Refresh();
 }
 
 void TRunOrbelscreen::LoadScrambledPicture(const std::string& name) {

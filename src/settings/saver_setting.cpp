@@ -108,6 +108,7 @@ const std::vector<SettingField>& SaverSettingFields() {
       {"SubFolders", &S::SubFolders},
       {"MoreFormats", &S::MoreFormats},
       {"Keys", &S::Keys},
+      {"CaptionTemplate", &S::CaptionTemplate},
   };
   return fields;
 }
@@ -203,6 +204,7 @@ const std::vector<SettingKey>& SettingKeys() {
       {"Extras", "SubFolders", &S::SubFolders, P, KeyWrite::kReadOnly},
       {"Extras", "MoreFormats", &S::MoreFormats, P, KeyWrite::kReadOnly},
       {"Extras", "Keys", &S::Keys, P, KeyWrite::kReadOnly},
+      {"Extras", "CaptionTemplate", &S::CaptionTemplate, P, KeyWrite::kReadOnly},
   };
   return keys;
 }

@@ -130,6 +130,9 @@ struct TSaverSetting {
   bool SubFolders = false;   // folder items take their sub-folders' pictures too
   bool MoreFormats = false;  // PNG, TIFF, WebP (and more where a decoder is at hand)
   bool Keys = false;         // Right, Left and Space steer the full-screen show
+  // The caption as a template over the picture's own data ({date},
+  // {folder}, ...); empty: the classic caption.
+  std::string CaptionTemplate;
 };
 
 // The process's settings, filled by LoadSettings.

@@ -117,4 +117,80 @@ inline std::vector<uint8_t> MaskedIcon() {
   return f;
 }
 
+// One field of an Exif directory: its tag and type, and its value as bytes
+// (the count is the number of bytes: the byte types only).
+struct ExifField {
+  uint16_t Tag, Type;
+  std::vector<uint8_t> Value;
+};
+inline std::vector<uint8_t> ExifText(std::string_view s, bool nul = true) {
+  std::vector<uint8_t> v(s.begin(), s.end());
+  if (nul) v.push_back(0);
+  return v;
+}
+
+// An Exif block (the TIFF structure) whose first directory holds ifd0 and,
+// when exif is not empty, a pointer to a second directory holding exif.
+// Values longer than four bytes follow both directories.
+inline std::vector<uint8_t> ExifBlockOf(std::vector<ExifField> ifd0,
+                                        const std::vector<ExifField>& exif = {},
+                                        bool little = true) {
+  const auto put = [little](std::vector<uint8_t>& v, uint32_t x, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      v.push_back(static_cast<uint8_t>(x >> (8 * (little ? i : bytes - 1 - i))));
+  };
+  const auto dirSize = [](size_t n) { return static_cast<uint32_t>(2 + 12 * n + 4); };
+  const size_t n0 = ifd0.size() + (exif.empty() ? 0 : 1);
+  const uint32_t exifAt = 8 + dirSize(n0);
+  uint32_t dataAt = exifAt + (exif.empty() ? 0 : dirSize(exif.size()));
+  std::vector<uint8_t> data;
+  std::vector<uint8_t> out = {little ? uint8_t{'I'} : uint8_t{'M'},
+                              little ? uint8_t{'I'} : uint8_t{'M'}};
+  put(out, 42, 2);
+  put(out, 8, 4);
+  const auto directory = [&](const std::vector<ExifField>& fields, bool pointer) {
+    put(out, static_cast<uint32_t>(fields.size() + (pointer ? 1 : 0)), 2);
+    for (const ExifField& f : fields) {
+      put(out, f.Tag, 2);
+      put(out, f.Type, 2);
+      put(out, static_cast<uint32_t>(f.Value.size()), 4);
+      if (f.Value.size() <= 4) {
+        std::vector<uint8_t> inline4 = f.Value;
+        inline4.resize(4, 0);
+        out.insert(out.end(), inline4.begin(), inline4.end());
+      } else {
+        put(out, dataAt + static_cast<uint32_t>(data.size()), 4);
+        data.insert(data.end(), f.Value.begin(), f.Value.end());
+      }
+    }
+    if (pointer) {
+      put(out, 0x8769, 2), put(out, 4, 2), put(out, 1, 4), put(out, exifAt, 4);
+    }
+    put(out, 0, 4);
+  };
+  directory(ifd0, !exif.empty());
+  if (!exif.empty()) directory(exif, false);
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+// jpeg (a whole JPEG file) with an Exif segment holding block put right
+// after its start-of-image marker.
+inline std::vector<uint8_t> WithExifSegment(std::vector<uint8_t> jpeg,
+                                            const std::vector<uint8_t>& block) {
+  std::vector<uint8_t> seg = {0xFF,
+                              0xE1,
+                              static_cast<uint8_t>((block.size() + 8) >> 8),
+                              static_cast<uint8_t>(block.size() + 8),
+                              'E',
+                              'x',
+                              'i',
+                              'f',
+                              0,
+                              0};
+  seg.insert(seg.end(), block.begin(), block.end());
+  jpeg.insert(jpeg.begin() + std::min<size_t>(2, jpeg.size()), seg.begin(), seg.end());
+  return jpeg;
+}
+
 }  // namespace orbel::testing

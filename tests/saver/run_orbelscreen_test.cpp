@@ -460,6 +460,7 @@ TEST(Runner, Captions) {
     uint8_t position;
     TShowWindow window;
     const char* caption;
+    const char* line;  // drawn with CaptionTemplate={caption}/{n}/{count}
   };
   constexpr auto kFull = TShowWindow::kFullScreen;
   const Case cases[] = {
@@ -469,70 +470,84 @@ TEST(Runner, Captions) {
        .forceHide = false,
        .position = 3,
        .window = kFull,
-       .caption = "photo"},
+       .caption = "photo",
+       .line = "photo/1/1"},
       {.label = "no settings file",
        .picture = "photo.bmp",
        .section = nullptr,
        .forceHide = false,
        .position = 3,
        .window = kFull,
-       .caption = "photo"},
+       .caption = "photo",
+       .line = "photo/1/1"},
       {.label = "entry, case ignored",
        .picture = "Photo.BMP",
        .section = "[Captions]\nPHOTO.bmp= At sea \n",
        .forceHide = false,
        .position = 3,
        .window = kFull,
-       .caption = "At sea"},
+       .caption = "At sea",
+       .line = "At sea/1/1"},
       {.label = "entry of another picture",
        .picture = "photo.bmp",
        .section = "[captions]\nother.bmp=x\n",
        .forceHide = false,
        .position = 3,
        .window = kFull,
-       .caption = "photo"},
+       .caption = "photo",
+       .line = "photo/1/1"},
       {.label = "empty entry: none",
        .picture = "photo.bmp",
        .section = "[captions]\nphoto.bmp=\n",
        .forceHide = false,
        .position = 3,
        .window = kFull,
-       .caption = ""},
+       .caption = "",
+       .line = "/1/1"},
       {.label = "force hidden",
        .picture = "photo.bmp",
        .section = "[captions]\nphoto.bmp=x\n",
        .forceHide = true,
        .position = 3,
        .window = kFull,
-       .caption = ""},
+       .caption = "",
+       .line = ""},
       {.label = "position 0",
        .picture = "photo.bmp",
        .section = "[captions]\nphoto.bmp=x\n",
        .forceHide = false,
        .position = 0,
        .window = kFull,
-       .caption = ""},
+       .caption = "",
+       .line = ""},
       {.label = "preview",
        .picture = "photo.bmp",
        .section = "[captions]\nphoto.bmp=x\n",
        .forceHide = false,
        .position = 3,
        .window = TShowWindow::kPreview,
-       .caption = ""},
+       .caption = "",
+       .line = ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    Show show;
-    if (c.section) show.files.AddFile(kSettingsFile, c.section);
-    show.setting.CaptionForceHide = c.forceHide;
-    show.setting.CaptionPosition = c.position;
-    show.AddPicture(c.picture, kRed);
-    show.Start(c.window);
-    show.Options().CaptionText = "stale";
-    show.Cycle();
-    EXPECT_EQ(show.runner->FileName(), std::string(kDir) + c.picture);
-    EXPECT_EQ(show.Options().CaptionText, c.caption);
-  }
+  // Without a template the caption drawn is exactly the classic one; with
+  // one, the same rules hide it.
+  for (const char* text : {"", "{caption}/{n}/{count}"})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + " " + text);
+      Show show;
+      if (c.section) show.files.AddFile(kSettingsFile, c.section);
+      show.setting.CaptionForceHide = c.forceHide;
+      show.setting.CaptionPosition = c.position;
+      show.setting.CaptionTemplate = text;
+      show.AddPicture(c.picture, kRed);
+      show.Start(c.window);
+      show.Options().CaptionText = "stale";
+      show.Options().CaptionTemplate = "stale";
+      show.Cycle();
+      EXPECT_EQ(show.runner->FileName(), std::string(kDir) + c.picture);
+      EXPECT_EQ(show.Options().CaptionText, c.caption);
+      EXPECT_EQ(show.runner->Control().Preparation().CaptionLine(), *text ? c.line : c.caption);
+    }
 }
 
 TEST(Runner, SplashFirstAtOnceThenTheListWithARandomStyle) {

@@ -67,6 +67,7 @@ MemoryFileSystem& MemoryFileSystem::operator=(const MemoryFileSystem& other) {
   readOnly = other.readOnly;
   unreadable = other.unreadable;
   foldersLocked = other.foldersLocked;
+  modified = other.modified;
   replaceCount = other.replaceCount;
   files_ = other.files_;
   folders_ = other.folders_;
@@ -165,6 +166,13 @@ std::optional<std::string> MemoryFileSystem::FileStamp(const std::string& path) 
   if (!f) return std::nullopt;
   return std::to_string(f->second.size()) + ' ' +
          std::to_string(std::hash<std::string>{}(f->second));
+}
+
+std::optional<CivilTime> MemoryFileSystem::FileModified(const std::string& path) const {
+  const std::lock_guard<std::recursive_mutex> lock(m_);
+  const auto at = modified.find(path);
+  if (at == modified.end() || !FileExists(path)) return std::nullopt;
+  return at->second;
 }
 
 bool MemoryFileSystem::DirectoryExists(const std::string& path) const {

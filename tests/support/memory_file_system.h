@@ -45,6 +45,8 @@ class MemoryFileSystem : public platform::FileSystem {
   std::set<std::string> readOnly;    // never replaced
   std::set<std::string> unreadable;  // exist, but reads fail
   bool foldersLocked = false;        // no folder can be created
+  // Modification times of files by path as added (others: none known).
+  std::map<std::string, CivilTime> modified;
   int replaceCount = 0;
 
   Result<std::string> ReadFile(const std::string& path, size_t maxBytes) const override;
@@ -52,6 +54,7 @@ class MemoryFileSystem : public platform::FileSystem {
   bool FileExists(const std::string& path) const override;
   // The contents' hash: it changes with the bytes, as a real file's times do.
   std::optional<std::string> FileStamp(const std::string& path) const override;
+  std::optional<CivilTime> FileModified(const std::string& path) const override;
   bool DirectoryExists(const std::string& path) const override;
   bool CreateFolders(const std::string& path) override;
   std::vector<std::string> ListFiles(const std::string& folder,

@@ -40,6 +40,7 @@ setup() {
   interval_zero) ini '[Set]' 'ImageInterval=0' '[Pictures]' 'ok.jpg=1' ;;
   speed_range) ini '[Set]' 'EffectSpeed2=9' '[Pictures]' 'ok.jpg=1' ;;
   monitors_range) ini '[Pictures]' 'ok.jpg=1' '[Extras]' 'Monitors=7' ;;
+  caption_field) ini '[Pictures]' 'ok.jpg=1' '[Extras]' 'CaptionTemplate={date} {Folder}' ;;
   scrambled)
     "$tool" scramble "$jpg" "$dir/s.jpg" >/dev/null
     ini '[Pictures]' 'ok.jpg=1' 's.jpg=1' ;;
@@ -103,6 +104,7 @@ not_a_number|1|:2: warning: [Set] RandomImage=yes: not a number; reads as the de
 interval_zero|2|:2: error: [Set] ImageInterval=0: the show never moves on from its first picture (the interval is in seconds, 1 or more)
 speed_range|1|:2: warning: [Set] EffectSpeed2=9: not 1 (fastest) to 5 (slowest); transitions keep the show's own pace
 monitors_range|1|:4: warning: [Extras] Monitors=7: not 0 to 4; reads as the default 0
+caption_field|0|:4: note: [Extras] CaptionTemplate={date} {Folder}: {Folder} is no field and shows as written (fields: caption, name, base, folder, date, date:FORMAT, title, n, count)
 scrambled|2|:3: error: [Pictures] s.jpg: stored scrambled, but ImageEncrypt is off, so it is never shown; set ImageEncrypt=1 in [Set]
 plain_with_key|2|:5: error: [Pictures] plain.jpg: not scrambled, but ImageEncrypt=1 (line 2) unscrambles every picture, so it is never shown; scramble it with 'orbeltool scramble'
 png|1|:3: warning: [Pictures] p.png: shown only with [Extras] MoreFormats=1

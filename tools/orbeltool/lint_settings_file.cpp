@@ -7,6 +7,7 @@
 
 #include "base/str_to_int.h"
 #include "base/text_encoding.h"
+#include "pictureshow/loading/caption_template.h"
 #include "settings/ini/ini_text.h"
 #include "settings/saver_setting.h"
 
@@ -118,6 +119,12 @@ void LintValue(const orbel::SettingKey& k, const IniDocument::Entry& e, LintRepo
                                        ": not 1 (fastest) to 5 (slowest); transitions "
                                        "keep the show's own pace");
           }
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          if (k.Key != "CaptionTemplate") return;
+          for (const std::string& name : orbel::UnknownCaptionFields(e.Value))
+            report.Note(e.Line, shown + ": {" + name +
+                                    "} is no field and shows as written (fields: caption, "
+                                    "name, base, folder, date, date:FORMAT, title, n, count)");
         }
       },
       k.Member);

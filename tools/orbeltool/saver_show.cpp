@@ -1,5 +1,7 @@
 #include "saver_show.h"
 
+#include <algorithm>
+
 #include "components/application.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
@@ -90,7 +92,17 @@ std::string SaverScreen::RunnerCaption(const std::string& file) const {
 orbel::Result<void> SaverScreen::LoadPicture(const std::string& file, ShowTurn turn,
                                              const std::optional<std::string>& caption) {
   orbel::TPicturePreparation& preparation = control_.Preparation();
-  preparation.Options.CaptionText = caption ? *caption : RunnerCaption(file);
+  orbel::TPreparationOptions& o = preparation.Options;
+  o.CaptionText = caption ? *caption : RunnerCaption(file);
+  // The template where the show draws a caption at all, with the picture's
+  // place in the saver's list (a picture outside it counts as a list of one).
+  const orbel::TSaverSetting& s = settings_.Setting;
+  const bool shown = !s.CaptionForceHide && s.CaptionPosition != 0 &&
+                     settings_.Window != orbel::TShowWindow::kPreview;
+  o.CaptionTemplate = shown ? s.CaptionTemplate : "";
+  const auto at = std::find(s.Pictures.begin(), s.Pictures.end(), file);
+  o.PictureNumber = at == s.Pictures.end() ? 1 : static_cast<int32_t>(at - s.Pictures.begin()) + 1;
+  o.PictureCount = at == s.Pictures.end() ? 1 : static_cast<int32_t>(s.Pictures.size());
   preparation.Options.RandomPosition = turn == ShowTurn::kLater && settings_.Setting.RandomPosition;
   return LoadListPicture(preparation, settings_.Setting, file);
 }

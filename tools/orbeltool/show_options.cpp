@@ -125,6 +125,7 @@ const std::vector<SettingOption>& SettingOptions() {
       {"--italic", "Caption", "FontItalic"},
       {"--underline", "Caption", "FontUnderline"},
       {"--strikeout", "Caption", "FontStrikeout"},
+      {"--caption-template", "Extras", "CaptionTemplate"},
   };
   return kOptions;
 }
@@ -134,6 +135,7 @@ std::string DisplayOptionsUsage() {
          "  --size-mode N --color C --speed N --interval S --random-position --clear-old\n"
          "  --caption-pos N --caption-xy X,Y --font NAME --font-size PT --font-color C\n"
          "  --bold --italic --underline --strikeout (each also as --bold=0 or --bold=1)\n"
+         "  --caption-template TEMPLATE (fields such as {date}, {folder}, {title})\n"
          "  --background FILE --background-kind K (0 colour, 1 tiled, 2 stretched) --preview";
 }
 

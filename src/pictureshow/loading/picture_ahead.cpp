@@ -25,7 +25,8 @@ void TPictureAhead::Run(Transform transform) {
     Result<std::string> bytes = files_.ReadFile(request_.FileName);
     if (!bytes) return;
     if (transform) transform(*bytes);
-    Result<std::unique_ptr<TPicture>> fitted = FitPictureFile(request_, platform::AsBytes(*bytes));
+    Result<std::unique_ptr<TPicture>> fitted =
+        FitPictureFile(request_, platform::AsBytes(*bytes), &facts_);
     if (fitted) picture_ = std::move(*fitted);
   } catch (...) {
     // Out of memory: nothing ahead, the file is read in its turn.
@@ -33,7 +34,8 @@ void TPictureAhead::Run(Transform transform) {
   }
 }
 
-std::unique_ptr<TPicture> TPictureAhead::Take(const TFitRequest& request, bool transformed) {
+std::unique_ptr<TPicture> TPictureAhead::Take(const TFitRequest& request, bool transformed,
+                                              PictureFacts* facts) {
   if (!Holding()) return nullptr;
   worker_.join();
   std::unique_ptr<TPicture> picture = std::move(picture_);
@@ -41,6 +43,7 @@ std::unique_ptr<TPicture> TPictureAhead::Take(const TFitRequest& request, bool t
   stamp_.reset();
   const bool same = request == request_ && transformed == transformed_;
   if (!picture || !same || !stamp || files_.FileStamp(request.FileName) != stamp) return nullptr;
+  if (facts) *facts = std::move(facts_);
   return picture;
 }
 

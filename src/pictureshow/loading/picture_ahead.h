@@ -42,8 +42,10 @@ class TPictureAhead {
   // is dropped first.
   void Start(const TFitRequest& request, bool transformed, Transform transform = {});
   // Waits for the worker; the picture fitted for request (and transform
-  // kind) from the file as it is now, or null. Empties the slot.
-  std::unique_ptr<TPicture> Take(const TFitRequest& request, bool transformed);
+  // kind) from the file as it is now, or null. Empties the slot. facts,
+  // when given, receives what the same bytes told about the picture.
+  std::unique_ptr<TPicture> Take(const TFitRequest& request, bool transformed,
+                                 PictureFacts* facts = nullptr);
   // Waits for the worker and forgets its picture.
   void Drop();
   // A request under way or done.
@@ -59,6 +61,7 @@ class TPictureAhead {
   // Written by the worker, read after joining it.
   std::optional<std::string> stamp_;
   std::unique_ptr<TPicture> picture_;
+  PictureFacts facts_;
 };
 
 }  // namespace orbel

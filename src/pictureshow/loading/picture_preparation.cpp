@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/random.h"
+#include "pictureshow/loading/caption_template.h"
 #include "platform/file_system.h"
 #include "platform/picture_decoders.h"
 #include "platform/text_renderer.h"
@@ -158,11 +159,13 @@ bool FitOnto(TPicture& picture, Size source, uint8_t sizeMode, Size control, TCo
 }  // namespace
 
 Result<std::unique_ptr<TPicture>> FitPictureFile(const TFitRequest& request,
-                                                 std::span<const uint8_t> bytes) {
+                                                 std::span<const uint8_t> bytes,
+                                                 PictureFacts* facts) {
   auto picture = std::make_unique<TPicture>();
   const Result<void> fitted = Guarded([&]() -> Result<void> {
     const Result<PictureKind> kind = KindOfFile(request.FileName, request.Formats);
     if (!kind) return kind.Failure();
+    if (facts) *facts = ReadPictureFacts(*kind, bytes);
     Size full{0, 0};
     const MinimumSizeFn minimum =
         MinimumDecodeSize(request.PreparePicture, request.SizeMode, request.TargetSize);
@@ -258,6 +261,8 @@ Result<void> TPicturePreparation::LoadPrepared(const std::string& fileName,
     const Result<PictureFile> file = ReadPictureFile(fileName, bytes, storage);
     if (!file) return file.Failure();
     Size full{0, 0};
+    facts_ = ReadPictureFacts(file->Kind, file->Bytes);
+    loadedFile_ = fileName;
     if (Result<void> r =
             DecodeByKind(picture, fileName, file->Kind, file->Bytes, minimum, &full, color_);
         !r)
@@ -284,12 +289,15 @@ TFitRequest TPicturePreparation::FitRequest(const std::string& fileName) const {
   return {fileName, Options.PreparePicture, Options.SizeMode, Options.Formats, size_, color_};
 }
 
-Result<void> TPicturePreparation::LoadFitted(const TFitRequest& request, const TPicture& fitted) {
+Result<void> TPicturePreparation::LoadFitted(const TFitRequest& request, const TPicture& fitted,
+                                             const PictureFacts& facts) {
   if (request != FitRequest(request.FileName))
     return Error{"fitted for other settings: " + request.FileName};
   if (!fitted.HasGraphic()) return Error{"empty picture: " + request.FileName};
   return Guarded([&]() -> Result<void> {
     target_.Assign(&fitted);
+    facts_ = facts;
+    loadedFile_ = request.FileName;
     if (!Options.PreparePicture) return Success();
     // A target that resized itself to the picture is not what it was
     // fitted to; it keeps the fitted picture, as after a failed step.
@@ -354,8 +362,25 @@ bool TPicturePreparation::PlacePicture() {
   return true;
 }
 
+std::string TPicturePreparation::CaptionLine() const {
+  if (Options.CaptionTemplate.empty()) return Options.CaptionText;
+  // A list item named without its folder still lies in one: {folder} names
+  // the folder the file was read from.
+  CaptionFields fields{Options.CaptionText, files_.FullPath(loadedFile_), facts_.Taken,
+                       facts_.Title,        Options.PictureNumber,        Options.PictureCount};
+  // No date in the picture: the file's modification time (a look at the
+  // file's times, not another read of it).
+  if (!fields.Date && !loadedFile_.empty()) fields.Date = files_.FileModified(loadedFile_);
+  std::string line = ExpandCaptionTemplate(Options.CaptionTemplate, fields);
+  // A caption of blanks only is no caption.
+  if (line.find_first_not_of(" \t") == std::string::npos) line.clear();
+  return line;
+}
+
 bool TPicturePreparation::CaptionPicture() {
-  if (Options.CaptionText.empty() || Options.CaptionPosition == kCaptionNone) return true;
+  if (Options.CaptionPosition == kCaptionNone) return true;
+  const std::string line = CaptionLine();
+  if (line.empty()) return true;
   TPicture& picture = target_;
   if (!picture.HasGraphic()) return false;
   const int32_t cw = size_.Width, ch = size_.Height;
@@ -363,7 +388,7 @@ bool TPicturePreparation::CaptionPicture() {
   if (!b || b->Empty()) return false;
   b->Fill(Bgr::FromColor(color_));
   picture.DrawOnto(*b, (cw - picture.Width()) / 2, (ch - picture.Height()) / 2);
-  DrawCaption(*b);
+  DrawCaptionLine(*b, line);
   picture.SetBitmap(std::move(*b));
   return true;
 }
@@ -395,11 +420,16 @@ Point CaptionOrigin(uint8_t position, Point xy, Size text, Size control, int32_t
 }
 
 void TPicturePreparation::DrawCaption(Bitmap& canvas) {
-  if (Options.CaptionText.empty() || Options.CaptionPosition == kCaptionNone) return;
-  const Size text = platform::MeasureText(Options.CaptionFont, Options.CaptionText);
+  if (Options.CaptionPosition == kCaptionNone) return;
+  DrawCaptionLine(canvas, CaptionLine());
+}
+
+void TPicturePreparation::DrawCaptionLine(Bitmap& canvas, const std::string& line) {
+  if (line.empty()) return;
+  const Size text = platform::MeasureText(Options.CaptionFont, line);
   const Point at = CaptionOrigin(Options.CaptionPosition, {Options.CaptionX, Options.CaptionY},
                                  text, size_, ContentRect.Height());
-  platform::DrawText(canvas, at.X, at.Y, Options.CaptionFont, Options.CaptionText);
+  platform::DrawText(canvas, at.X, at.Y, Options.CaptionFont, line);
 }
 
 void TPicturePreparation::RememberPicture() {

@@ -26,6 +26,7 @@
 
 #include "base/result.h"
 #include "codecs/decoded_picture.h"
+#include "codecs/picture_facts.h"
 #include "codecs/picture_kind.h"
 #include "components/picture.h"
 #include "platform/file_system.h"
@@ -83,6 +84,14 @@ struct TPreparationOptions {
   int32_t CaptionX = 0;
   int32_t CaptionY = 0;
   bool PreviewMode = false;
+  // [Extras] CaptionTemplate: when not empty, the caption drawn is this
+  // template filled in for each picture loaded (CaptionText is its
+  // {caption}, PictureNumber and PictureCount its {n} and {count}); a
+  // result that is blank draws nothing. The runner empties it wherever no
+  // caption is shown.
+  std::string CaptionTemplate;
+  int32_t PictureNumber = 0;
+  int32_t PictureCount = 0;
   // The kinds of file read: the classic ones, or today's formats too
   // ([Extras] MoreFormats). A file of another kind is refused unread.
   PictureFormats Formats = PictureFormats::Classic;
@@ -106,9 +115,12 @@ struct TFitRequest {
 // The first steps of a load, on a picture of its own and touching nothing
 // else, so any thread may run it: bytes (the file's contents) decoded by
 // the request's file name and fitted as the request says (not fitted when
-// it asks for no preparation). Never throws; the reason on failure.
+// it asks for no preparation). Never throws; the reason on failure. facts,
+// when given, receives what the bytes tell about the picture (its date and
+// title).
 Result<std::unique_ptr<TPicture>> FitPictureFile(const TFitRequest& request,
-                                                 std::span<const uint8_t> bytes);
+                                                 std::span<const uint8_t> bytes,
+                                                 PictureFacts* facts = nullptr);
 
 class TPicturePreparation {
  public:
@@ -158,7 +170,9 @@ class TPicturePreparation {
   // target and the remaining steps run as LoadFromFile runs them, to the
   // same pixels. Refused, changing nothing, when the preparation no longer
   // asks for request (FitRequest of its file differs): load the file then.
-  Result<void> LoadFitted(const TFitRequest& request, const TPicture& fitted);
+  // facts are what FitPictureFile read from the same bytes.
+  Result<void> LoadFitted(const TFitRequest& request, const TPicture& fitted,
+                          const PictureFacts& facts = {});
 
   // Reads fileName into target by its extension (.JPG/.JPEG, .GIF, then the
   // picture holder's own .BMP, .ICO, .WMF, .EMF; with Options.Formats also
@@ -173,8 +187,11 @@ class TPicturePreparation {
   bool FitPicture();
   bool PlacePicture();
   bool CaptionPicture();
-  // Draws CaptionText onto canvas (control coordinates) as CaptionPosition
-  // says.
+  // The caption of the loaded picture: CaptionText, or CaptionTemplate
+  // filled in for it.
+  std::string CaptionLine() const;
+  // Draws CaptionLine() onto canvas (control coordinates) as
+  // CaptionPosition says.
   void DrawCaption(Bitmap& canvas);
   void RememberPicture();
   bool PadPicture();
@@ -194,6 +211,7 @@ class TPicturePreparation {
   // refused unread.
   Result<PictureFile> ReadPictureFile(const std::string& fileName,
                                       const std::span<const uint8_t>* bytes, std::string& storage);
+  void DrawCaptionLine(Bitmap& canvas, const std::string& line);
   // The steps after fitting: placing, caption, padding.
   Result<void> FinishPreparation();
 
@@ -204,6 +222,9 @@ class TPicturePreparation {
   // Size of the picture before a reduced-scale decode; FitPicture computes
   // its geometry from it so the result does not depend on the decode scale.
   Size fitSourceSize_{0, 0};
+  // What the loaded picture's bytes told, and its file's path.
+  PictureFacts facts_;
+  std::string loadedFile_;
 };
 
 }  // namespace orbel

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "base/wildcard.h"
@@ -152,6 +153,24 @@ class PosixFileSystem final : public FileSystem {
     std::string stamp;
     for (const long long p : parts) stamp += std::to_string(p) + ' ';
     return stamp;
+  }
+
+  std::optional<CivilTime> FileModified(const std::string& path) const override {
+    struct stat st;
+    if (!StatPath(path, st) || S_ISDIR(st.st_mode)) return std::nullopt;
+    struct tm local {};
+    if (!localtime_r(&st.st_mtim.tv_sec, &local)) return std::nullopt;
+    return ValidCivilTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                           local.tm_min, local.tm_sec});
+  }
+
+  std::string FullPath(const std::string& path) const override {
+    if (path.empty() || path[0] == '/') return path;
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return path;
+    std::string full = cwd;
+    if (full.empty() || full.back() != '/') full += '/';
+    return full + path;
   }
 
   bool DirectoryExists(const std::string& path) const override {

@@ -114,6 +114,26 @@ class Win32FileSystem final : public FileSystem {
     return stamp;
   }
 
+  std::optional<CivilTime> FileModified(const std::string& path) const override {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (path.empty() || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      return std::nullopt;
+    SYSTEMTIME utc{}, local{};
+    if (!FileTimeToSystemTime(&data.ftLastWriteTime, &utc) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+      return std::nullopt;
+    return ValidCivilTime(
+        {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond});
+  }
+
+  std::string FullPath(const std::string& path) const override {
+    if (path.empty()) return path;
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+    return n == 0 || n >= MAX_PATH ? path : std::string(full, n);
+  }
+
   bool DirectoryExists(const std::string& path) const override {
     const DWORD attr = Attributes(path);
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);

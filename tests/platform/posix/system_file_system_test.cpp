@@ -2,8 +2,10 @@
 // whole or not at all, read-only files stay, listings hold files only.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -106,6 +108,35 @@ TEST_F(SystemFiles, StampChangesWithTheContents) {
   ASSERT_TRUE(files.ReplaceFile(p, "two"));
   fs::last_write_time(p, written);
   EXPECT_NE(files.FileStamp(p), first);
+}
+
+// The modification time in the local time of the machine: set from a
+// local wall-clock time, it reads back as that time.
+TEST_F(SystemFiles, ModificationTimeInLocalTime) {
+  const std::string p = Path("a.jpg");
+  EXPECT_FALSE(files.FileModified(p));
+  EXPECT_FALSE(files.FileModified(dir.string())) << "a folder is not a file";
+  Write("a.jpg", "one");
+  struct tm local {};
+  local.tm_year = 2019 - 1900;
+  local.tm_mon = 5;
+  local.tm_mday = 22;
+  local.tm_hour = 14;
+  local.tm_min = 5;
+  local.tm_sec = 9;
+  local.tm_isdst = -1;
+  const time_t at = mktime(&local);
+  const struct timeval times[2] = {{at, 0}, {at, 0}};
+  ASSERT_EQ(utimes(p.c_str(), times), 0);
+  EXPECT_EQ(files.FileModified(p), (CivilTime{2019, 6, 22, 14, 5, 9}));
+}
+
+TEST_F(SystemFiles, FullPathFromTheCurrentFolder) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  EXPECT_EQ(files.FullPath("a.jpg"), (fs::current_path() / "a.jpg").string());
+  EXPECT_EQ(files.FullPath("/x/a.jpg"), "/x/a.jpg");
+  fs::current_path(before);
 }
 
 TEST_F(SystemFiles, CreateFolders) {
