@@ -23,7 +23,9 @@
 #             context switches (wake-ups) of the saver's process and of
 #             wineserver while a picture stands, at 1920x1080, over ARG
 #             seconds (60), from 10 s after the start, inside an interval
-#             longer than the measure.
+#             longer than the measure; first the same of wineserver over
+#             ARG seconds before the saver starts (the prefix's desktop
+#             and services alone).
 #
 # ORBEL_BEFORE_DIR may name another Windows build (say, of the branch the
 # work started from): it is measured first at each size, labelled
@@ -145,29 +147,32 @@ first_runs() {
 
 # ---- idle: the processor while a picture stands ------------------------------
 
+cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
+
 idle_run() {
   local dir="$1" label="$2" seconds="${arg:-60}" show="$WINE_TMP/idle-$2"
   saver_copy "$dir" "$show" Demo
   cp "$WINE_TMP/pic1.jpg" "$show/pic.jpg"
   settings "$show/Demo.002" $((seconds + 60)) pic.jpg
   echo "== $label 1920x1080, load: $(load)"
+  local saver server
+  server=$(prefix_process 'wineserver' | head -n 1)
+  [ -n "$server" ] || fail "$label: no wineserver process"
+  # What the prefix's own programs (the desktop, its services) cost the
+  # server without a saver: the share of the figures below that is not
+  # the saver's.
+  local q0c q0w q1c q1w t0 t1
+  q0c=$(cpu "$server") q0w=$(wakes "$server") t0=$(date +%s%N)
+  sleep "$seconds"
+  q1c=$(cpu "$server") q1w=$(wakes "$server") t1=$(date +%s%N)
   SAVER_STDERR=/dev/null saver_start "$show" Demo /s
   sleep 10
-  local saver server
   saver=$(prefix_process 'Demo.scr' | head -n 1)
-  server=$(prefix_process 'wineserver' | head -n 1)
-  [ -n "$saver" ] && [ -n "$server" ] || fail "$label: no saver or wineserver process"
+  [ -n "$saver" ] || fail "$label: no saver process"
   [ "$("$change_probe" 0.01 | head -n 1 | cut -d' ' -f2)" != 000000 ] ||
     fail "$label: the picture is not on the screen 10 s after the start"
-  cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-  wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'; }
-  local c0s c0w w0s w0w t0 c1s c1w w1s w1w t1 hz wall
-  c0s=$(cpu "$saver") c0w=$(cpu "$server") w0s=$(wakes "$saver") w0w=$(wakes "$server")
-  t0=$(date +%s%N)
-  sleep "$seconds"
-  c1s=$(cpu "$saver") c1w=$(cpu "$server") w1s=$(wakes "$saver") w1w=$(wakes "$server")
-  t1=$(date +%s%N)
-  saver_end "$SAVER_PID"
+  local c0s c0w w0s w0w c1s c1w w1s w1w hz wall
   hz=$(getconf CLK_TCK)
   wall=$(echo "scale=3; ($t1 - $t0) / 1000000000" | bc)
   report() {
@@ -175,7 +180,16 @@ idle_run() {
       printf "%s: processor %.3f %% of a core (%d ticks of 1/%d s), wake-ups %.1f a second\n",
         what, 100 * ticks / hz / wall, ticks, hz, wakes / wall }'
   }
-  echo "over $wall s:"
+  echo "without the saver, over $wall s:"
+  report "  wineserver" $((q1c - q0c)) $((q1w - q0w))
+  c0s=$(cpu "$saver") c0w=$(cpu "$server") w0s=$(wakes "$saver") w0w=$(wakes "$server")
+  t0=$(date +%s%N)
+  sleep "$seconds"
+  c1s=$(cpu "$saver") c1w=$(cpu "$server") w1s=$(wakes "$saver") w1w=$(wakes "$server")
+  t1=$(date +%s%N)
+  saver_end "$SAVER_PID"
+  wall=$(echo "scale=3; ($t1 - $t0) / 1000000000" | bc)
+  echo "with the saver's picture standing, over $wall s:"
   report "  saver     " $((c1s - c0s)) $((w1s - w0s))
   report "  wineserver" $((c1w - c0w)) $((w1w - w0w))
   report "  both      " $((c1s - c0s + c1w - c0w)) $((w1s - w0s + w1w - w0w))
