@@ -15,7 +15,10 @@
 #                 under Wine: the whole control repainted over one blit
 #   first picture, interval delay
 #                 bench/first_picture.sh and bench/interval_delay.sh, when
-#                 they exist (their lines are quoted as they print them)
+#                 they exist (their lines are quoted as they print them),
+#                 and the Windows saver's under Wine with its quiet
+#                 between transitions (bench/pictures_wine.sh), when
+#                 ORBEL_WIN32_DIR or ORBEL_WIN64_DIR name Windows builds
 #   memory        show_memory.sh: the Linux show's peak resident set
 #
 #   bash bench/report.sh [BUILD_DIR]
@@ -35,7 +38,7 @@ grep -qF "$begin" "$page" && grep -qF "$end" "$page" ||
   { echo "report.sh: $page has no report markers" >&2; exit 1; }
 
 cmake --build "$build" -j2 --target compositor_bench crossfade_bench loading_bench \
-  sdl_present_bench imagesaver >/dev/null || { echo "report.sh: build failed" >&2; exit 1; }
+  sdl_present_bench imagesaver first_picture_probe picture_change_probe orbeltool >/dev/null || { echo "report.sh: build failed" >&2; exit 1; }
 
 . "$root/tests/support/x_display.sh"
 trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null' EXIT
@@ -151,6 +154,21 @@ for line in sys.stdin:
     fi
     echo
   done
+
+  echo "### When the Windows saver's pictures come"
+  echo
+  if [ -n "${ORBEL_WIN32_DIR:-}${ORBEL_WIN64_DIR:-}" ]; then
+    echo "\`Demo.scr /s\` under Wine, timed from outside (bench/pictures_wine.sh):"
+    echo
+    echo '```'
+    for mode in interval first idle; do
+      bash "$here/pictures_wine.sh" "$mode" "$build" 2>&1 | grep -E '^==|mean|median|over|: processor'
+    done
+    echo '```'
+  else
+    echo "Not run (give ORBEL_WIN32_DIR / ORBEL_WIN64_DIR)."
+  fi
+  echo
 
   echo "### Memory of the Linux show"
   echo
