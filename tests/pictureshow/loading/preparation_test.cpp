@@ -506,9 +506,7 @@ TEST(LoadFitted, EndsAsTheWholeLoadOfTheFile) {
     ASSERT_TRUE(ahead.prep.LoadFitted(request, **fitted));
     EXPECT_EQ(ahead.picture.Graphic()->Pixels, whole.picture.Graphic()->Pixels);
     EXPECT_EQ(ahead.prep.ContentRect, whole.prep.ContentRect);
-    ASSERT_EQ(!ahead.prep.PreviousPicture, !whole.prep.PreviousPicture);
-    if (whole.prep.PreviousPicture)
-      EXPECT_EQ(ahead.prep.PreviousPicture->Width(), whole.prep.PreviousPicture->Width());
+    EXPECT_EQ(ahead.prep.PreviousSize, whole.prep.PreviousSize);
 
     const Bitmap before = ahead.picture.Graphic()->Pixels;
     TFitRequest other = request;
