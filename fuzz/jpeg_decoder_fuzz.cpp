@@ -1,14 +1,16 @@
 // libFuzzer target: JPEG files through our libjpeg-turbo decoder, at full
 // size and at the reduced scale the loader asks for when a picture will be
-// shrunk. Any input must come back as a picture or as a one-line error; a
-// full-size picture has the upright size the file declares, a reduced one
-// still covers the size asked for.
+// shrunk, and shrunk to that size as the rows are read. Any input must come
+// back as a picture or as a one-line error; a full-size picture has the
+// upright size the file declares, a reduced one still covers the size asked
+// for, and one shrunk while read has the pixels of the reduced one resampled.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "fuzz_checks.h"
 #include "platform/posix/picture_readers.h"
+#include "raster/resample.h"
 
 using orbel::fuzz::Check;
 using orbel::fuzz::CheckFailureLine;
@@ -34,6 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const orbel::Size got = reduced->Graphic.Pixels.GetSize();
     Check(got.Width >= asked.Width && got.Height >= asked.Height);
     Check(got.Width <= reduced->FullSize.Width && got.Height <= reduced->FullSize.Height);
+  }
+  const orbel::Result<orbel::DecodedPicture> fitted =
+      orbel::platform::DecodeJpegBytes(bytes, fifth, orbel::DecodeFit::Fit);
+  CheckFailureLine(fitted, "JPEG: ");
+  Check(!fitted == !reduced);
+  if (fitted && reduced && fitted->Graphic.Pixels.GetSize() == asked &&
+      reduced->Graphic.Pixels.GetSize() != asked) {
+    const auto want = orbel::Resample(reduced->Graphic.Pixels, asked.Width, asked.Height);
+    Check(want && *want == fitted->Graphic.Pixels);
   }
   return 0;
 }

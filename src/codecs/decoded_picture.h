@@ -4,6 +4,7 @@
 // kind of file ("GIF: ...") but no path: the loader appends the file name.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "base/result.h"
@@ -23,5 +24,12 @@ struct DecodedPicture {
 // will need. A decoder may then decode at a reduced scale as long as both
 // sides of the result stay at least that large. Unset: decode at full size.
 using MinimumSizeFn = std::function<Size(Size fullSize)>;
+
+// What the caller does with a picture decoded smaller. Cover: it uses the
+// pixels as they come, at least the minimum size. Fit: it resamples them to
+// exactly the minimum size (raster/resample.h), so a decoder may do that
+// itself as it reads the rows, to the same pixels, and never hold the
+// larger picture.
+enum class DecodeFit : uint8_t { Cover, Fit };
 
 }  // namespace orbel

@@ -25,7 +25,10 @@ namespace orbel::platform {
 
 // Decodes file as a picture of the given kind:
 // - Jpeg: Exif orientation applied so the result is upright; with
-//   minimumSize, a reduced-scale decode that still covers that size.
+//   minimumSize, a reduced-scale decode that still covers that size; with
+//   DecodeFit::Fit as well, Linux shrinks an upright picture to exactly
+//   that size as it reads the rows (Windows decodes it and leaves the
+//   fitting to the caller).
 // - Gif: the first frame as a still picture on the logical screen;
 //   transparent pixels and the screen area the frame does not cover are
 //   masked out.
@@ -39,6 +42,7 @@ namespace orbel::platform {
 //   codec.
 // A kind the platform cannot read is a failure.
 Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> file,
-                                     const MinimumSizeFn& minimumSize = {});
+                                     const MinimumSizeFn& minimumSize = {},
+                                     DecodeFit fit = DecodeFit::Cover);
 
 }  // namespace orbel::platform

@@ -156,11 +156,11 @@ void HorizontalAny(const uint8_t* line, uint8_t* d, int32_t width, const AxisWei
 }
 
 // The weighted sum of taps source rows, byte by byte, rounded back to bytes.
-void VerticalScalar(const Bitmap& src, int32_t firstRow, const int32_t* wy, int32_t taps,
-                    size_t from, size_t bytes, int32_t* acc, uint8_t* out) {
+void VerticalScalar(const uint8_t* const* rows, const int32_t* wy, int32_t taps, size_t from,
+                    size_t bytes, int32_t* acc, uint8_t* out) {
   std::fill(acc + from, acc + bytes, kWeightOne / 2);
   for (int32_t k = 0; k < taps; ++k) {
-    const uint8_t* s = src.Row(firstRow + k);
+    const uint8_t* s = rows[k];
     const int32_t w = wy[k];
     for (size_t i = from; i < bytes; ++i) acc[i] += s[i] * w;
   }
@@ -189,21 +189,18 @@ std::vector<int16_t> PairedWeights(const FixedWeights& f, int32_t taps) {
 // 32 bits: the same integers the scalar loops add up.
 
 // Sixteen bytes at a time, two source rows per multiply-add.
-ORBEL_TARGET_SSE2 void VerticalSse2(const Bitmap& src, int32_t firstRow, const int32_t* wy,
-                                    int32_t taps, size_t from, size_t bytes, int32_t* acc,
-                                    uint8_t* out) {
+ORBEL_TARGET_SSE2 void VerticalSse2(const uint8_t* const* rows, const int32_t* wy, int32_t taps,
+                                    size_t from, size_t bytes, int32_t* acc, uint8_t* out) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi32(kWeightOne / 2);
   size_t i = from;
   for (; i + 16 <= bytes; i += 16) {
     __m128i s0 = half, s1 = half, s2 = half, s3 = half;
     for (int32_t k = 0; k < taps; k += 2) {
-      const __m128i a =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(src.Row(firstRow + k) + i));
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
       const bool pair = k + 1 < taps;
       const __m128i b =
-          pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src.Row(firstRow + k + 1) + i))
-               : zero;
+          pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + i)) : zero;
       const __m128i w = _mm_set1_epi32(static_cast<int32_t>(
           (static_cast<uint32_t>(pair ? wy[k + 1] : 0) << 16) | static_cast<uint32_t>(wy[k])));
       const __m128i aLo = _mm_unpacklo_epi8(a, zero), aHi = _mm_unpackhi_epi8(a, zero);
@@ -219,7 +216,7 @@ ORBEL_TARGET_SSE2 void VerticalSse2(const Bitmap& src, int32_t firstRow, const i
         _mm_packs_epi32(_mm_srai_epi32(s2, kWeightBits), _mm_srai_epi32(s3, kWeightBits));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
   }
-  VerticalScalar(src, firstRow, wy, taps, i, bytes, acc, out);
+  VerticalScalar(rows, wy, taps, i, bytes, acc, out);
 }
 
 // Source pixels j and j + 1 at p, as (B_j B_j+1 G_j G_j+1 R_j R_j+1 . .):
@@ -267,20 +264,18 @@ ORBEL_TARGET_SSE2 int32_t HorizontalSse2(const uint8_t* line, size_t lineBytes, 
 #if defined(ORBEL_AVX2_PATHS)
 // The SSE2 arithmetic on 32 bytes at a time; unpacking and packing work
 // within each 16-byte half, so the bytes come back in their order.
-ORBEL_TARGET_AVX2 void VerticalAvx2(const Bitmap& src, int32_t firstRow, const int32_t* wy,
-                                    int32_t taps, size_t bytes, int32_t* acc, uint8_t* out) {
+ORBEL_TARGET_AVX2 void VerticalAvx2(const uint8_t* const* rows, const int32_t* wy, int32_t taps,
+                                    size_t bytes, int32_t* acc, uint8_t* out) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i half = _mm256_set1_epi32(kWeightOne / 2);
   size_t i = 0;
   for (; i + 32 <= bytes; i += 32) {
     __m256i s0 = half, s1 = half, s2 = half, s3 = half;
     for (int32_t k = 0; k < taps; k += 2) {
-      const __m256i a =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src.Row(firstRow + k) + i));
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i));
       const bool pair = k + 1 < taps;
       const __m256i b =
-          pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src.Row(firstRow + k + 1) + i))
-               : zero;
+          pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k + 1] + i)) : zero;
       const __m256i w = _mm256_set1_epi32(static_cast<int32_t>(
           (static_cast<uint32_t>(pair ? wy[k + 1] : 0) << 16) | static_cast<uint32_t>(wy[k])));
       const __m256i aLo = _mm256_unpacklo_epi8(a, zero), aHi = _mm256_unpackhi_epi8(a, zero);
@@ -296,7 +291,7 @@ ORBEL_TARGET_AVX2 void VerticalAvx2(const Bitmap& src, int32_t firstRow, const i
         _mm256_packs_epi32(_mm256_srai_epi32(s2, kWeightBits), _mm256_srai_epi32(s3, kWeightBits));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
   }
-  VerticalSse2(src, firstRow, wy, taps, i, bytes, acc, out);
+  VerticalSse2(rows, wy, taps, i, bytes, acc, out);
 }
 
 // Two destination pixels a step, one in each 16-byte half: sixteen bytes of
@@ -350,15 +345,15 @@ ORBEL_TARGET_AVX2 int32_t HorizontalAvx2(const uint8_t* line, size_t lineBytes, 
 #endif
 
 // The vertical pass of one destination row on path.
-void VerticalPass(PixelPath path, const Bitmap& src, int32_t firstRow, const int32_t* wy,
-                  int32_t taps, size_t bytes, int32_t* acc, uint8_t* out) {
+void VerticalPass(PixelPath path, const uint8_t* const* rows, const int32_t* wy, int32_t taps,
+                  size_t bytes, int32_t* acc, uint8_t* out) {
 #if defined(ORBEL_AVX2_PATHS)
-  if (path == PixelPath::Avx2) return VerticalAvx2(src, firstRow, wy, taps, bytes, acc, out);
+  if (path == PixelPath::Avx2) return VerticalAvx2(rows, wy, taps, bytes, acc, out);
 #endif
 #if defined(ORBEL_SSE2_PATHS)
-  if (path != PixelPath::Plain) return VerticalSse2(src, firstRow, wy, taps, 0, bytes, acc, out);
+  if (path != PixelPath::Plain) return VerticalSse2(rows, wy, taps, 0, bytes, acc, out);
 #endif
-  VerticalScalar(src, firstRow, wy, taps, 0, bytes, acc, out);
+  VerticalScalar(rows, wy, taps, 0, bytes, acc, out);
 }
 
 // The vector part of the horizontal pass of a row with fixed-length
@@ -381,52 +376,87 @@ int32_t HorizontalVectorPass(PixelPath path, const uint8_t* line, size_t lineByt
   return done;
 }
 
-std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t height,
-                                   PixelPath path) {
-  if (src.Empty() || width <= 0 || height <= 0 || !Bitmap::SizeAllowed(width, height))
-    return std::nullopt;
-  if (width == src.Width() && height == src.Height()) return src;
-  const int32_t sw = src.Width(), sh = src.Height();
-  const AxisWeights ax = ComputeWeights(sw, width);
-  const AxisWeights ay = ComputeWeights(sh, height);
-  // Every byte of every row is written below.
-  auto out = Bitmap::Create(width, height, Bitmap::Contents::Unset);
-  if (!out) return std::nullopt;
+}  // namespace
+
+// Everything one resampling needs besides the source rows: the weights of
+// both axes and the working rows. Resample and RowResampler share it, so
+// both run the same passes.
+struct ResamplePlan {
+  int32_t sourceWidth = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  PixelPath path = PixelPath::Plain;
+  AxisWeights ax, ay;
   // Most scales need at most four taps per pixel: those run a loop of fixed
   // length, unrolled by the compiler.
+  bool fixed = false;
   int32_t maxTaps = 0;
-  for (size_t i = 0; i + 1 < ax.offset.size(); ++i)
-    maxTaps = std::max(maxTaps, ax.offset[i + 1] - ax.offset[i]);
-  const bool fixed = maxTaps <= 4 && maxTaps <= sw;
-  const FixedWeights fx = fixed ? PadWeights(ax, sw, maxTaps) : FixedWeights{};
-  if (!PixelPathAvailable(path)) path = PixelPath::Plain;
-  const std::vector<int16_t> paired =
-      path != PixelPath::Plain && fixed ? PairedWeights(fx, maxTaps) : std::vector<int16_t>{};
+  FixedWeights fx;
+  std::vector<int16_t> paired;
+  std::vector<int32_t> acc;
+  std::vector<uint8_t> column;
+  std::vector<const uint8_t*> rows;  // the source rows of one destination row
 
-  // Each destination row: first the vertical pass over whole source rows,
-  // then the horizontal pass over that one intermediate row, which is still
-  // in cache.
-  const size_t srcBytes = static_cast<size_t>(sw) * 3;
-  std::vector<int32_t> acc(srcBytes);
-  std::vector<uint8_t> column(srcBytes);
-  for (int32_t y = 0; y < height; ++y) {
-    const int32_t* wy = ay.weights.data() + ay.offset[y];
-    const int32_t tapsY = ay.offset[y + 1] - ay.offset[y];
-    const uint8_t* line;
-    if (tapsY == 1) {
-      line = src.Row(ay.first[y]);
-    } else {
-      VerticalPass(path, src, ay.first[y], wy, tapsY, srcBytes, acc.data(), column.data());
+  ResamplePlan(int32_t sw, int32_t sh, int32_t w, int32_t h, PixelPath p)
+      : sourceWidth(sw), width(w), height(h), ax(ComputeWeights(sw, w)), ay(ComputeWeights(sh, h)) {
+    for (size_t i = 0; i + 1 < ax.offset.size(); ++i)
+      maxTaps = std::max(maxTaps, ax.offset[i + 1] - ax.offset[i]);
+    fixed = maxTaps <= 4 && maxTaps <= sw;
+    if (fixed) fx = PadWeights(ax, sw, maxTaps);
+    path = PixelPathAvailable(p) ? p : PixelPath::Plain;
+    if (path != PixelPath::Plain && fixed) paired = PairedWeights(fx, maxTaps);
+    const size_t srcBytes = static_cast<size_t>(sw) * 3;
+    acc.resize(srcBytes);
+    column.resize(srcBytes);
+    rows.resize(static_cast<size_t>(RowsPerDestinationRow()));
+  }
+
+  int32_t FirstRow(int32_t y) const { return ay.first[static_cast<size_t>(y)]; }
+  int32_t RowsOf(int32_t y) const { return ay.offset[y + 1] - ay.offset[y]; }
+  int32_t RowsPerDestinationRow() const {
+    int32_t most = 0;
+    for (int32_t y = 0; y < height; ++y) most = std::max(most, RowsOf(y));
+    return most;
+  }
+
+  // Destination row y into d from its source rows (this->rows): first the
+  // vertical pass over whole source rows, then the horizontal pass over
+  // that one intermediate row, which is still in cache.
+  void Row(int32_t y, uint8_t* d) {
+    const size_t srcBytes = static_cast<size_t>(sourceWidth) * 3;
+    const int32_t tapsY = RowsOf(y);
+    const uint8_t* line = rows[0];
+    if (tapsY > 1) {
+      VerticalPass(path, rows.data(), ay.weights.data() + ay.offset[y], tapsY, srcBytes, acc.data(),
+                   column.data());
       line = column.data();
     }
-    uint8_t* d = out->Row(y);
-    if (!fixed) {
-      HorizontalAny(line, d, width, ax);
-      continue;
-    }
+    if (!fixed) return HorizontalAny(line, d, width, ax);
     const int32_t done =
         HorizontalVectorPass(path, line, srcBytes, d, width - 1, fx, maxTaps, paired.data());
     HorizontalFixedScalar(line, d, done, width, fx, maxTaps);
+  }
+};
+
+namespace {
+
+bool ResampleAllowed(Size source, int32_t width, int32_t height) {
+  return source.Width > 0 && source.Height > 0 && width > 0 && height > 0 &&
+         Bitmap::SizeAllowed(width, height);
+}
+
+std::optional<Bitmap> ResampleWith(const Bitmap& src, int32_t width, int32_t height,
+                                   PixelPath path) {
+  if (src.Empty() || !ResampleAllowed(src.GetSize(), width, height)) return std::nullopt;
+  if (width == src.Width() && height == src.Height()) return src;
+  // Every byte of every row is written below.
+  auto out = Bitmap::Create(width, height, Bitmap::Contents::Unset);
+  if (!out) return std::nullopt;
+  ResamplePlan plan(src.Width(), src.Height(), width, height, path);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t k = 0; k < plan.RowsOf(y); ++k)
+      plan.rows[static_cast<size_t>(k)] = src.Row(plan.FirstRow(y) + k);
+    plan.Row(y, out->Row(y));
   }
   return std::move(*out);
 }
@@ -443,6 +473,52 @@ std::optional<Bitmap> Resample(const Bitmap& src, int32_t width, int32_t height,
 
 std::optional<Bitmap> ResampleScalar(const Bitmap& src, int32_t width, int32_t height) {
   return ResampleWith(src, width, height, PixelPath::Plain);
+}
+
+std::optional<RowResampler> RowResampler::Create(Size source, int32_t width, int32_t height,
+                                                 PixelPath path) {
+  if (!ResampleAllowed(source, width, height) || !Bitmap::SizeAllowed(source.Width, source.Height))
+    return std::nullopt;
+  auto out = Bitmap::Create(width, height, Bitmap::Contents::Unset);
+  if (!out) return std::nullopt;
+  RowResampler r;
+  r.out_ = std::move(*out);
+  r.plan_ = std::make_unique<ResamplePlan>(source.Width, source.Height, width, height, path);
+  r.sourceHeight_ = source.Height;
+  r.ringRows_ = r.plan_->RowsPerDestinationRow();
+  r.ring_.resize(static_cast<size_t>(r.ringRows_) * static_cast<size_t>(source.Width) * 3);
+  return r;
+}
+
+RowResampler::RowResampler() = default;
+RowResampler::RowResampler(RowResampler&&) noexcept = default;
+RowResampler& RowResampler::operator=(RowResampler&&) noexcept = default;
+RowResampler::~RowResampler() = default;
+
+void RowResampler::Push(const uint8_t* row) {
+  if (!plan_ || received_ >= sourceHeight_) return;
+  // Destination rows read consecutive source rows, and each one's first
+  // row never moves back up, so the last ringRows_ rows are all a
+  // destination row can still want.
+  const size_t rowBytes = static_cast<size_t>(plan_->sourceWidth) * 3;
+  auto slot = [&](int32_t j) {
+    return ring_.data() + static_cast<size_t>(j % ringRows_) * rowBytes;
+  };
+  std::memcpy(slot(received_), row, rowBytes);
+  ++received_;
+  for (; done_ < plan_->height && plan_->FirstRow(done_) + plan_->RowsOf(done_) <= received_;
+       ++done_) {
+    for (int32_t k = 0; k < plan_->RowsOf(done_); ++k)
+      plan_->rows[static_cast<size_t>(k)] = slot(plan_->FirstRow(done_) + k);
+    plan_->Row(done_, out_.Row(done_));
+  }
+}
+
+std::optional<Bitmap> RowResampler::Take() {
+  if (!plan_ || done_ < plan_->height) return std::nullopt;
+  plan_.reset();
+  ring_ = {};
+  return std::move(out_);
 }
 
 }  // namespace orbel

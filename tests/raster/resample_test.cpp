@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -144,6 +145,57 @@ TEST(Resample, RefusesEmptyAndOversizedResults) {
   EXPECT_FALSE(Resample(src, 0, 2));
   EXPECT_FALSE(Resample(src, 2, -1));
   EXPECT_FALSE(Resample(src, 100000, 100000));
+}
+
+// The source fed row by row gives the bytes of the plain loops over the
+// whole source, on every path: shrinking by whole, odd and photo ratios
+// (several source rows a destination row, rows shared by two), one axis
+// only, the same size, enlarging (source rows reused by many destination
+// rows), a single row or column, odd widths where the vector loops hand
+// over, and ratios beyond the four-tap loop.
+TEST(RowResampler, EqualsTheWholeSourceResampled) {
+  const Case cases[] = {
+      {{7, 5}, {3, 2}},     {{9, 9}, {4, 4}},    {{13, 3}, {4, 2}},      {{37, 17}, {37, 5}},
+      {{37, 17}, {20, 17}}, {{18, 40}, {6, 11}}, {{2000, 9}, {1440, 6}}, {{1001, 7}, {1000, 5}},
+      {{6, 6}, {6, 6}},     {{3, 2}, {8, 7}},    {{9, 2}, {4, 5}},       {{1, 9}, {1, 4}},
+      {{9, 1}, {4, 1}},     {{1, 1}, {1, 1}},    {{50, 1}, {1, 1}},      {{1, 50}, {1, 1}},
+      {{300, 40}, {7, 3}},  {{5, 300}, {3, 7}},  {{41, 333}, {17, 100}},
+  };
+  std::mt19937 rng(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
+    const Bitmap src = Noise(c.from, rng);
+    const auto whole = ResampleScalar(src, c.to.Width, c.to.Height);
+    ASSERT_TRUE(whole);
+    for (const PixelPath path : {PixelPath::Plain, PixelPath::Sse2, PixelPath::Avx2}) {
+      if (!PixelPathAvailable(path)) continue;
+      auto rows = RowResampler::Create(c.from, c.to.Width, c.to.Height, path);
+      ASSERT_TRUE(rows);
+      // Each row from a buffer of its own that is overwritten afterwards:
+      // the resampler must keep what it still needs.
+      std::vector<uint8_t> line(static_cast<size_t>(c.from.Width) * 3);
+      for (int32_t y = 0; y < src.Height(); ++y) {
+        std::memcpy(line.data(), src.Row(y), line.size());
+        rows->Push(line.data());
+        std::fill(line.begin(), line.end(), uint8_t{0x5A});
+      }
+      const auto got = rows->Take();
+      ASSERT_TRUE(got);
+      EXPECT_EQ(*got, *whole) << "path " << static_cast<int>(path);
+    }
+  }
+}
+
+TEST(RowResampler, GivesNothingUntilEveryRowCame) {
+  auto rows = RowResampler::Create({4, 6}, 2, 3);
+  ASSERT_TRUE(rows);
+  const std::vector<uint8_t> line(12, 200);
+  for (int i = 0; i < 5; ++i) rows->Push(line.data());
+  EXPECT_FALSE(rows->Take());
+
+  EXPECT_FALSE(RowResampler::Create({0, 4}, 2, 2));
+  EXPECT_FALSE(RowResampler::Create({4, 4}, 0, 2));
+  EXPECT_FALSE(RowResampler::Create({4, 4}, 100000, 100000));
 }
 
 }  // namespace

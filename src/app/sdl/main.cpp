@@ -2,6 +2,10 @@
 // window of its own, or inside a window XScreenSaver gives it.
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +45,15 @@ std::optional<std::string> HostImageFolder(const char* xscreensaverWindow) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Pictures and frames are blocks of megabytes, a few made and dropped with
+  // every picture. After the first such block is freed glibc raises its
+  // threshold for mapping blocks on their own and serves the next ones from
+  // its heaps, which keep the freed pages: at 4K the show's resident set
+  // stayed 20-60 MB above what it used. A fixed threshold maps each large
+  // block by itself and hands it back when it is freed.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   switch (orbel::InfoRequest(args)) {
     case orbel::TInfoRequest::kHelp: std::fputs(orbel::FrontUsage(), stdout); return 0;

@@ -88,12 +88,12 @@ MinimumSizeFn MinimumDecodeSize(bool prepare, uint8_t sizeMode, Size control) {
 
 // Decodes bytes (the contents of fileName, which failures quote) by kind
 // into target. fullSize receives the picture's own size (the graphic may be
-// smaller when minimumSize allowed a reduced decode). Every kind but JPEG
-// and BMP is flattened onto color.
+// smaller when minimumSize allowed a reduced decode, or already fitted to it
+// with DecodeFit::Fit). Every kind but JPEG and BMP is flattened onto color.
 Result<void> DecodeByKind(TPicture& target, const std::string& fileName, PictureKind kind,
                           std::span<const uint8_t> bytes, const MinimumSizeFn& minimumSize,
-                          Size* fullSize, TColor color) {
-  Result<DecodedPicture> r = platform::DecodePicture(kind, bytes, minimumSize);
+                          Size* fullSize, TColor color, DecodeFit fit = DecodeFit::Cover) {
+  Result<DecodedPicture> r = platform::DecodePicture(kind, bytes, minimumSize, fit);
   if (!r) return Error{r.Message() + " (" + fileName + ")"};
   TGraphic& g = r->Graphic;
   if (g.Pixels.Empty()) return Error{"empty picture: " + fileName};
@@ -169,11 +169,17 @@ Result<std::unique_ptr<TPicture>> FitPictureFile(const TFitRequest& request,
     Size full{0, 0};
     const MinimumSizeFn minimum =
         MinimumDecodeSize(request.PreparePicture, request.SizeMode, request.TargetSize);
-    if (Result<void> r =
-            DecodeByKind(*picture, request.FileName, *kind, bytes, minimum, &full, request.Color);
+    // The worker holds the picture ahead while the shown one stands: a
+    // decoder that fits it as it reads it never holds the larger decode.
+    if (Result<void> r = DecodeByKind(*picture, request.FileName, *kind, bytes, minimum, &full,
+                                      request.Color, DecodeFit::Fit);
         !r)
       return r;
-    if (request.PreparePicture &&
+    // What fitting makes of an opaque picture of the size it fits to is the
+    // picture itself.
+    const bool fitted = minimum && !picture->Graphic()->HasTransparency() &&
+                        picture->Graphic()->Pixels.GetSize() == minimum(full);
+    if (request.PreparePicture && !fitted &&
         !FitOnto(*picture, full, request.SizeMode, request.TargetSize, request.Color))
       return Error{"cannot fit the picture to the control"};
     return Success();

@@ -115,9 +115,11 @@ struct TFitRequest {
 // The first steps of a load, on a picture of its own and touching nothing
 // else, so any thread may run it: bytes (the file's contents) decoded by
 // the request's file name and fitted as the request says (not fitted when
-// it asks for no preparation). Never throws; the reason on failure. facts,
-// when given, receives what the bytes tell about the picture (its date and
-// title).
+// it asks for no preparation). A JPEG it shrinks is shrunk as its rows are
+// decoded where the platform can (DecodeFit::Fit), so the worker never
+// holds the larger decode; the pixels are the same. Never throws; the
+// reason on failure. facts, when given, receives what the bytes tell about
+// the picture (its date and title).
 Result<std::unique_ptr<TPicture>> FitPictureFile(const TFitRequest& request,
                                                  std::span<const uint8_t> bytes,
                                                  PictureFacts* facts = nullptr);

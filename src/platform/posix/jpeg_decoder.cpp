@@ -20,6 +20,7 @@
 #include "codecs/decoding_policy.h"
 #include "codecs/exif_orientation.h"
 #include "platform/posix/picture_readers.h"
+#include "raster/resample.h"
 
 namespace orbel::platform {
 namespace {
@@ -64,13 +65,35 @@ void Progress(j_common_ptr cinfo) {
 
 struct State {
   std::span<const uint8_t> file;
+  // The picture as decoded, or, when it is fitted as it is read, the
+  // fitted picture taking the decoded rows as they come.
   std::optional<Bitmap> pixels;
+  std::optional<RowResampler> fitter;
+  std::vector<uint8_t> band;      // the rows of one read when fitting
   std::vector<uint8_t> scanline;  // CMYK rows
   std::string error;
 };
 
+// Where the decoded row y goes, the i-th of its read.
+uint8_t* OutputRow(State* state, size_t i, JDIMENSION y, int32_t width) {
+  if (state->fitter) return state->band.data() + i * static_cast<size_t>(width) * 3;
+  return state->pixels->Row(static_cast<int32_t>(y));
+}
+
+void CmykToBgr(const uint8_t* s, uint8_t* row, int32_t width, bool adobeInverted) {
+  for (int32_t x = 0; x < width; ++x, s += 4, row += 3) {
+    // Adobe writes CMYK inverted (255 = no ink).
+    const int c = adobeInverted ? s[0] : 255 - s[0], m = adobeInverted ? s[1] : 255 - s[1];
+    const int ye = adobeInverted ? s[2] : 255 - s[2], k = adobeInverted ? s[3] : 255 - s[3];
+    row[0] = static_cast<uint8_t>(ye * k / 255);
+    row[1] = static_cast<uint8_t>(m * k / 255);
+    row[2] = static_cast<uint8_t>(c * k / 255);
+  }
+}
+
 // Returns false (error in state->error) on failure. Owns no C++ object.
-bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Size* fullSize) {
+bool Decode(State* state, const MinimumSizeFn* minimumSize, DecodeFit fit, int orientation,
+            Size* fullSize) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   jpeg_progress_mgr progress;
@@ -119,8 +142,19 @@ bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Siz
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
+  // A picture the caller shrinks to the minimum size anyway is shrunk here,
+  // row by row, so the decode is never held whole; the same pixels as
+  // resampling it afterwards. A turned picture is turned before it is
+  // fitted, so it is decoded whole.
+  const bool fitting = fit == DecodeFit::Fit && *minimumSize && orientation == 1 &&
+                       scale.Need.Width <= w && scale.Need.Height <= h &&
+                       (scale.Need.Width < w || scale.Need.Height < h);
   try {
-    state->pixels.emplace(w, h, Bitmap::Contents::Unset);
+    if (fitting) state->fitter = RowResampler::Create({w, h}, scale.Need.Width, scale.Need.Height);
+    if (state->fitter)
+      state->band.resize(static_cast<size_t>(w) * 3 * 16);
+    else
+      state->pixels.emplace(w, h, Bitmap::Contents::Unset);
     if (cmyk) state->scanline.resize(static_cast<size_t>(w) * 4);
   } catch (const std::bad_alloc&) {
     state->error = "JPEG: out of memory";
@@ -129,46 +163,44 @@ bool Decode(State* state, const MinimumSizeFn* minimumSize, int orientation, Siz
   }
   jpeg_start_decompress(&cinfo);
   const bool adobeInverted = cinfo.saw_Adobe_marker;
-  while (!cmyk && cinfo.output_scanline < cinfo.output_height) {
-    // Several rows a call, straight into the bitmap: the upsampler makes two
-    // rows at once and would otherwise keep one aside and copy it.
+  while (cinfo.output_scanline < cinfo.output_height) {
+    // Several rows a call, straight into their place: the upsampler makes
+    // two rows at once and would otherwise keep one aside and copy it.
+    // CMYK comes one row at a time through the scanline buffer.
     JSAMPROW rows[16];
     const JDIMENSION y = cinfo.output_scanline;
-    const JDIMENSION n = std::min<JDIMENSION>(16, cinfo.output_height - y);
-    for (JDIMENSION i = 0; i < n; ++i) rows[i] = state->pixels->Row(static_cast<int32_t>(y + i));
-    if (jpeg_read_scanlines(&cinfo, rows, n) == 0) break;
-  }
-  while (cmyk && cinfo.output_scanline < cinfo.output_height) {
-    const int32_t y = static_cast<int32_t>(cinfo.output_scanline);
-    uint8_t* row = state->pixels->Row(y);
-    JSAMPROW target = state->scanline.data();
-    if (jpeg_read_scanlines(&cinfo, &target, 1) != 1) break;
-    {
-      const uint8_t* s = state->scanline.data();
-      for (int32_t x = 0; x < w; ++x, s += 4, row += 3) {
-        // Adobe writes CMYK inverted (255 = no ink).
-        const int c = adobeInverted ? s[0] : 255 - s[0], m = adobeInverted ? s[1] : 255 - s[1];
-        const int ye = adobeInverted ? s[2] : 255 - s[2], k = adobeInverted ? s[3] : 255 - s[3];
-        row[0] = static_cast<uint8_t>(ye * k / 255);
-        row[1] = static_cast<uint8_t>(m * k / 255);
-        row[2] = static_cast<uint8_t>(c * k / 255);
-      }
+    const JDIMENSION n = cmyk ? 1 : std::min<JDIMENSION>(16, cinfo.output_height - y);
+    for (JDIMENSION i = 0; i < n; ++i)
+      rows[i] = cmyk ? state->scanline.data() : OutputRow(state, i, y + i, w);
+    const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, n);
+    if (got == 0) break;
+    for (JDIMENSION i = 0; i < got; ++i) {
+      uint8_t* row = OutputRow(state, i, y + i, w);
+      if (cmyk) CmykToBgr(state->scanline.data(), row, w, adobeInverted);
+      if (state->fitter) state->fitter->Push(row);
     }
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
+  if (state->fitter) {
+    state->pixels = state->fitter->Take();
+    if (!state->pixels) {
+      state->error = "JPEG: picture incomplete";
+      return false;
+    }
+  }
   return true;
 }
 
 }  // namespace
 
 Result<DecodedPicture> DecodeJpegBytes(std::span<const uint8_t> file,
-                                       const MinimumSizeFn& minimumSize) {
+                                       const MinimumSizeFn& minimumSize, DecodeFit fit) {
   auto state = std::make_unique<State>();
   state->file = file;
   const int orientation = JpegExifOrientation(file);
   Size full{0, 0};
-  if (!Decode(state.get(), &minimumSize, orientation, &full)) return Error{state->error};
+  if (!Decode(state.get(), &minimumSize, fit, orientation, &full)) return Error{state->error};
   DecodedPicture out;
   try {
     out.Graphic.Pixels = ApplyOrientation(std::move(*state->pixels), orientation);

@@ -10,9 +10,9 @@
 namespace orbel::platform {
 
 Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> file,
-                                     const MinimumSizeFn& minimumSize) {
+                                     const MinimumSizeFn& minimumSize, DecodeFit fit) {
   switch (kind) {
-    case PictureKind::Jpeg: return DecodeJpegBytes(file, minimumSize);
+    case PictureKind::Jpeg: return DecodeJpegBytes(file, minimumSize, fit);
     case PictureKind::Gif: return DecodeGifBytes(file);
     case PictureKind::Bmp: return DecodeBmpBytes(file);
     case PictureKind::Icon: return DecodeIcoBytes(file);

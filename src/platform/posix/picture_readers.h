@@ -39,8 +39,11 @@ Result<DecodedPicture> DecodeWebpBytes(std::span<const uint8_t> file);
 // GIF files: the first frame on the logical screen.
 Result<DecodedPicture> DecodeGifBytes(std::span<const uint8_t> file);
 
-// JPEG files, Exif orientation applied (see DecodePicture).
+// JPEG files, Exif orientation applied (see DecodePicture). With
+// DecodeFit::Fit, a picture stored upright that the minimum size shrinks
+// is resampled to that size as its rows are decoded.
 Result<DecodedPicture> DecodeJpegBytes(std::span<const uint8_t> file,
-                                       const MinimumSizeFn& minimumSize = {});
+                                       const MinimumSizeFn& minimumSize = {},
+                                       DecodeFit fit = DecodeFit::Cover);
 
 }  // namespace orbel::platform

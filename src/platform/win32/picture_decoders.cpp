@@ -529,7 +529,8 @@ Result<DecodedPicture> DecodeAlphaFile(std::span<const uint8_t> bytes, const GUI
 }  // namespace
 
 Result<DecodedPicture> DecodePicture(PictureKind kind, std::span<const uint8_t> bytes,
-                                     const MinimumSizeFn& minimumSize) {
+                                     const MinimumSizeFn& minimumSize, DecodeFit) {
+  // WIC decodes the picture whole at the chosen scale; the caller fits it.
   try {
     switch (kind) {
       case PictureKind::Jpeg: return DecodeJpegFile(bytes, minimumSize);

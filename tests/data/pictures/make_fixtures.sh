@@ -45,6 +45,10 @@ PY
 rm stored.jpg
 # Large enough to be decoded at half scale when fitted to a small control.
 convert -size 400x300 gradient:'#204080-#f0c020' -quality 90 photo400.jpg
+# Noise at odd sizes, progressive and CMYK: fitting while decoding must
+# match decoding whole and then fitting.
+convert -seed 3 -size 203x151 plasma:fractal -interlace JPEG -quality 85 noise_progressive.jpg
+convert -seed 4 -size 61x45 plasma:fractal -colorspace CMYK -quality 90 cmyk.jpg
 
 # GIF: a transparent corner; an interlaced one; a frame smaller than its
 # logical screen; an animation whose first frame is the one shown.

@@ -11,6 +11,7 @@
 #include "codecs/codec_fixtures.h"
 #include "platform/posix/picture_readers.h"
 #include "raster/raster_fixtures.h"
+#include "raster/resample.h"
 
 namespace orbel::platform {
 namespace {
@@ -146,6 +147,49 @@ TEST(Decoders, JpegDecodesAtAReducedScaleOnlyWhenAllowed) {
   EXPECT_EQ(m->Graphic.Pixels.GetSize(), (Size{400, 300}));
 }
 
+// Fitting while decoding gives the pixels of decoding at the same scale and
+// then resampling to the size asked: every DCT scale, odd sizes, a single
+// row or column, progressive and CMYK files. A turned picture and an
+// enlarged one are decoded as without fitting and left to the caller.
+TEST(Decoders, JpegFittedAsItIsReadEqualsFittedAfterwards) {
+  const struct {
+    const char* file;
+    Size need;
+    bool shrunkWhileReading;
+  } cases[] = {
+      {"photo400.jpg", {133, 100}, true},  // from the half scale
+      {"photo400.jpg", {49, 37}, true},    // from an eighth: 50 x 38
+      {"photo400.jpg", {100, 75}, true},   // exactly a quarter: 100 x 75
+      {"photo400.jpg", {399, 300}, true},  // from the whole, one axis
+      {"photo400.jpg", {1, 1}, true},
+      {"photo400.jpg", {1, 300}, true},
+      {"photo400.jpg", {400, 1}, true},
+      {"noise_progressive.jpg", {101, 75}, true},  // odd sizes, progressive
+      {"noise_progressive.jpg", {202, 151}, true},
+      {"cmyk.jpg", {31, 22}, true},
+      {"cmyk.jpg", {7, 45}, true},
+      {"rotated6.jpg", {10, 20}, false},    // turned: decoded whole
+      {"photo400.jpg", {500, 375}, false},  // enlarged: decoded whole
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.file << " to " << c.need);
+    const Bytes bytes = FileBytes(c.file);
+    const MinimumSizeFn need = [&c](Size) { return c.need; };
+    const Result<DecodedPicture> whole = DecodeJpegBytes(bytes, need);
+    ASSERT_TRUE(whole) << whole.Message();
+    const Result<DecodedPicture> fitted = DecodeJpegBytes(bytes, need, DecodeFit::Fit);
+    ASSERT_TRUE(fitted) << fitted.Message();
+    EXPECT_EQ(fitted->FullSize, whole->FullSize);
+    if (!c.shrunkWhileReading) {
+      EXPECT_EQ(fitted->Graphic.Pixels, whole->Graphic.Pixels);
+      continue;
+    }
+    const auto want = Resample(whole->Graphic.Pixels, c.need.Width, c.need.Height);
+    ASSERT_TRUE(want);
+    EXPECT_EQ(fitted->Graphic.Pixels, *want);
+  }
+}
+
 // An icon file of one 4-bit 2 x 2 bitmap whose AND mask hides the top-right
 // pixel (codec_fixtures.h).
 TEST(Decoders, IconAndMaskBecomesTransparency) {
@@ -170,6 +214,15 @@ TEST(Decoders, BrokenInputsFailCleanly) {
   };
   const auto bmp = decoder(PictureKind::Bmp), ico = decoder(PictureKind::Icon),
              gif = decoder(PictureKind::Gif), jpeg = decoder(PictureKind::Jpeg);
+  // A JPEG shrunk as it is read, from an eighth of its size.
+  const auto jpegFitted = [](const Bytes& v) {
+    return DecodePicture(
+        PictureKind::Jpeg, v,
+        [](Size full) {
+          return Size{full.Width / 9 + 1, full.Height / 9 + 1};
+        },
+        DecodeFit::Fit);
+  };
   const Bytes rgb24 = FileBytes("rgb24.bmp");
   const Bytes interlaced = FileBytes("interlaced.gif");
   const Bytes hugeGif = With(interlaced, 6, 0xFFFFFFFF, 4);  // a 65535 x 65535 screen
@@ -189,6 +242,9 @@ TEST(Decoders, BrokenInputsFailCleanly) {
       {"GIF of absurd size", gif, hugeGif},
       {"JPEG cut in half", jpeg, Cut(FileBytes("gradient.jpg"), 300)},
       {"JPEG header only", jpeg, Cut(FileBytes("gradient.jpg"), 2)},
+      {"JPEG cut in half, fitted", jpegFitted, Cut(FileBytes("photo400.jpg"), 2000)},
+      {"progressive JPEG cut, fitted", jpegFitted, Cut(FileBytes("noise_progressive.jpg"), 3000)},
+      {"CMYK JPEG cut, fitted", jpegFitted, Cut(FileBytes("cmyk.jpg"), 2500)},
       {"not a JPEG", jpeg, rgb24},
       {"a metafile", decoder(PictureKind::Wmf), FileBytes("plain.wmf")},
   };
