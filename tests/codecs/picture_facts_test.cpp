@@ -68,7 +68,7 @@ TEST(PictureFacts, TableOfFiles) {
   };
   const Case cases[] = {
       {"a JPEG without Exif", PictureKind::Jpeg, jpeg, {}, ""},
-      {"the original date before DateTime", PictureKind::Jpeg, WithExifSegment(jpeg, dated),
+      {"DateTimeOriginal before DateTime", PictureKind::Jpeg, WithExifSegment(jpeg, dated),
        kWedding, "Wedding"},
       {"Motorola byte order", PictureKind::Jpeg,
        WithExifSegment(
