@@ -4,39 +4,20 @@
 #include <optional>
 
 #include "codecs/byte_reader.h"
+#include "codecs/tiff_block.h"
 
 namespace orbel {
 namespace {
 
 constexpr uint16_t kOrientationTag = 0x0112;
-constexpr uint16_t kShortType = 3;
 
 // The orientation from a TIFF block (the Exif payload after "Exif\0\0"):
-// the byte order, the magic number 42, the first directory's offset, then
-// its entries of 12 bytes (tag, type, count, value).
+// the first directory's orientation tag, 1 when it has none or a bad one.
 int TiffOrientation(std::span<const uint8_t> tiff) {
-  if (tiff.size() < 8) return 1;
-  ByteReader::Order order;
-  if (tiff[0] == 'I' && tiff[1] == 'I')
-    order = ByteReader::Order::LittleEndian;
-  else if (tiff[0] == 'M' && tiff[1] == 'M')
-    order = ByteReader::Order::BigEndian;
-  else
-    return 1;
-  const ByteReader r(tiff, order);
-  const std::optional<uint32_t> ifd = r.U32(4);
-  if (r.U16(2) != 42 || !ifd) return 1;
-  const std::optional<uint16_t> count = r.U16(*ifd);
-  if (!count) return 1;
-  for (uint32_t i = 0; i < *count; ++i) {
-    const size_t e = size_t{*ifd} + 2 + size_t{i} * 12;
-    const std::optional<uint16_t> tag = r.U16(e), type = r.U16(e + 2), value = r.U16(e + 8);
-    const std::optional<uint32_t> num = r.U32(e + 4);
-    if (!tag || !type || !num || !value) return 1;
-    if (*tag == kOrientationTag)
-      return (*type == kShortType && *num == 1 && *value >= 1 && *value <= 8) ? int{*value} : 1;
-  }
-  return 1;
+  const TiffBlockReader block(tiff);
+  const std::optional<uint32_t> ifd = block.FirstDirectory();
+  const std::optional<uint16_t> value = ifd ? block.Short(*ifd, kOrientationTag) : std::nullopt;
+  return value && *value >= 1 && *value <= 8 ? int{*value} : 1;
 }
 
 }  // namespace

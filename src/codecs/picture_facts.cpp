@@ -6,6 +6,7 @@
 #include "base/text_encoding.h"
 #include "codecs/byte_reader.h"
 #include "codecs/exif_orientation.h"
+#include "codecs/tiff_block.h"
 
 namespace orbel {
 namespace {
@@ -15,61 +16,6 @@ constexpr uint16_t kDateTime = 0x0132;
 constexpr uint16_t kExifDirectory = 0x8769;
 constexpr uint16_t kXpTitle = 0x9C9B;
 constexpr uint16_t kDateTimeOriginal = 0x9003;
-
-constexpr uint16_t kByteType = 1, kAsciiType = 2, kLongType = 4, kUndefinedType = 7;
-
-// The directories of a TIFF block: entries of 12 bytes (tag, type, count,
-// value or the offset of a value longer than four bytes).
-class TiffBlockReader {
- public:
-  explicit TiffBlockReader(std::span<const uint8_t> block) : r_(block) {
-    if (block.size() < 8) return;
-    if (block[0] == 'I' && block[1] == 'I')
-      r_ = ByteReader(block, ByteReader::Order::LittleEndian);
-    else if (block[0] == 'M' && block[1] == 'M')
-      r_ = ByteReader(block, ByteReader::Order::BigEndian);
-    else
-      return;
-    if (r_.U16(2) == 42) first_ = r_.U32(4);
-  }
-
-  std::optional<uint32_t> FirstDirectory() const { return first_; }
-
-  // The value of tag in the directory at ifd when it has one of the byte
-  // types (1 byte an item); for a long, its number.
-  std::optional<std::span<const uint8_t>> Bytes(uint32_t ifd, uint16_t tag) const {
-    const std::optional<size_t> e = Entry(ifd, tag);
-    if (!e) return std::nullopt;
-    const std::optional<uint16_t> type = r_.U16(*e + 2);
-    const std::optional<uint32_t> count = r_.U32(*e + 4);
-    if (!type || !count || (*type != kByteType && *type != kAsciiType && *type != kUndefinedType))
-      return std::nullopt;
-    if (*count <= 4) return r_.Span(*e + 8, *count);
-    const std::optional<uint32_t> at = r_.U32(*e + 8);
-    return at ? r_.Span(*at, *count) : std::nullopt;
-  }
-  std::optional<uint32_t> Long(uint32_t ifd, uint16_t tag) const {
-    const std::optional<size_t> e = Entry(ifd, tag);
-    if (!e || r_.U16(*e + 2) != kLongType || r_.U32(*e + 4) != 1u) return std::nullopt;
-    return r_.U32(*e + 8);
-  }
-
- private:
-  std::optional<size_t> Entry(uint32_t ifd, uint16_t tag) const {
-    const std::optional<uint16_t> count = r_.U16(ifd);
-    if (!count) return std::nullopt;
-    for (uint32_t i = 0; i < *count; ++i) {
-      const size_t e = size_t{ifd} + 2 + size_t{i} * 12;
-      const std::optional<uint16_t> t = r_.U16(e);
-      if (!t || !r_.Has(e, 12)) return std::nullopt;
-      if (*t == tag) return e;
-    }
-    return std::nullopt;
-  }
-
-  ByteReader r_;
-  std::optional<uint32_t> first_;
-};
 
 // UTF-16LE up to its first NUL as UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16LeToUtf8(std::span<const uint8_t> bytes) {
