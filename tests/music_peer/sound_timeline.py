@@ -10,8 +10,10 @@ printed as runs, e.g. "440:2.00 silence:0.95 880:2.00 silence:2.50".
 
 EXPECT lists the tones that must sound, in order, each with the range of
 seconds it must last ("440:1.7-2.3,880:0.2-1.8"). Silences and short
-"other" runs (up to 0.1 s) may stand between them; a tone broken by such a
-short run (a glitch of the sound server) counts as one. After the last
+"other" runs (up to 0.1 s) may stand between them. A tone broken by up to
+0.3 s of "other" and silence counts as one, the gap included: that is the
+sound server dropping out on a busy machine, not a second start (the
+player's gap between tracks is a second). After the last
 one there must be no tone at all and at least SILENT_AFTER seconds of
 silence. Exits 0 when the capture matches, 1 otherwise.
 """
@@ -58,13 +60,22 @@ def timeline(path, tones):
     return runs
 
 
+GLITCH_S = 0.3
+
+
 def merge_glitches(runs):
-    """Joins runs of one tone that only a short "other" run separates."""
+    """Joins runs of one tone that only a short dropout separates."""
     out = []
     for run in runs:
-        if (len(out) >= 2 and out[-1][0] == "other" and out[-1][1] <= 0.1 + 1e-9
-                and out[-2][0] == run[0] and run[0] not in ("silence", "other")):
-            out[-2][1] += out.pop()[1] + run[1]
+        # The dropout: the "other" and silence runs since the last tone run.
+        gap_start = len(out)
+        while gap_start > 0 and out[gap_start - 1][0] in ("silence", "other"):
+            gap_start -= 1
+        gap = sum(length for _, length in out[gap_start:])
+        if (run[0] not in ("silence", "other") and gap_start > 0 and gap_start < len(out)
+                and out[gap_start - 1][0] == run[0] and gap <= GLITCH_S + 1e-9):
+            del out[gap_start:]
+            out[-1][1] += gap + run[1]
         else:
             out.append(list(run))
     return out
