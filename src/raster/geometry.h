@@ -97,6 +97,20 @@ struct Rect {
   }
 };
 
+// A rectangle at fractional coordinates: a view into a bitmap that moves
+// by less than a pixel from one frame to the next. X and Y are its top-left
+// corner, in the bitmap's pixel units (pixel i covers [i, i + 1)).
+struct RectF {
+  double X = 0;
+  double Y = 0;
+  double Width = 0;
+  double Height = 0;
+  friend constexpr bool operator==(const RectF&, const RectF&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const RectF& r) {
+    return os << '(' << r.X << ',' << r.Y << ' ' << r.Width << 'x' << r.Height << ')';
+  }
+};
+
 // Appends the parts of r outside cut to out: r itself when they do not
 // meet, else up to four bands (above, below, then left and right of the
 // overlap) that do not overlap each other.
