@@ -40,4 +40,14 @@ RectF MotionView(Size content, double progress, int32_t zoomPercent, const TMoti
   return {ax * (w - w * scale), ay * (h - h * scale), w * scale, h * scale};
 }
 
+uint32_t MotionFramePeriodMs(int32_t fps) {
+  const uint32_t f = static_cast<uint32_t>(std::clamp(fps, 1, 60));
+  return (1000 + f - 1) / f;
+}
+
+double MotionProgress(uint64_t elapsedMs, uint64_t intervalMs) {
+  if (intervalMs == 0) return 0.0;
+  return std::min(1.0, static_cast<double>(elapsedMs) / static_cast<double>(intervalMs));
+}
+
 }  // namespace orbel

@@ -40,4 +40,13 @@ double MotionEase(double progress);
 // is clamped to 0..50; 0 keeps the whole picture in view throughout.
 RectF MotionView(Size content, double progress, int32_t zoomPercent, const TMotionPlan& plan);
 
+// The frame cap: MotionFps (clamped to 1..60) as the time between two
+// frames, rounded up so there are never more than fps frames a second.
+uint32_t MotionFramePeriodMs(int32_t fps);
+
+// The progress of a frame drawn elapsedMs into an interval of intervalMs
+// (clamped to 1 at its end; 0 for an interval of no length). The show and
+// the tool both number their frames k = 0, 1, ... at k periods.
+double MotionProgress(uint64_t elapsedMs, uint64_t intervalMs);
+
 }  // namespace orbel
