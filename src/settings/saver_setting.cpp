@@ -109,6 +109,9 @@ const std::vector<SettingField>& SaverSettingFields() {
       {"MoreFormats", &S::MoreFormats},
       {"Keys", &S::Keys},
       {"CaptionTemplate", &S::CaptionTemplate},
+      {"Motion", &S::Motion},
+      {"MotionZoom", &S::MotionZoom},
+      {"MotionFps", &S::MotionFps},
   };
   return fields;
 }
@@ -205,6 +208,9 @@ const std::vector<SettingKey>& SettingKeys() {
       {"Extras", "MoreFormats", &S::MoreFormats, P, KeyWrite::kReadOnly},
       {"Extras", "Keys", &S::Keys, P, KeyWrite::kReadOnly},
       {"Extras", "CaptionTemplate", &S::CaptionTemplate, P, KeyWrite::kReadOnly},
+      {"Extras", "Motion", &S::Motion, P, KeyWrite::kReadOnly},
+      {"Extras", "MotionZoom", &S::MotionZoom, KeyRule::kRange, KeyWrite::kReadOnly, 0, 50},
+      {"Extras", "MotionFps", &S::MotionFps, KeyRule::kRange, KeyWrite::kReadOnly, 1, 60},
   };
   return keys;
 }

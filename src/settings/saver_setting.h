@@ -133,6 +133,12 @@ struct TSaverSetting {
   // The caption as a template over the picture's own data ({date},
   // {folder}, ...); empty: the classic caption.
   std::string CaptionTemplate;
+  // Motion: the picture drifts (pans and zooms) while it stands between
+  // two transitions. MotionZoom is the percent the view narrows over one
+  // interval, MotionFps the most frames drawn a second.
+  bool Motion = false;
+  int32_t MotionZoom = 12;
+  int32_t MotionFps = 25;
 };
 
 // The process's settings, filled by LoadSettings.

@@ -549,6 +549,18 @@ TEST_F(StoreTest, KeyValues) {
       {"[Extras]\nMonitors=-1", [](auto& s) { return s.Monitors == 0; }},
       {"[Extras]\nMonitors=two\nSubFolders=yes",
        [](auto& s) { return s.Monitors == 0 && !s.SubFolders; }},
+      // Motion: off with its defaults without the keys; out of range reads
+      // as the default, the range ends are taken.
+      {"[Set]\nMotion=1\nMotionZoom=30",
+       [](auto& s) { return !s.Motion && s.MotionZoom == 12 && s.MotionFps == 25; }},
+      {"[Extras]\nMotion=1\nMotionZoom=0\nMotionFps=60",
+       [](auto& s) { return s.Motion && s.MotionZoom == 0 && s.MotionFps == 60; }},
+      {"[Extras]\nMotionZoom=50\nMotionFps=1",
+       [](auto& s) { return !s.Motion && s.MotionZoom == 50 && s.MotionFps == 1; }},
+      {"[Extras]\nMotionZoom=51\nMotionFps=0",
+       [](auto& s) { return s.MotionZoom == 12 && s.MotionFps == 25; }},
+      {"[Extras]\nMotionZoom=-1\nMotionFps=61\nMotion=fast",
+       [](auto& s) { return !s.Motion && s.MotionZoom == 12 && s.MotionFps == 25; }},
   };
   for (const Case& c : cases) {
     Load(c.text);
