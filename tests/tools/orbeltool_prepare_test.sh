@@ -41,10 +41,11 @@ check 0,0,139,100 139x100 --screen 150x100 --size-mode 2 "$pics/rgb24.bmp"
 check 99,75,106,80 203x153 --screen 300x200 --previous 200x150 "$pics/rgb24.bmp"
 # In the preview every picture is padded to the control plus three pixels.
 check 74,50,81,55 153x103 --screen 150x100 --preview "$pics/rgb24.bmp"
-# A tiled background or a caption makes the picture control-sized.
-check 0,0,7,5 150x100 --screen 150x100 --background "$pics/pal4.bmp" --background-kind 1 \
+# A tiled background or a caption makes the picture control-sized, the
+# picture's own pixels in its middle.
+check 71,47,78,52 150x100 --screen 150x100 --background "$pics/pal4.bmp" --background-kind 1 \
   "$pics/rgb24.bmp"
-check 0,0,7,5 150x100 --screen 150x100 --caption "Sunset" --caption-pos 1 --font-size 10 \
+check 71,47,78,52 150x100 --screen 150x100 --caption "Sunset" --caption-pos 1 --font-size 10 \
   "$pics/rgb24.bmp"
 
 # Without --screen the screen is the picture's own size.

@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/picture_decoders.h"
 #include "platform/text_renderer.h"
+#include "raster/blit.h"
 #include "raster/resample.h"
 
 namespace orbel {
@@ -263,6 +264,7 @@ Result<void> TPicturePreparation::LoadPrepared(const std::string& fileName,
     TPicture& picture = target_;
     const Size control = size_;
     const MinimumSizeFn minimum = MinimumDecodeSize(o.PreparePicture, o.SizeMode, control);
+    motionSource_.reset();
     std::string storage;
     const Result<PictureFile> file = ReadPictureFile(fileName, bytes, storage);
     if (!file) return file.Failure();
@@ -301,6 +303,7 @@ Result<void> TPicturePreparation::LoadFitted(const TFitRequest& request, const T
     return Error{"fitted for other settings: " + request.FileName};
   if (!fitted.HasGraphic()) return Error{"empty picture: " + request.FileName};
   return Guarded([&]() -> Result<void> {
+    motionSource_.reset();
     target_.Assign(&fitted);
     facts_ = facts;
     loadedFile_ = request.FileName;
@@ -315,11 +318,52 @@ Result<void> TPicturePreparation::LoadFitted(const TFitRequest& request, const T
 Result<void> TPicturePreparation::FinishPreparation() {
   TPicture& picture = target_;
   ContentRect = {0, 0, picture.Width(), picture.Height()};
+  captionLine_.clear();
   if (!PlacePicture()) return Error{"cannot place the picture on the control"};
+  std::optional<TMotionSource> source;
+  if (Options.KeepMotionSource) source = PlacedContent();
   if (!CaptionPicture()) return Error{"cannot draw the caption"};
   RememberPicture();
+  const Rect captioned = ContentRect;
   if (!PadPicture()) return Error{"cannot pad the picture"};
+  // Padding moved the picture and its caption alike.
+  const int32_t dx = ContentRect.Left - captioned.Left, dy = ContentRect.Top - captioned.Top;
+  // A picture larger than the control that the caption's control-size
+  // picture cut lies only partly in the prepared picture.
+  const Rect placed = ContentRect;
+  ContentRect.Intersect(Rect::FromSize({picture.Width(), picture.Height()}));
+  if (ContentRect.IsEmpty()) ContentRect = {0, 0, 0, 0};
+  if (!source || ContentRect.IsEmpty()) return Success();
+  if (ContentRect != placed) {
+    // Only what is left moves.
+    Bitmap cut(ContentRect.Width(), ContentRect.Height());
+    CopyRect(cut, cut.Bounds(), source->Content, ContentRect.Offsetted(-placed.Left, -placed.Top));
+    source->Content = std::move(cut);
+  }
+  source->At = ContentRect;
+  if (!captionLine_.empty()) {
+    source->Caption = captionLine_;
+    source->CaptionFont = Options.CaptionFont;
+    source->CaptionAt = {captionAt_.X + dx, captionAt_.Y + dy};
+  }
+  motionSource_ = std::move(source);
   return Success();
+}
+
+std::optional<TMotionSource> TPicturePreparation::PlacedContent() const {
+  const TPicture& picture = target_;
+  if (!picture.HasGraphic()) return std::nullopt;
+  // Transparent parts show the colour, as where captioning or padding
+  // draws the picture.
+  Bitmap scratch;
+  const Bitmap& placed = Flattened(picture, color_, scratch);
+  const Rect r = ContentRect.Intersected(placed.Bounds());
+  if (r.IsEmpty()) return std::nullopt;
+  TMotionSource source;
+  source.Content = Bitmap(r.Width(), r.Height());
+  CopyRect(source.Content, source.Content.Bounds(), placed, r);
+  source.At = r;
+  return source;
 }
 
 bool TPicturePreparation::FitPicture() {
@@ -364,6 +408,7 @@ bool TPicturePreparation::PlacePicture() {
     y = (ch - ph) / 2;
   }
   picture.DrawOnto(*b, x, y);
+  ContentRect = Rect::FromXYWH(x, y, pw, ph);
   picture.SetBitmap(std::move(*b));
   return true;
 }
@@ -393,8 +438,12 @@ bool TPicturePreparation::CaptionPicture() {
   auto b = Bitmap::Create(cw, ch);
   if (!b || b->Empty()) return false;
   b->Fill(Bgr::FromColor(color_));
-  picture.DrawOnto(*b, (cw - picture.Width()) / 2, (ch - picture.Height()) / 2);
-  DrawCaptionLine(*b, line);
+  const int32_t dx = (cw - picture.Width()) / 2, dy = (ch - picture.Height()) / 2;
+  picture.DrawOnto(*b, dx, dy);
+  // The height (all the caption reads) is the picture's, wherever it lies.
+  ContentRect.Offset(dx, dy);
+  captionAt_ = DrawCaptionLine(*b, line);
+  captionLine_ = line;
   picture.SetBitmap(std::move(*b));
   return true;
 }
@@ -430,12 +479,13 @@ void TPicturePreparation::DrawCaption(Bitmap& canvas) {
   DrawCaptionLine(canvas, CaptionLine());
 }
 
-void TPicturePreparation::DrawCaptionLine(Bitmap& canvas, const std::string& line) {
-  if (line.empty()) return;
+Point TPicturePreparation::DrawCaptionLine(Bitmap& canvas, const std::string& line) {
+  if (line.empty()) return {0, 0};
   const Size text = platform::MeasureText(Options.CaptionFont, line);
   const Point at = CaptionOrigin(Options.CaptionPosition, {Options.CaptionX, Options.CaptionY},
                                  text, size_, ContentRect.Height());
   platform::DrawText(canvas, at.X, at.Y, Options.CaptionFont, line);
+  return at;
 }
 
 void TPicturePreparation::RememberPicture() {
@@ -466,7 +516,8 @@ bool TPicturePreparation::PadPicture() {
     const int32_t y = static_cast<int32_t>((qh - ph) / 2 + 1);
     padded->Fill(Bgr::FromColor(color_));
     picture.DrawOnto(*padded, x, y);
-    ContentRect = {x, y, x + pw, y + ph};
+    // The picture's own pixels move with the whole picture.
+    ContentRect.Offset(x, y);
   }
   PreviousSize.reset();
   RememberPicture();

@@ -23,12 +23,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "base/result.h"
 #include "codecs/decoded_picture.h"
 #include "codecs/picture_facts.h"
 #include "codecs/picture_kind.h"
 #include "components/picture.h"
+#include "pictureshow/motion/motion_frames.h"
 #include "platform/file_system.h"
 #include "raster/bitmap.h"
 #include "raster/font.h"
@@ -95,6 +97,9 @@ struct TPreparationOptions {
   // The kinds of file read: the classic ones, or today's formats too
   // ([Extras] MoreFormats). A file of another kind is refused unread.
   PictureFormats Formats = PictureFormats::Classic;
+  // [Extras] Motion: every prepared load keeps what the picture's motion is
+  // drawn from (MotionSource). Off, nothing is kept.
+  bool KeepMotionSource = false;
 };
 
 // What reading a picture file and fitting it depend on, taken from a
@@ -142,8 +147,21 @@ class TPicturePreparation {
   // preparation. Only the size is kept: a copy of the picture would hold a
   // screen's worth of memory for nothing.
   std::optional<Size> PreviousSize;
-  // Where the picture's own pixels lie inside the prepared picture.
+  // Where the picture's own pixels lie inside the prepared picture: after
+  // placing, captioning and padding, where the fitted picture ended up.
   Rect ContentRect{0, 0, 0, 0};
+
+  // What the last load's motion is drawn from, with KeepMotionSource: its
+  // pixels as placed, before the caption, where they lie in the prepared
+  // picture, and the caption drawn over them. Null without the option,
+  // without preparation and after a failed load; every load drops the
+  // previous one.
+  const TMotionSource* MotionSource() const {
+    return motionSource_ ? &*motionSource_ : nullptr;
+  }
+  // Hands the source over (to the control showing the picture), keeping
+  // none.
+  std::optional<TMotionSource> TakeMotionSource() { return std::exchange(motionSource_, {}); }
 
   TPicture& Target() { return target_; }
   const TPicture& Target() const { return target_; }
@@ -213,9 +231,12 @@ class TPicturePreparation {
   // refused unread.
   Result<PictureFile> ReadPictureFile(const std::string& fileName,
                                       const std::span<const uint8_t>* bytes, std::string& storage);
-  void DrawCaptionLine(Bitmap& canvas, const std::string& line);
+  // Returns where the line's top-left corner went.
+  Point DrawCaptionLine(Bitmap& canvas, const std::string& line);
   // The steps after fitting: placing, caption, padding.
   Result<void> FinishPreparation();
+  // Takes the placed picture's pixels in ContentRect for its motion.
+  std::optional<TMotionSource> PlacedContent() const;
 
   platform::FileSystem& files_;
   TPicture& target_;
@@ -227,6 +248,10 @@ class TPicturePreparation {
   // What the loaded picture's bytes told, and its file's path.
   PictureFacts facts_;
   std::string loadedFile_;
+  // The caption CaptionPicture drew last and where (control coordinates).
+  std::string captionLine_;
+  Point captionAt_{0, 0};
+  std::optional<TMotionSource> motionSource_;
 };
 
 }  // namespace orbel

@@ -290,6 +290,7 @@ TEST(PadPicture, PreviewPadsToTheControlAndOtherBackgroundsNever) {
     host.prep.Options.PreviewMode = c.preview;
     host.prep.Options.BackgroundKind = c.background;
     host.picture.SetBitmap(Numbered(c.picture.Width, c.picture.Height));
+    host.prep.ContentRect = Rect::FromSize(c.picture);  // as LoadFromFile sets it
     ASSERT_TRUE(host.prep.PadPicture());
     EXPECT_EQ(host.picture.Graphic()->Pixels.GetSize(), c.expected);
     if (c.background == kBackgroundColor) {
@@ -331,7 +332,8 @@ TEST(LoadFromFile, PadsToCoverThePreviousPictureAcrossLoads) {
   ASSERT_TRUE(tiled.prep.LoadFromFile(bigFile));
   ASSERT_TRUE(tiled.prep.LoadFromFile(smallFile));
   EXPECT_EQ(tiled.picture.Graphic()->Pixels.GetSize(), (Size{1024, 768}));
-  EXPECT_EQ(tiled.prep.ContentRect, (Rect{0, 0, 400, 300}));
+  // The picture's own pixels lie in the middle of the control-size picture.
+  EXPECT_EQ(tiled.prep.ContentRect, Rect::FromXYWH(312, 234, 400, 300));
   EXPECT_EQ(tiled.prep.PreviousSize->Width, 1024);
 }
 
@@ -403,7 +405,12 @@ TEST(LoadFromFile, WholePipelineFiresOncePerReplacingStep) {
   // load, fit, place, caption; the first load pads nothing.
   EXPECT_EQ(host.changes, 4);
   EXPECT_EQ(host.picture.Graphic()->Pixels.GetSize(), (Size{80, 48}));
-  EXPECT_EQ(host.prep.ContentRect, (Rect{0, 0, 64, 48}));
+  // Where the random position put the picture, which fills the height.
+  const Rect& content = host.prep.ContentRect;
+  EXPECT_EQ(content.GetSize(), (Size{64, 48}));
+  EXPECT_EQ(content.Top, 0);
+  EXPECT_GE(content.Left, 0);
+  EXPECT_LE(content.Right, 80);
 }
 
 TEST(LoadFromFile, ReducedScaleDecodeKeepsTheFittedGeometry) {
