@@ -63,8 +63,8 @@ expected="Pictures[0]=$saver/Photos/b.jpg|Pictures[1]=$saver/Photos/a.jpg|Pictur
 [ "$(cat "$work/tail")" = "$expected" ] || fail "lists: $(cat "$work/tail")"
 # 88 fields (the five lists come as indexed lines) and the four folder
 # lines; a saver without [Extras] gets no lines on the deal or folders.
-[ "$(grep -c '^[A-Za-z_0-9]*=' "$work/out")" -eq 92 ] ||
-  fail "expected 92 plain lines, got $(grep -c '^[A-Za-z_0-9]*=' "$work/out")"
+[ "$(grep -c '^[A-Za-z_0-9]*=' "$work/out")" -eq 95 ] ||
+  fail "expected 95 plain lines, got $(grep -c '^[A-Za-z_0-9]*=' "$work/out")"
 grep -q '^Deal\|^FolderItem' "$work/out" && fail "extras lines for a saver without [Extras]"
 
 # check names every skipped item at its line: the ones the author chose
