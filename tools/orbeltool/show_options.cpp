@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "base/str_to_int.h"
+#include "motion_render.h"
 #include "raster/bitmap.h"
 #include "saver_path.h"
 
@@ -99,9 +100,11 @@ bool Accepts(ShowCommand command, const std::string& name) {
     return command == ShowCommand::kGallery;
   if (name == "--style")
     return command == ShowCommand::kTransition || command == ShowCommand::kFrame;
-  if (name == "--step") return command != ShowCommand::kPrepare;
+  if (name == "--step") return command != ShowCommand::kPrepare && command != ShowCommand::kMotion;
   if (name == "--progress") return command == ShowCommand::kFrame;
-  if (name == "--frames") return command == ShowCommand::kTransition;
+  if (name == "--frames")
+    return command == ShowCommand::kTransition || command == ShowCommand::kMotion;
+  if (name == "--plan") return command == ShowCommand::kMotion;
   if (name == "--screen") return command != ShowCommand::kGallery;
   return name == "--saver" || name == "--seed" || name == "--caption-xy" ||
          name == "--background" || name == "--background-kind";
@@ -126,6 +129,8 @@ const std::vector<SettingOption>& SettingOptions() {
       {"--underline", "Caption", "FontUnderline"},
       {"--strikeout", "Caption", "FontStrikeout"},
       {"--caption-template", "Extras", "CaptionTemplate"},
+      {"--motion-zoom", "Extras", "MotionZoom", 0, 50},
+      {"--motion-fps", "Extras", "MotionFps", 1, 60},
   };
   return kOptions;
 }
@@ -136,6 +141,7 @@ std::string DisplayOptionsUsage() {
          "  --caption-pos N --caption-xy X,Y --font NAME --font-size PT --font-color C\n"
          "  --bold --italic --underline --strikeout (each also as --bold=0 or --bold=1)\n"
          "  --caption-template TEMPLATE (fields such as {date}, {folder}, {title})\n"
+         "  --motion-zoom PERCENT (0-50) --motion-fps FPS (1-60)\n"
          "  --background FILE --background-kind K (0 colour, 1 tiled, 2 stretched) --preview";
 }
 
@@ -216,6 +222,10 @@ orbel::Result<ShowOptions> ParseShowOptions(ShowCommand command,
       const auto n = Number(v, 1, 100);
       if (!n) return bad;
       o.Step = static_cast<uint16_t>(*n);
+    } else if (a == "--plan") {
+      orbel::Result<orbel::TMotionPlan> plan = ParseMotionPlan(v);
+      if (!plan) return plan.Failure();
+      o.Plan = *plan;
     } else if (a == "--frames") {
       if (v != "bmp" && v != "png") return bad;
       o.FrameExtension = "." + v;
@@ -227,9 +237,9 @@ orbel::Result<ShowOptions> ParseShowOptions(ShowCommand command,
   }
   if (command == ShowCommand::kFrame && !o.Progress) return Error{"--progress is required"};
   if (o.From.has_value() != o.To.has_value()) return Error{"--from and --to go together"};
-  const size_t files = command == ShowCommand::kGallery   ? 1
-                       : command == ShowCommand::kPrepare ? 2
-                                                          : 3;
+  const size_t files = command == ShowCommand::kGallery                                      ? 1
+                       : command == ShowCommand::kPrepare || command == ShowCommand::kMotion ? 2
+                                                                                             : 3;
   if (o.Files.size() != files)
     return Error{"expected " + std::to_string(files) +
                  (files == 1 ? " file argument, got " : " file arguments, got ") +

@@ -1,5 +1,5 @@
 // The options of the commands that show pictures the way a saver does
-// (prepare, transition, frame, gallery): the saver whose settings apply
+// (prepare, transition, frame, motion, gallery): the saver whose settings apply
 // (--saver), each display setting as an option that overrides it, and the
 // commands' own options. Every display option writes the field of the
 // settings record that one key of the settings file fills (SettingKeys()),
@@ -15,13 +15,14 @@
 #include <vector>
 
 #include "base/result.h"
+#include "pictureshow/motion/motion_path.h"
 #include "raster/geometry.h"
 #include "settings/saver_setting.h"
 
 namespace orbeltool {
 
 // Which command parses: each takes the display options and a few of its own.
-enum class ShowCommand : uint8_t { kPrepare, kTransition, kFrame, kGallery };
+enum class ShowCommand : uint8_t { kPrepare, kTransition, kFrame, kMotion, kGallery };
 
 // One display option and the key of the settings file whose field it sets.
 struct SettingOption {
@@ -49,7 +50,9 @@ struct ShowOptions {
   std::optional<uint8_t> Style;
   std::optional<uint16_t> Step;
   std::optional<uint8_t> Progress;      // frame only, required there
-  std::string FrameExtension = ".bmp";  // transition's frame files: .bmp or .png
+  std::string FrameExtension = ".bmp";  // transition's and motion's frame files: .bmp or .png
+  // motion
+  std::optional<orbel::TMotionPlan> Plan;
   // gallery
   std::optional<std::string> From, To;
   std::vector<std::string> Files;  // the positional arguments, in order
