@@ -1,7 +1,8 @@
 #!/bin/bash
 # orbeltool gallery: one animation per style 1-127 whose frames are the
 # positions the driver runs (decoded by ImageMagick, not by us), starting at
-# the old picture and ending at the new one; the same tiles whichever way
+# the old picture and ending at the new one; the new picture's motion tile,
+# the frames 'orbeltool motion' draws; the same tiles whichever way
 # the styles are shared out over processes; the page's tiles and escaping;
 # the progress bar only on a terminal; clean refusals and write failures.
 # The page in a real browser: gallery_browser_test.sh.
@@ -56,6 +57,18 @@ for n in 3 57 85 118 121; do
   done
 done
 
+# The motion tile is the new picture's motion as 'orbeltool motion' draws
+# it for the same seed and settings, the options applying to it.
+expect 0 gallery --size 7x5 --step 50 --from "$old" --to "$new" --seed 3 --interval 1 \
+  --motion-fps 5 --motion-zoom 40 "$work/m"
+expect 0 motion --screen 7x5 --seed 3 --interval 1 --motion-fps 5 --motion-zoom 40 "$new" \
+  "$work/m.gif"
+cmp -s "$work/m/motion.gif" "$work/m.gif" || fail "the motion tile is not what motion draws"
+[ "$(identify "$work/m/motion.gif" | wc -l)" -eq 6 ] ||
+  fail "motion tile frames: $(identify "$work/m/motion.gif" | wc -l), wanted 6"
+grep -q 'src="motion.gif".*' "$work/m/index.html" && grep -q '6 frames over 1 s, MotionZoom=40' \
+  "$work/m/index.html" || fail "the page's motion tile: $(grep -A2 'motion-tile"' "$work/m/index.html")"
+
 # Other steps: ceil(100 / step) frames after the first.
 for step in 7 100; do
   expect 0 gallery --size 7x5 --step "$step" "$work/s$step"
@@ -92,10 +105,22 @@ done
 identify -verbose "$work/d/style-064.gif" | grep -q 'Iterations: 0' || fail "the tile does not loop"
 convert "$work/d/style-001.gif" -coalesce "$work/d%d.ppm"
 cmp -s "$work/d0.ppm" "$work/d25.ppm" && fail "the built-in pictures are the same"
+# The built-in new picture's motion over the default interval (3 s at 25
+# fps, 40 ms a frame): at the whole view where it zooms from, the picture
+# the transitions end at; moving in between.
+[ "$(identify -format '%T,' "$work/d/motion.gif")" = "$(printf '4,%.0s' {1..76})" ] ||
+  fail "motion tile times: $(identify -format '%T,' "$work/d/motion.gif")"
+identify -verbose "$work/d/motion.gif" | grep -q 'Iterations: 0' || fail "the motion tile does not loop"
+whole=75
+grep -q 'plan in:' "$work/d/index.html" && whole=0
+convert "$work/d/motion.gif" -coalesce "$work/m%d.ppm"
+cmp -s "$work/m$whole.ppm" "$work/d25.ppm" || fail "motion frame $whole is not the new picture"
+cmp -s "$work/m37.ppm" "$work/d25.ppm" && fail "the motion tile does not move"
 
 # The page: one tile per style, nothing from elsewhere, file names escaped.
 page=$work/d/index.html
 [ "$(grep -c '<img src="style-[0-9]*\.gif"' "$page")" -eq 127 ] || fail "page tiles"
+grep -q '<img src="motion.gif" width="320" height="200"' "$page" || fail "no motion tile on the page"
 grep -Eq '(src|href)="[a-z]*:?//' "$page" && fail "the page loads something from elsewhere"
 grep -q 'step 4 (26 frames each)' "$page" || fail "page pace line"
 cp "$old" "$work/a<b>&\"c'.bmp"
@@ -110,13 +135,16 @@ script -qec "$tool gallery --size 7x5 --step 50 $work/t" /dev/null >"$work/tty" 
 grep -q '127/127' "$work/tty" || fail "no progress bar on a terminal: $(tr '\r' '\n' <"$work/tty" | tail -2)"
 
 # Outputs that cannot be written: exit 1, one line, the rest is written.
-mkdir -p "$work/w/index.html" "$work/v/style-005.gif"
+mkdir -p "$work/w/index.html" "$work/v/style-005.gif" "$work/u/motion.gif"
 expect 1 gallery --size 7x5 --step 50 "$work/w"
 grep -q "index.html" "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ] || fail "page: $(cat "$work/err")"
 [ -s "$work/w/style-127.gif" ] || fail "tiles not written before the page failed"
 expect 1 gallery --size 7x5 --step 50 "$work/v"
 grep -q "style-005.gif" "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ] || fail "tile: $(cat "$work/err")"
 [ ! -e "$work/v/index.html" ] || fail "a page for a gallery with a missing tile"
+expect 1 gallery --size 7x5 --step 50 "$work/u"
+grep -q "motion.gif" "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ] || fail "motion: $(cat "$work/err")"
+[ ! -e "$work/u/index.html" ] || fail "a page for a gallery without its motion tile"
 
 # Bad input: one line on stderr, exit 2, nothing written.
 : >"$work/file"

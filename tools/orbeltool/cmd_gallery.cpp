@@ -1,16 +1,20 @@
 // orbeltool gallery: every transition style 1 to 127 as a small looping
 // animation, composed by the engine's compositor from two pictures (two
 // built-in ones, or --from and --to prepared as the saver prepares them on
-// a screen of --size), plus an index.html that shows them all, filters them
-// by family and writes the [Transitions] lines for the styles ticked.
+// a screen of --size), the second picture's motion between transitions
+// ([Extras] Motion) as one more tile, plus an index.html that shows them
+// all, filters them by family and writes the [Transitions] lines for the
+// styles ticked.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
 #include "base/random.h"
 #include "command.h"
+#include "gallery_motion.h"
 #include "gallery_page.h"
 #include "gallery_render.h"
+#include "motion_render.h"
 #include "parallel_styles.h"
 #include "pictureshow/driver/step_rule.h"
 #include "progress_bar.h"
@@ -24,6 +28,7 @@ constexpr orbel::Size kDefaultSize{320, 200};
 // only cost minutes and gigabytes (every process holds five frames).
 constexpr int64_t kMaxTilePixels = 1920 * 1200;
 constexpr orbel::TShowStyle kFirstStyle = 1, kLastStyle = 127;
+constexpr char kMotionTileName[] = "motion.gif";
 
 int Failure(const std::string& message) {
   std::cerr << "orbeltool: gallery: " << message << "\n";
@@ -36,19 +41,35 @@ std::string TileName(orbel::TShowStyle style) {
   return name;
 }
 
-// The two pictures of every tile: the given ones as the saver shows the
-// second after the first (the tile is the area where the second appears),
-// or the built-in ones at the screen's size.
-orbel::Result<GalleryPictures> TilePictures(SaverScreen& screen, const ShowSettings& settings,
-                                            ShowOptions options) {
-  if (!options.From) return BuiltInPictures(screen.Surface().GetSize());
+// The two pictures of every tile and what the second one's motion is drawn
+// from.
+struct TileSource {
+  GalleryPictures Pictures;
+  orbel::TMotionSource Motion;
+};
+
+// The given pictures as the saver shows the second after the first (the
+// tile is the area where the second appears), or the built-in ones at the
+// screen's size.
+orbel::Result<TileSource> TilePictures(SaverScreen& screen, const ShowSettings& settings,
+                                       ShowOptions options) {
+  if (!options.From) {
+    GalleryPictures pictures = BuiltInPictures(screen.Surface().GetSize());
+    orbel::TMotionSource motion = WholePictureSource(pictures.New);
+    return TileSource{std::move(pictures), std::move(motion)};
+  }
   options.Style = kFirstStyle;  // any style: only the pictures are wanted
+  screen.Control().Preparation().Options.KeepMotionSource = true;
   const orbel::Result<orbel::TShowStyle> style =
       LoadPicturePair(screen, settings, options, *options.From, *options.To);
   if (!style) return style.Failure();
+  const orbel::TMotionSource* motion = screen.Control().Preparation().MotionSource();
+  if (!motion) return orbel::Error{*options.To + " was not prepared"};
+  TileSource tiles{{}, *motion};
   auto pictures = screen.PicturesOfTransition(*style);
   if (!pictures) return pictures.Failure();
-  return GalleryPictures{std::move(pictures->Old), std::move(pictures->New)};
+  tiles.Pictures = GalleryPictures{std::move(pictures->Old), std::move(pictures->New)};
+  return tiles;
 }
 
 int RunGallery(const std::vector<std::string>& args) {
@@ -64,9 +85,9 @@ int RunGallery(const std::vector<std::string>& args) {
   // The seed given, or the one drawn from the clock; each style's own is
   // made from it.
   const uint32_t seed = orbel::ProcessRandom::State();
-  const orbel::Result<GalleryPictures> pictures =
-      TilePictures(*start->Screen, *start->Settings, *o);
-  if (!pictures) return UsageError("gallery: " + pictures.Message());
+  const orbel::Result<TileSource> source = TilePictures(*start->Screen, *start->Settings, *o);
+  if (!source) return UsageError("gallery: " + source.Message());
+  const GalleryPictures* pictures = &source->Pictures;
   const GalleryPace pace{o->Step.value_or(start->Screen->Control().Step()),
                          start->Screen->Control().Delay()};
 
@@ -92,6 +113,11 @@ int RunGallery(const std::vector<std::string>& args) {
         [&] { bar.Advance(); });
   }
   if (!rendered) return Failure(rendered.Message());
+  const orbel::TSaverSetting& setting = start->Settings->Setting;
+  orbel::Result<MotionTile> motion = RenderMotionTile(source->Motion, pictures->New, setting, seed);
+  if (!motion) return Failure("motion: " + motion.Message());
+  if (orbel::Result<void> r = ReplaceFile((out / kMotionTileName).string(), motion->Gif); !r)
+    return Failure(r.Message());
 
   GalleryPageInfo page;
   page.TileSize = pictures->New.GetSize();
@@ -101,6 +127,8 @@ int RunGallery(const std::vector<std::string>& args) {
   page.To = o->To ? std::filesystem::path(*o->To).filename().string() : "a night picture";
   page.Ticked = start->Settings->Setting.Transitions;
   for (const orbel::TShowStyle style : styles) page.Tiles.push_back({style, TileName(style)});
+  page.Motion = GalleryMotion{kMotionTileName,   MotionPlanText(motion->Plan), setting.MotionZoom,
+                              setting.MotionFps, setting.ImageInterval,        motion->Frames};
   const std::string index = (out / "index.html").string();
   if (orbel::Result<void> r = ReplaceFile(index, GalleryPage(page)); !r)
     return Failure(r.Message());
@@ -111,8 +139,9 @@ int RunGallery(const std::vector<std::string>& args) {
 const CommandRegistration kGallery(
     {"gallery",
      "gallery [--size WxH] [--step S] [--seed K] [--from OLD --to NEW] [--saver SAVER.scr]\n"
-     "          [display options] OUTDIR   every transition style as an animation, and\n"
-     "          OUTDIR/index.html to browse them and pick the saver's [Transitions]",
+     "          [display options] OUTDIR   every transition style as an animation, the\n"
+     "          second picture's motion (OUTDIR/motion.gif), and OUTDIR/index.html to\n"
+     "          browse them and pick the saver's [Transitions]",
      RunGallery});
 
 }  // namespace

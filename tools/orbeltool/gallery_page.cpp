@@ -49,6 +49,16 @@ void WriteTile(std::ostream& html, const GalleryTile& tile, const GalleryPageInf
        << "</span></figcaption>\n</figure>\n";
 }
 
+// Not a style: no box to tick, no family, always shown.
+void WriteMotionTile(std::ostream& html, const GalleryMotion& motion, orbel::Size size) {
+  html << "<figure class=\"motion-tile\" id=\"motion\">\n<img src=\"" << EscapeHtml(motion.File)
+       << "\" width=\"" << size.Width << "\" height=\"" << size.Height
+       << "\" alt=\"Motion\">\n<figcaption><span class=\"number\">Motion</span> "
+       << "<span class=\"family\">[Extras] Motion=1: " << motion.Frames << " frames over "
+       << motion.IntervalSeconds << " s, MotionZoom=" << motion.Zoom << ", MotionFps=" << motion.Fps
+       << ", plan " << EscapeHtml(motion.Plan) << "</span></figcaption>\n</figure>\n";
+}
+
 // A column wide enough for the picture and its caption, within a screen.
 int32_t TileWidth(orbel::Size picture) {
   constexpr int32_t kFrame = 14;  // the tile's padding and border
@@ -84,6 +94,7 @@ std::string GalleryPage(const GalleryPageInfo& info) {
           "its <code>[Transitions]</code> section: <button type=\"button\" id=\"copy\">Copy"
           "</button></p>\n<textarea id=\"ini\" readonly spellcheck=\"false\"></textarea>\n"
           "<p id=\"note\"></p>\n</div>\n</header>\n<main id=\"grid\">\n";
+  if (info.Motion) WriteMotionTile(html, *info.Motion, info.TileSize);
   for (const GalleryTile& tile : info.Tiles) WriteTile(html, tile, info, usable);
   html << "</main>\n<script>" << kGalleryScript << "</script>\n</body>\n</html>\n";
   return html.str();

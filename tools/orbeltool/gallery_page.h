@@ -6,6 +6,7 @@
 // and from any folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ struct GalleryTile {
   std::string File;  // the animation's name, beside the page
 };
 
+// The motion tile: the new picture's motion between two transitions.
+struct GalleryMotion {
+  std::string File;  // beside the page
+  std::string Plan;  // as 'orbeltool motion --plan' takes it
+  int32_t Zoom = 0;  // MotionZoom
+  int32_t Fps = 0;   // MotionFps
+  int32_t IntervalSeconds = 0;
+  uint32_t Frames = 0;
+};
+
 struct GalleryPageInfo {
   std::vector<GalleryTile> Tiles;
   orbel::Size TileSize{0, 0};
@@ -29,6 +40,8 @@ struct GalleryPageInfo {
   std::string To;
   // The styles ticked when the page opens: the saver's enabled ones.
   orbel::TTransitionSet Ticked = orbel::DefaultTransitions();
+  // Shown first, before the styles; none without.
+  std::optional<GalleryMotion> Motion;
 };
 
 std::string GalleryPage(const GalleryPageInfo& info);

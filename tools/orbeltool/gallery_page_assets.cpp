@@ -16,14 +16,14 @@ p { margin: 2px 0; }
 #note { color: #a33; }
 main { display: grid; gap: 12px; padding: 12px 16px; justify-content: center;
   grid-template-columns: repeat(auto-fill, var(--tile-width)); }
-.tile { margin: 0; background: #fff; border: 1px solid #ccd; border-radius: 6px; padding: 6px; }
+.tile, .motion-tile { margin: 0; background: #fff; border: 1px solid #ccd; border-radius: 6px; padding: 6px; }
 .tile[hidden] { display: none; }
-.tile img { display: block; max-width: 100%; height: auto; }
-.tile figcaption { display: flex; flex-wrap: wrap; gap: 0 6px; align-items: baseline;
+.tile img, .motion-tile img { display: block; max-width: 100%; height: auto; }
+.tile figcaption, .motion-tile figcaption { display: flex; flex-wrap: wrap; gap: 0 6px; align-items: baseline;
   margin-top: 4px; }
 .tile label { white-space: nowrap; }
-.tile .number { font-weight: bold; font-size: 15px; }
-.tile .family { color: #556; font-size: 12px; }
+.tile .number, .motion-tile .number { font-weight: bold; font-size: 15px; }
+.tile .family, .motion-tile .family { color: #556; font-size: 12px; }
 .tile.unavailable { opacity: 0.6; }
 )CSS";
 
