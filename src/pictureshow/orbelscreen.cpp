@@ -159,6 +159,7 @@ Result<void> TCustomOrbelscreen::PrepareTransition() {
     CopyRect(oldBitmap->Pixels(), {0, 0, w, h}, bufferBitmap_->Pixels(), area);
   }
   picture_->DrawOnto(newBitmap->Pixels(), 0, 0);
+  StartMotion(newBitmap->Pixels());
 
   oldBitmap_ = std::move(oldBitmap);
   newBitmap_ = std::move(newBitmap);

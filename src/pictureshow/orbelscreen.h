@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -39,6 +40,7 @@
 #include "pictureshow/control_drawing.h"
 #include "pictureshow/driver/transition_driver.h"
 #include "pictureshow/loading/picture_preparation.h"
+#include "pictureshow/motion/picture_motion.h"
 #include "platform/file_system.h"
 #include "platform/tick_source.h"
 #include "raster/bitmap.h"
@@ -136,6 +138,20 @@ class TCustomOrbelscreen : public TGraphicControl, private TransitionDriver::Hos
   // The same for a picture file already in memory, named fileName.
   Result<void> LoadFromMemory(const std::string& fileName, std::span<const uint8_t> bytes);
 
+  // --- motion between transitions (motion/control_motion.cpp) -------------
+  // The motion of Picture as prepared, for the next Execute: the
+  // transition's start makes it the shown picture's motion (none drops
+  // it). A picture zooming out comes in at its first frame: the
+  // transition's new picture is that frame.
+  void SetMotion(std::optional<TPictureMotion> motion);
+  // The shown picture's motion, or null.
+  const TPictureMotion* Motion() const { return motion_ ? &*motion_ : nullptr; }
+  // Draws the shown picture's motion frame at progress into ScreenBitmap
+  // and repaints only the picture's rectangle. Nothing (false) without a
+  // motion, while Busy or once ScreenBitmap no longer holds that picture.
+  // What the next transition starts from is what this drew.
+  bool DrawMotion(double progress);
+
   // --- state read by the styles, the tool and tests ------------------------
   TBitmap& ScreenBitmap() { return *screenBitmap_; }
   const TBitmap& ScreenBitmap() const { return *screenBitmap_; }
@@ -197,6 +213,9 @@ class TCustomOrbelscreen : public TGraphicControl, private TransitionDriver::Hos
   bool PaintsDirect() const;
   void PaintDirect();
   void PaintBuffered();
+  // At the start of a transition: the next motion becomes the shown
+  // picture's; arriving (the transition's new picture) is its first frame.
+  void StartMotion(Bitmap& arriving);
   // Composes area (client coordinates) of the control's image into
   // BufferBitmap, sized to the control first; false when it cannot be.
   bool ComposeBuffer(const Rect& area);
@@ -232,6 +251,11 @@ class TCustomOrbelscreen : public TGraphicControl, private TransitionDriver::Hos
   std::shared_ptr<TBitmap> oldBitmap_;
   std::shared_ptr<TBitmap> newBitmap_;
   Rect pictureRect_{0, 0, 0, 0};
+  // The motion SetMotion gave for the next transition, and the shown
+  // picture's with the size of the picture it belongs to.
+  std::optional<TPictureMotion> nextMotion_;
+  std::optional<TPictureMotion> motion_;
+  Size motionSize_{0, 0};
 
   // Declared last: destroyed first, its workers already awaited by the
   // destructor.

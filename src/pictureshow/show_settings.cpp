@@ -30,6 +30,7 @@ Result<void> ApplySettings(const TSaverSetting& setting, TCustomOrbelscreen& con
   TPicturePreparation& preparation = control.Preparation();
   TPreparationOptions& o = preparation.Options;
   o.PreviewMode = preview;
+  o.KeepMotionSource = setting.Motion;
   o.SizeMode = setting.ImageSize;
   o.Formats = setting.MoreFormats ? PictureFormats::More : PictureFormats::Classic;
 

@@ -72,10 +72,12 @@ void TFullscreenForm::FormClose() {
   if (runner_) {
     runner_->Control().Stop();
     runner_->Timer().SetEnabled(false);
+    runner_->Motion().Stop();
   }
   for (auto& r : monitorRunners_) {
     r->Control().Stop();
     r->Timer().SetEnabled(false);
+    r->Motion().Stop();
   }
   SetSaverRunning(system_, false, TChangeCursor::kYes);
 }

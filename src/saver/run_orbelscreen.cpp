@@ -70,14 +70,26 @@ void TRunOrbelscreen::ApplySettings() {
 
 void TRunOrbelscreen::TimerTick() {
   timer_.SetEnabled(false);
+  motion_.Stop();
   timer_.SetInterval(IntervalMs(Setting().ImageInterval));
   NextPicture();
   StartTransition();
-  for (TRunOrbelscreen* f : followers_) f->FollowTick(pictureIndex_, style_);
+  for (TRunOrbelscreen* f : followers_) f->FollowTick(pictureIndex_, style_, motionPlan_);
 }
 
 void TRunOrbelscreen::TransitionComplete() {
-  if (!led_ && !paused_) StartInterval();
+  // A follower's picture moves too, over its leader's interval; a paused
+  // show's waits at its first frame for the resume.
+  StartMotion();
+  if (paused_) {
+    motion_.Hold();
+    return;
+  }
+  if (!led_) StartInterval();
+}
+
+void TRunOrbelscreen::StartMotion() {
+  if (Setting().Motion) motion_.Start(IntervalMs(Setting().ImageInterval), Setting().MotionFps);
 }
 
 void TRunOrbelscreen::StartInterval() {
@@ -107,18 +119,21 @@ void TRunOrbelscreen::AddFollower(TRunOrbelscreen& follower) {
   // A late follower shows what the leader shows: the splash while no list
   // picture came after it, else the leader's picture, without the splash.
   follower.firstPicture_ = firstPicture_ || pictureIndex_ < 0;
-  if (!firstPicture_) follower.FollowTick(pictureIndex_, style_);
+  if (!firstPicture_) follower.FollowTick(pictureIndex_, style_, motionPlan_);
 }
 
 void TRunOrbelscreen::RemoveFollower(TRunOrbelscreen& follower) {
   std::erase(followers_, &follower);
 }
 
-void TRunOrbelscreen::FollowTick(int32_t pictureIndex, TShowStyle style) {
+void TRunOrbelscreen::FollowTick(int32_t pictureIndex, TShowStyle style,
+                                 const TMotionPlan& plan) {
   // The leader's choices stand in for this runner's own draws for the
   // length of one tick; pictureIndex_ then names the leader's picture.
+  motion_.Stop();
   pictureIndex_ = pictureIndex;
   style_ = style;
+  motionPlan_ = plan;
   inLeadersTick_ = true;
   NextPicture();
   StartTransition();
@@ -137,6 +152,7 @@ void TRunOrbelscreen::ShowNext() {
 void TRunOrbelscreen::ShowPrevious() {
   if (!Steerable() || historyAt_ == 0 || historyAt_ >= history_.size()) return;
   timer_.SetEnabled(false);
+  motion_.Stop();
   timer_.SetInterval(IntervalMs(Setting().ImageInterval));
   try {
     --historyAt_;
@@ -147,12 +163,14 @@ void TRunOrbelscreen::ShowPrevious() {
     // As a tick's picture: this step shows what the control holds.
   }
   StartTransition();
-  for (TRunOrbelscreen* f : followers_) f->FollowTick(pictureIndex_, style_);
+  for (TRunOrbelscreen* f : followers_) f->FollowTick(pictureIndex_, style_, motionPlan_);
 }
 
 void TRunOrbelscreen::SetPaused(bool paused) {
   if (!Steerable() || paused == paused_) return;
   paused_ = paused;
+  // The motion holds its frame with the show, on every monitor.
+  for (TShowMotion* m : MotionsLed()) paused_ ? m->Hold() : m->Resume();
   if (paused_) {
     timer_.SetEnabled(false);
     return;
@@ -334,10 +352,13 @@ void TRunOrbelscreen::StartTransition() {
       control_.SetStyle(0);
       control_.SetReverse(false);
       style_ = 0;
+      control_.SetMotion(std::nullopt);
+      (void)control_.Preparation().TakeMotionSource();
     } else {
       const TShowStyle style =
           inLeadersTick_ ? style_ : ChooseTransitionStyle(s.Transitions, Random);
       style_ = style;
+      SetUpMotion();
       // Handed over after this cycle's picture was loaded and placed, so
       // it applies from the second picture on.
       control_.Preparation().Options.RandomPosition = s.RandomPosition;
@@ -355,6 +376,27 @@ void TRunOrbelscreen::StartTransition() {
   // Neither running nor completed: no completion will switch the timer on,
   // so the next picture is tried an interval from now.
   if (!control_.Busy() && !timer_.Enabled() && !led_ && !paused_) StartInterval();
+}
+
+void TRunOrbelscreen::SetUpMotion() {
+  const TSaverSetting& s = Setting();
+  // Without the key nothing is drawn: a seeded show without it draws the
+  // numbers it always drew.
+  if (!s.Motion) return;
+  if (!inLeadersTick_) motionPlan_ = ChooseMotionPlan();
+  std::optional<TMotionSource> source = control_.Preparation().TakeMotionSource();
+  if (!source) {
+    // This cycle's picture was not prepared: it stands still.
+    control_.SetMotion(std::nullopt);
+    return;
+  }
+  control_.SetMotion(TPictureMotion{std::move(*source), motionPlan_, s.MotionZoom});
+}
+
+std::vector<TShowMotion*> TRunOrbelscreen::MotionsLed() {
+  std::vector<TShowMotion*> motions{&motion_};
+  for (TRunOrbelscreen* f : followers_) motions.push_back(&f->motion_);
+  return motions;
 }
 
 }  // namespace orbel

@@ -34,6 +34,16 @@
 // timer, the completion from the control (which delivers it there also
 // when its transition runs on a worker).
 //
+// Motion ([Extras] Motion=1): every picture but the splash gets a motion
+// plan, drawn from the process generator right after its transition style
+// (a follower takes its leader's, as it takes the style); a picture that
+// could not be prepared gets none. The control starts the transition to
+// the picture with it, and from the transition's completion a second timer
+// draws its frames over the interval (TShowMotion). A tick, a step and a
+// transition stop the frames; a pause holds them and the resume goes on
+// from there. Without the key nothing of this happens: no plan is drawn
+// and nothing is kept.
+//
 // Several monitors: a runner may lead followers (the same show on every
 // monitor), which take its picture and style on each of its ticks and never
 // tick themselves; or several independent runners each start a given
@@ -55,6 +65,7 @@
 #include "platform/file_system.h"
 #include "platform/tick_source.h"
 #include "saver/picture_deck.h"
+#include "saver/show_motion.h"
 #include "settings/settings_store.h"
 
 namespace orbel {
@@ -99,6 +110,8 @@ class TRunOrbelscreen {
   // they close.
   TOrbelscreen& Control() { return control_; }
   TTimer& Timer() { return timer_; }
+  // The motion's frames; the host windows stop them when they close.
+  TShowMotion& Motion() { return motion_; }
 
   // The list picture last chosen (empty before the first) and its position
   // in Pictures (-1 before the first).
@@ -156,8 +169,15 @@ class TRunOrbelscreen {
   void UpdateCaption();
   void LoadScrambledPicture(const std::string& name);
   void StartTransition();
-  // The follower's tick: this leader's choice of picture and style.
-  void FollowTick(int32_t pictureIndex, TShowStyle style);
+  // With Motion: the plan of the picture the transition brings (drawn, or
+  // the leader's), handed to the control with what it is drawn from.
+  void SetUpMotion();
+  // The frames of the shown picture's motion from now, over the interval.
+  void StartMotion();
+  // This runner's motion and its followers'.
+  std::vector<TShowMotion*> MotionsLed();
+  // The follower's tick: this leader's choice of picture, style and plan.
+  void FollowTick(int32_t pictureIndex, TShowStyle style, const TMotionPlan& plan);
 
   TShowServices services_;
   TShowWindow window_;
@@ -166,6 +186,10 @@ class TRunOrbelscreen {
   TOrbelscreen control_;
   TPictureAhead ahead_;
   TTimer timer_;
+  // After the control: its frames stop before the control goes.
+  TShowMotion motion_{control_};
+  // The motion plan of the picture last started (the one followers take).
+  TMotionPlan motionPlan_;
   // The clock when the running interval began: the random choice's seed.
   uint32_t intervalStart_ = 0;
   std::string fileName_;

@@ -96,8 +96,12 @@ TEST(ShowSettings, DisplayOptionsCaptionAndTransparency) {
   EXPECT_EQ(o.CaptionText, "kept");
   EXPECT_FALSE(o.RandomPosition);
 
+  EXPECT_FALSE(o.KeepMotionSource) << "kept without [Extras] Motion";
+
+  setting.Motion = true;
   ASSERT_TRUE(ApplySettings(setting, control, TShowWindow::kFullScreen));
   EXPECT_FALSE(o.PreviewMode);
+  EXPECT_TRUE(o.KeepMotionSource);
 }
 
 TEST(ShowSettings, BackgroundPictureOnlyWhereItCanBeUsed) {
