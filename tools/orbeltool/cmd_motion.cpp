@@ -33,13 +33,8 @@ int RunMotion(const std::vector<std::string>& args) {
   // generator, so --seed alone replays it.
   const orbel::TMotionPlan plan = o->Plan.value_or(orbel::ChooseMotionPlan());
   SaverScreen& screen = *start->Screen;
-  // Prepared as prepare prepares it, keeping what the show draws its
-  // motion from.
-  screen.Control().Preparation().Options.KeepMotionSource = true;
-  if (const orbel::Result<void> r = screen.LoadPicture(picture, ShowTurn::kFirst); !r)
-    return UsageError("motion: cannot load " + picture + ": " + r.Message());
-  const orbel::TMotionSource* source = screen.Control().Preparation().MotionSource();
-  if (!source) return UsageError("motion: " + picture + " was not prepared");
+  orbel::Result<orbel::TMotionSource> source = screen.LoadMotionPicture(picture);
+  if (!source) return UsageError("motion: cannot load " + picture + ": " + source.Message());
   std::cerr << "orbeltool: motion plan " << MotionPlanText(plan)
             << (o->Plan ? "" : " drawn from the generator") << "\n";
   if (!animation) {
@@ -54,7 +49,8 @@ int RunMotion(const std::vector<std::string>& args) {
   const StillFormat stills = o->FrameExtension == ".png" ? StillFormat::kPng : StillFormat::kBmp;
   std::unique_ptr<AnimationWriter> writer = animation ? MakeAnimationWriter(*animation) : nullptr;
   const orbel::Result<void> drawn = RenderMotion(
-      *source, screen.Control().Picture().Graphic()->Pixels, setting.MotionZoom, plan, timing,
+      orbel::TPictureMotion{std::move(*source), plan, setting.MotionZoom},
+      screen.Control().Picture().Graphic()->Pixels, timing,
       [&](uint32_t k, double progress, const orbel::Bitmap& frame) -> orbel::Result<void> {
         std::string name;
         if (writer) {

@@ -16,7 +16,7 @@ orbel::Result<MotionTile> RenderMotionTile(const orbel::TMotionSource& source,
   tile.Frames = timing.LastFrame + 1;
   std::unique_ptr<AnimationWriter> writer = MakeGifWriter();
   const orbel::Result<void> drawn =
-      RenderMotion(source, picture, setting.MotionZoom, tile.Plan, timing,
+      RenderMotion(orbel::TPictureMotion{source, tile.Plan, setting.MotionZoom}, picture, timing,
                    [&](uint32_t, double, const orbel::Bitmap& frame) {
                      return writer->Add(frame, timing.PeriodMs);
                    });

@@ -36,16 +36,14 @@ MotionTiming MotionTimingOf(int32_t fps, int32_t intervalSeconds) {
   return t;
 }
 
-orbel::Result<void> RenderMotion(const orbel::TMotionSource& source, const orbel::Bitmap& prepared,
-                                 int32_t zoomPercent, const orbel::TMotionPlan& plan,
+orbel::Result<void> RenderMotion(const orbel::TPictureMotion& motion, const orbel::Bitmap& prepared,
                                  const MotionTiming& timing, const MotionFrameSink& frame) {
-  const orbel::Size content{source.Content.Width(), source.Content.Height()};
   // Only the picture's rectangle and the caption over it change from frame
   // to frame, so one copy of the prepared picture is drawn on throughout.
   orbel::Bitmap drawn = prepared;
   for (uint32_t k = 0; k <= timing.LastFrame; ++k) {
     const double progress = orbel::MotionProgress(uint64_t{k} * timing.PeriodMs, timing.IntervalMs);
-    orbel::DrawMotionFrame(source, orbel::MotionView(content, progress, zoomPercent, plan), drawn);
+    motion.DrawFrame(progress, drawn);
     if (orbel::Result<void> r = frame(k, progress, drawn); !r) return r;
   }
   return orbel::Success();

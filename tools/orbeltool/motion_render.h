@@ -9,8 +9,8 @@
 #include <string>
 
 #include "base/result.h"
-#include "pictureshow/motion/motion_frames.h"
 #include "pictureshow/motion/motion_path.h"
+#include "pictureshow/motion/picture_motion.h"
 #include "raster/bitmap.h"
 
 namespace orbeltool {
@@ -32,10 +32,9 @@ MotionTiming MotionTimingOf(int32_t fps, int32_t intervalSeconds);
 using MotionFrameSink =
     std::function<orbel::Result<void>(uint32_t k, double progress, const orbel::Bitmap& frame)>;
 
-// Draws every frame of the motion of prepared (the prepared picture, source
-// its motion source) with zoomPercent (MotionZoom) and plan.
-orbel::Result<void> RenderMotion(const orbel::TMotionSource& source, const orbel::Bitmap& prepared,
-                                 int32_t zoomPercent, const orbel::TMotionPlan& plan,
+// Draws every frame of motion, the motion of prepared (the prepared
+// picture).
+orbel::Result<void> RenderMotion(const orbel::TPictureMotion& motion, const orbel::Bitmap& prepared,
                                  const MotionTiming& timing, const MotionFrameSink& frame);
 
 // A plan as "in:AX,AY" or "out:AX,AY" (the direction, then where the narrow

@@ -107,6 +107,15 @@ orbel::Result<void> SaverScreen::LoadPicture(const std::string& file, ShowTurn t
   return LoadListPicture(preparation, settings_.Setting, file);
 }
 
+orbel::Result<orbel::TMotionSource> SaverScreen::LoadMotionPicture(const std::string& file) {
+  orbel::TPicturePreparation& preparation = control_.Preparation();
+  preparation.Options.KeepMotionSource = true;
+  if (orbel::Result<void> r = LoadPicture(file, ShowTurn::kFirst); !r) return r.Failure();
+  std::optional<orbel::TMotionSource> source = preparation.TakeMotionSource();
+  if (!source) return orbel::Error{"the picture was not prepared"};
+  return std::move(*source);
+}
+
 void SaverScreen::ShowAtOnce() {
   control_.SetStyle(0);
   control_.Execute();

@@ -63,6 +63,9 @@ class SaverScreen {
   // given caption text (the runner's when none is given).
   orbel::Result<void> LoadPicture(const std::string& file, ShowTurn turn,
                                   const std::optional<std::string>& caption = std::nullopt);
+  // Loads file as the show's first picture (as LoadPicture) and gives what
+  // its motion is drawn from, as the show keeps it with [Extras] Motion.
+  orbel::Result<orbel::TMotionSource> LoadMotionPicture(const std::string& file);
   // Brings the loaded picture on the screen at once (style 0).
   void ShowAtOnce();
   // Runs the transition to the loaded picture with style, as the runner
