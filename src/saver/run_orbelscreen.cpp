@@ -126,8 +126,7 @@ void TRunOrbelscreen::RemoveFollower(TRunOrbelscreen& follower) {
   std::erase(followers_, &follower);
 }
 
-void TRunOrbelscreen::FollowTick(int32_t pictureIndex, TShowStyle style,
-                                 const TMotionPlan& plan) {
+void TRunOrbelscreen::FollowTick(int32_t pictureIndex, TShowStyle style, const TMotionPlan& plan) {
   // The leader's choices stand in for this runner's own draws for the
   // length of one tick; pictureIndex_ then names the leader's picture.
   motion_.Stop();

@@ -38,9 +38,7 @@ class MotionControl : public ::testing::Test {
     EXPECT_TRUE(ctl.LoadFromMemory("C:\\p.bmp", bytes));
     std::optional<TMotionSource> source = ctl.Preparation().TakeMotionSource();
     EXPECT_TRUE(source);
-    TPictureMotion motion{source ? std::move(*source) : TMotionSource{},
-                          {zoomIn, 0.25, 0.75},
-                          30};
+    TPictureMotion motion{source ? std::move(*source) : TMotionSource{}, {zoomIn, 0.25, 0.75}, 30};
     ctl.SetMotion(motion);
     return motion;
   }
@@ -80,7 +78,10 @@ TEST_F(MotionControl, FramesRepaintOnlyThePictureWhicheverWayItPaints) {
       {"zoom in, straight to the window", true, false, kCaptionNone, {60, 40}},
       // A picture filling the control, the caption over its bottom.
       {"zoom out, caption over the picture", false, false, kCaptionControlBottom, {80, 60}},
-      {"zoom in, composed over a background, caption below", true, true, kCaptionBelowPicture,
+      {"zoom in, composed over a background, caption below",
+       true,
+       true,
+       kCaptionBelowPicture,
        {50, 30}},
   };
   for (const Case& c : cases) {

@@ -156,9 +156,7 @@ class TPicturePreparation {
   // picture, and the caption drawn over them. Null without the option,
   // without preparation and after a failed load; every load drops the
   // previous one.
-  const TMotionSource* MotionSource() const {
-    return motionSource_ ? &*motionSource_ : nullptr;
-  }
+  const TMotionSource* MotionSource() const { return motionSource_ ? &*motionSource_ : nullptr; }
   // Hands the source over (to the control showing the picture), keeping
   // none.
   std::optional<TMotionSource> TakeMotionSource() { return std::exchange(motionSource_, {}); }

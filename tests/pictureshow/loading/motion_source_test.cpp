@@ -63,18 +63,42 @@ TEST(MotionSource, TheWholeViewDrawsThePreparedPicture) {
        [](auto&) {},
        {100, 70},
        Rect::FromXYWH(22, 17, 60, 40)},
-      {"tiled background", {120, 80}, {60, 40}, background(kBackgroundTiled), {},
+      {"tiled background",
+       {120, 80},
+       {60, 40},
+       background(kBackgroundTiled),
+       {},
        Rect::FromXYWH(30, 20, 60, 40)},
-      {"stretched background", {120, 80}, {60, 40}, background(kBackgroundStretched), {},
+      {"stretched background",
+       {120, 80},
+       {60, 40},
+       background(kBackgroundStretched),
+       {},
        Rect::FromXYWH(30, 20, 60, 40)},
       // A photo filling the screen, the caption over its bottom.
-      {"caption inside the picture", {120, 80}, {120, 80}, caption(kCaptionControlBottom), {},
+      {"caption inside the picture",
+       {120, 80},
+       {120, 80},
+       caption(kCaptionControlBottom),
+       {},
        {0, 0, 120, 80}},
-      {"caption below the picture", {120, 80}, {60, 30}, caption(kCaptionBelowPicture), {},
+      {"caption below the picture",
+       {120, 80},
+       {60, 30},
+       caption(kCaptionBelowPicture),
+       {},
        Rect::FromXYWH(30, 25, 60, 30)},
-      {"caption inside, padded", {120, 80}, {120, 80}, caption(kCaptionControlBottom), {150, 90},
+      {"caption inside, padded",
+       {120, 80},
+       {120, 80},
+       caption(kCaptionControlBottom),
+       {150, 90},
        Rect::FromXYWH(17, 7, 120, 80)},
-      {"preview", {120, 80}, {60, 40}, [](auto& o) { o.PreviewMode = true; }, {},
+      {"preview",
+       {120, 80},
+       {60, 40},
+       [](auto& o) { o.PreviewMode = true; },
+       {},
        Rect::FromXYWH(32, 22, 60, 40)},
       // Not fitted and larger than the control: the caption's control-size
       // picture cuts it, and only what is left moves.
@@ -116,10 +140,9 @@ TEST(MotionSource, TheWholeViewDrawsThePreparedPicture) {
     EXPECT_TRUE(frame == prepared);
     // A caption over the picture is kept apart from its pixels: a frame
     // drawn from a plain copy of them would lose it.
-    if (!source->Caption.empty() && !source->At.Intersected(
-                                          Rect::FromXYWH(source->CaptionAt.X, source->CaptionAt.Y,
-                                                         1, 1))
-                                         .IsEmpty()) {
+    if (!source->Caption.empty() &&
+        !source->At.Intersected(Rect::FromXYWH(source->CaptionAt.X, source->CaptionAt.Y, 1, 1))
+             .IsEmpty()) {
       TMotionSource bare = *source;
       bare.Caption.clear();
       Bitmap plain = prepared;
