@@ -1,0 +1,94 @@
+// One motion frame of a full-screen picture (DrawMotionFrame: the view
+// resampled into the picture's rectangle) at 1920 x 1080 and 3840 x 2160,
+// on each pixel path, against a plain copy of the same frame (memcpy) timed
+// right before every motion frame on the same clock, the thread's processor
+// time. The views run through a whole zoom-in interval at MotionZoom=12,
+// fifty frames, so every magnification the show draws is in the figure.
+//
+// Counters: frame_ns and copy_ns (medians), x_copy the frame over the copy,
+// core_pct_25fps the share of one core 25 frames a second take.
+//
+//   build/linux/bench/motion_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "bench_stage.h"
+#include "pictureshow/motion/motion_frames.h"
+#include "pictureshow/motion/motion_path.h"
+#include "raster/pixel_path.h"
+
+namespace orbel {
+namespace {
+
+constexpr int kFramesPerInterval = 50;
+constexpr int32_t kZoomPercent = 12;
+
+double CpuNanoseconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void MotionFrame(benchmark::State& state, int32_t w, int32_t h, PixelPath path) {
+  if (!PixelPathAvailable(path)) {
+    state.SkipWithError("this processor has not got the path");
+    return;
+  }
+  TMotionSource source;
+  source.Content = Pattern(w, h, 1);
+  source.At = Rect::FromXYWH(0, 0, w, h);
+  Bitmap frame = source.Content, copy(w, h);
+  const TMotionPlan plan{true, 0.3, 0.6};
+  std::vector<double> frames, copies;
+  int k = 0;
+  for (auto _ : state) {
+    const RectF view =
+        MotionView({w, h}, static_cast<double>(k) / (kFramesPerInterval - 1), kZoomPercent, plan);
+    k = (k + 1) % kFramesPerInterval;
+    const double t0 = CpuNanoseconds();
+    std::memcpy(copy.Data(), frame.Data(), frame.ByteSize());
+    benchmark::ClobberMemory();
+    const double t1 = CpuNanoseconds();
+    DrawMotionFrame(source, view, frame, path);
+    benchmark::ClobberMemory();
+    const double t2 = CpuNanoseconds();
+    copies.push_back(t1 - t0);
+    frames.push_back(t2 - t1);
+  }
+  const double frameNs = Median(frames), copyNs = Median(copies);
+  state.counters["frame_ns"] = frameNs;
+  state.counters["copy_ns"] = copyNs;
+  state.counters["x_copy"] = frameNs / copyNs;
+  state.counters["core_pct_25fps"] = frameNs * 25 / 1e9 * 100;
+}
+
+BENCHMARK_CAPTURE(MotionFrame, 1920x1080 / Plain, 1920, 1080, PixelPath::Plain)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesPerInterval);
+BENCHMARK_CAPTURE(MotionFrame, 1920x1080 / SSE2, 1920, 1080, PixelPath::Sse2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesPerInterval);
+BENCHMARK_CAPTURE(MotionFrame, 1920x1080 / AVX2, 1920, 1080, PixelPath::Avx2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesPerInterval);
+BENCHMARK_CAPTURE(MotionFrame, 3840x2160 / Plain, 3840, 2160, PixelPath::Plain)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesPerInterval);
+BENCHMARK_CAPTURE(MotionFrame, 3840x2160 / SSE2, 3840, 2160, PixelPath::Sse2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesPerInterval);
+BENCHMARK_CAPTURE(MotionFrame, 3840x2160 / AVX2, 3840, 2160, PixelPath::Avx2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFramesPerInterval);
+
+}  // namespace
+}  // namespace orbel
