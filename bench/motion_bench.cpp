@@ -71,22 +71,22 @@ void MotionFrame(benchmark::State& state, int32_t w, int32_t h, PixelPath path) 
   state.counters["core_pct_25fps"] = frameNs * 25 / 1e9 * 100;
 }
 
-BENCHMARK_CAPTURE(MotionFrame, 1920x1080 / Plain, 1920, 1080, PixelPath::Plain)
+BENCHMARK_CAPTURE(MotionFrame, 1920x1080_Plain, 1920, 1080, PixelPath::Plain)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kFramesPerInterval);
-BENCHMARK_CAPTURE(MotionFrame, 1920x1080 / SSE2, 1920, 1080, PixelPath::Sse2)
+BENCHMARK_CAPTURE(MotionFrame, 1920x1080_SSE2, 1920, 1080, PixelPath::Sse2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kFramesPerInterval);
-BENCHMARK_CAPTURE(MotionFrame, 1920x1080 / AVX2, 1920, 1080, PixelPath::Avx2)
+BENCHMARK_CAPTURE(MotionFrame, 1920x1080_AVX2, 1920, 1080, PixelPath::Avx2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kFramesPerInterval);
-BENCHMARK_CAPTURE(MotionFrame, 3840x2160 / Plain, 3840, 2160, PixelPath::Plain)
+BENCHMARK_CAPTURE(MotionFrame, 3840x2160_Plain, 3840, 2160, PixelPath::Plain)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kFramesPerInterval);
-BENCHMARK_CAPTURE(MotionFrame, 3840x2160 / SSE2, 3840, 2160, PixelPath::Sse2)
+BENCHMARK_CAPTURE(MotionFrame, 3840x2160_SSE2, 3840, 2160, PixelPath::Sse2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kFramesPerInterval);
-BENCHMARK_CAPTURE(MotionFrame, 3840x2160 / AVX2, 3840, 2160, PixelPath::Avx2)
+BENCHMARK_CAPTURE(MotionFrame, 3840x2160_AVX2, 3840, 2160, PixelPath::Avx2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kFramesPerInterval);
 

@@ -77,6 +77,25 @@ ColumnMap MapColumns(const AxisMap& xs, size_t lineBytes) {
   return m;
 }
 
+// The vector paths' working rows of the horizontal pass: each column's two
+// source pixels copied side by side as the destination lays them out (four
+// bytes copied a pixel, so one more at the end), and the weight of the
+// second for every byte.
+struct ColumnRows {
+  std::vector<uint8_t> First, Second;
+  std::vector<int16_t> Weight;
+};
+
+ColumnRows MakeColumnRows(const ColumnMap& cols) {
+  ColumnRows r;
+  const size_t bytes = cols.F.size() * 3;
+  r.First.resize(bytes + 1);
+  r.Second.resize(bytes + 1);
+  r.Weight.resize(bytes);
+  for (size_t i = 0; i < bytes; ++i) r.Weight[i] = static_cast<int16_t>(cols.F[i / 3]);
+  return r;
+}
+
 // Bytes readable past the end of the blended row, so the vector loads of
 // its last pixels stay inside the buffer.
 constexpr size_t kLinePad = 16;
@@ -151,86 +170,96 @@ ColumnBlocks MapColumnBlocks(const ColumnMap& cols) {
 // 255 * 256 + 128, so it fits an unsigned 16-bit lane exactly and the
 // logical shift gives the plain loop's byte.
 
+// Sixteen blends of the bytes of a and b: wLo the weights of b's first
+// eight, wHi of the rest.
+ORBEL_TARGET_SSE2 inline __m128i Blend16(__m128i a, __m128i b, __m128i wLo, __m128i wHi) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i lo = _mm_add_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wLo)),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLo)),
+      half);
+  const __m128i hi = _mm_add_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, wHi)),
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wHi)),
+      half);
+  return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+}
+
 // The vertical pass, sixteen bytes at a time; returns where it stopped.
 ORBEL_TARGET_SSE2 size_t BlendRowsSse2(const uint8_t* top, const uint8_t* bottom, uint32_t fy,
                                        size_t n, uint8_t* out) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i wt = _mm_set1_epi16(static_cast<int16_t>(256 - fy));
-  const __m128i wb = _mm_set1_epi16(static_cast<int16_t>(fy));
-  const __m128i half = _mm_set1_epi16(128);
+  const __m128i w = _mm_set1_epi16(static_cast<int16_t>(fy));
   size_t i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
-    const __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), wt),
-                                                   _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wb)),
-                                     half);
-    const __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), wt),
-                                                   _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wb)),
-                                     half);
+  for (; i + 16 <= n; i += 16)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
-  }
+                     Blend16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i)), w, w));
   return i;
 }
 
-// The horizontal pass, destination pixels [from, to) of a row of n: one
-// eight-byte load holds a column's two source pixels side by side, paired
-// channel by channel for one multiply-add. Where the second pixel is not
-// the next one (the source's last column) its weight is 0, so what the
-// load holds there does not count. Returns where it stopped: before a load
-// would pass readable, or at the row's last pixel, whose four-byte store
-// would pass the row.
+// The horizontal pass, destination pixels [from, to): each column's two
+// source pixels are first copied, four bytes a pixel, into two rows laid
+// out as the destination, which the vertical pass's arithmetic then blends
+// sixteen bytes at a time with each byte's own weight. Returns where it
+// stopped: before a copy would read past readable.
 ORBEL_TARGET_SSE2 int32_t BlendColumnsSse2(const uint8_t* line, size_t readable,
-                                           const ColumnMap& cols, int32_t from, int32_t to,
-                                           int32_t n, uint8_t* d) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i half = _mm_set1_epi32(128);
-  const int32_t end = std::min(to, n - 1);
-  int32_t x = from;
-  for (; x < end; ++x) {
-    const size_t at = cols.A[static_cast<size_t>(x)];
-    if (at + 8 > readable) break;
-    const uint32_t f = cols.F[static_cast<size_t>(x)];
-    const __m128i v =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + at)), zero);
-    const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 6));
-    const __m128i sum = _mm_add_epi32(
-        _mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int32_t>((f << 16) | (256 - f)))), half);
-    const __m128i w = _mm_packs_epi32(_mm_srli_epi32(sum, 8), zero);
-    // The fourth byte is the next pixel's first, written right after.
-    const int32_t bgr = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
-    std::memcpy(d + static_cast<size_t>(x) * 3, &bgr, 4);
+                                           const ColumnMap& cols, ColumnRows& rows, int32_t from,
+                                           int32_t to, uint8_t* d) {
+  int32_t stop = to;
+  while (stop > from && cols.B[static_cast<size_t>(stop) - 1] + size_t{4} > readable) --stop;
+  uint8_t* first = rows.First.data();
+  uint8_t* second = rows.Second.data();
+  for (size_t x = static_cast<size_t>(from); x < static_cast<size_t>(stop); ++x) {
+    std::memcpy(first + x * 3, line + cols.A[x], 4);
+    std::memcpy(second + x * 3, line + cols.B[x], 4);
   }
-  return x;
+  const int16_t* weight = rows.Weight.data();
+  size_t i = static_cast<size_t>(from) * 3;
+  const size_t end = static_cast<size_t>(stop) * 3;
+  for (; i + 16 <= end; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     Blend16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + i)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i + 8))));
+  for (; i < end; ++i) d[i] = Blend(first[i], second[i], static_cast<uint32_t>(weight[i]));
+  return stop;
 }
 #endif
 
 #if defined(ORBEL_AVX2_PATHS)
+// Blend16 on thirty-two bytes: unpacking and packing stay within each
+// 16-byte half, so wLo holds the weights of the first eight bytes of each
+// half and wHi of the rest, and the bytes come back in their order.
+ORBEL_TARGET_AVX2 inline __m256i Blend32(__m256i a, __m256i b, __m256i wLo, __m256i wHi) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(256);
+  const __m256i half = _mm256_set1_epi16(128);
+  const __m256i lo = _mm256_add_epi16(
+      _mm256_add_epi16(
+          _mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_sub_epi16(full, wLo)),
+          _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wLo)),
+      half);
+  const __m256i hi = _mm256_add_epi16(
+      _mm256_add_epi16(
+          _mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_sub_epi16(full, wHi)),
+          _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wHi)),
+      half);
+  return _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8));
+}
+
 // The vertical pass, thirty-two bytes at a time, then sixteen.
 ORBEL_TARGET_AVX2 size_t BlendRowsAvx2(const uint8_t* top, const uint8_t* bottom, uint32_t fy,
                                        size_t n, uint8_t* out) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i wt = _mm256_set1_epi16(static_cast<int16_t>(256 - fy));
-  const __m256i wb = _mm256_set1_epi16(static_cast<int16_t>(fy));
-  const __m256i half = _mm256_set1_epi16(128);
+  const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(fy));
   size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
-    const __m256i lo =
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), wt),
-                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wb)),
-                         half);
-    const __m256i hi =
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), wt),
-                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wb)),
-                         half);
-    // Unpacking and packing stay within each 16-byte half, so the bytes
-    // come back in their order.
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)));
-  }
+  for (; i + 32 <= n; i += 32)
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out + i),
+        Blend32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i)), w, w));
   return i + BlendRowsSse2(top + i, bottom + i, fy, n - i, out + i);
 }
 
@@ -239,16 +268,13 @@ ORBEL_TARGET_AVX2 size_t BlendRowsAvx2(const uint8_t* top, const uint8_t* bottom
 // way. Returns where it stopped, before a load would pass readable.
 ORBEL_TARGET_AVX2 int32_t BlendColumnsAvx2(const uint8_t* line, size_t readable,
                                            const ColumnMap& cols, const ColumnBlocks& blocks,
-                                           int32_t n, uint8_t* d) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i half = _mm256_set1_epi16(128);
-  const __m256i full = _mm256_set1_epi16(256);
+                                           ColumnRows& rows, uint8_t* d) {
   // Twelve bytes of each 16-byte half, side by side.
   const __m256i close = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
   for (size_t k = 0; k < blocks.Count; ++k) {
     const int32_t x = static_cast<int32_t>(k * 8);
     if (!blocks.Fits[k]) {
-      const int32_t done = BlendColumnsSse2(line, readable, cols, x, x + 8, n, d);
+      const int32_t done = BlendColumnsSse2(line, readable, cols, rows, x, x + 8, d);
       if (done < x + 8) return done;
       continue;
     }
@@ -262,20 +288,10 @@ ORBEL_TARGET_AVX2 int32_t BlendColumnsAvx2(const uint8_t* line, size_t readable,
         _mm256_shuffle_epi8(bytes, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m)));
     const __m256i b =
         _mm256_shuffle_epi8(bytes, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + 32)));
-    const __m256i wbLo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wts));
-    const __m256i wbHi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wts + 16));
-    const __m256i lo = _mm256_add_epi16(
-        _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_sub_epi16(full, wbLo)),
-            _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wbLo)),
-        half);
-    const __m256i hi = _mm256_add_epi16(
-        _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_sub_epi16(full, wbHi)),
-            _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wbHi)),
-        half);
     const __m256i out = _mm256_permutevar8x32_epi32(
-        _mm256_packus_epi16(_mm256_srli_epi16(lo, 8), _mm256_srli_epi16(hi, 8)), close);
+        Blend32(a, b, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wts)),
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wts + 16))),
+        close);
     uint8_t* p = d + static_cast<size_t>(x) * 3;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(out));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm256_extracti128_si256(out, 1));
@@ -301,19 +317,19 @@ void BlendRows(PixelPath path, const uint8_t* top, const uint8_t* bottom, uint32
 // The horizontal pass on path: the n destination pixels at d from line,
 // of which readable bytes may be loaded.
 void BlendColumns(PixelPath path, const uint8_t* line, size_t readable, const ColumnMap& cols,
-                  const ColumnBlocks& blocks, int32_t n, uint8_t* d) {
+                  const ColumnBlocks& blocks, ColumnRows& rows, int32_t n, uint8_t* d) {
   int32_t done = 0;
 #if defined(ORBEL_AVX2_PATHS)
   if (path == PixelPath::Avx2) {
-    done = BlendColumnsAvx2(line, readable, cols, blocks, n, d);
+    done = BlendColumnsAvx2(line, readable, cols, blocks, rows, d);
     if (done == static_cast<int32_t>(blocks.Count * 8))
-      done = BlendColumnsSse2(line, readable, cols, done, n, n, d);
+      done = BlendColumnsSse2(line, readable, cols, rows, done, n, d);
   }
 #endif
 #if defined(ORBEL_SSE2_PATHS)
-  if (path == PixelPath::Sse2) done = BlendColumnsSse2(line, readable, cols, 0, n, n, d);
+  if (path == PixelPath::Sse2) done = BlendColumnsSse2(line, readable, cols, rows, 0, n, d);
 #endif
-  (void)path, (void)readable, (void)blocks;
+  (void)path, (void)readable, (void)blocks, (void)rows;
   BlendColumnsPlain(line, cols, done, n, d);
 }
 
@@ -338,6 +354,8 @@ void ResampleView(const Bitmap& src, const RectF& view, Bitmap& dst, const Rect&
   const ColumnMap cols = MapColumns(xs, lineBytes);
   const ColumnBlocks blocks =
       path == PixelPath::Avx2 && !cols.Identity ? MapColumnBlocks(cols) : ColumnBlocks{};
+  ColumnRows rows =
+      path != PixelPath::Plain && !cols.Identity ? MakeColumnRows(cols) : ColumnRows{};
   std::vector<uint8_t> blended(lineBytes + kLinePad);
   const uint8_t* srcEnd = src.Data() + src.ByteSize();
   for (int32_t y = 0; y < h; ++y) {
@@ -357,7 +375,7 @@ void ResampleView(const Bitmap& src, const RectF& view, Bitmap& dst, const Rect&
     if (cols.Identity)
       std::memcpy(d, line, static_cast<size_t>(w) * 3);
     else
-      BlendColumns(path, line, readable, cols, blocks, w, d);
+      BlendColumns(path, line, readable, cols, blocks, rows, w, d);
   }
 }
 
