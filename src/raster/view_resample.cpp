@@ -211,20 +211,26 @@ ORBEL_TARGET_SSE2 int32_t BlendColumnsSse2(const uint8_t* line, size_t readable,
   while (stop > from && cols.B[static_cast<size_t>(stop) - 1] + size_t{4} > readable) --stop;
   uint8_t* first = rows.First.data();
   uint8_t* second = rows.Second.data();
-  for (size_t x = static_cast<size_t>(from); x < static_cast<size_t>(stop); ++x) {
-    std::memcpy(first + x * 3, line + cols.A[x], 4);
-    std::memcpy(second + x * 3, line + cols.B[x], 4);
-  }
   const int16_t* weight = rows.Weight.data();
-  size_t i = static_cast<size_t>(from) * 3;
-  const size_t end = static_cast<size_t>(stop) * 3;
-  for (; i + 16 <= end; i += 16)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                     Blend16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i)),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + i)),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i)),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i + 8))));
-  for (; i < end; ++i) d[i] = Blend(first[i], second[i], static_cast<uint32_t>(weight[i]));
+  // A few hundred pixels at a time, so the copies are still in the first
+  // level cache when they are blended (a 4K row's working rows are not).
+  constexpr int32_t kChunk = 256;
+  for (int32_t c = from; c < stop; c += kChunk) {
+    const size_t x1 = static_cast<size_t>(std::min(c + kChunk, stop));
+    for (size_t x = static_cast<size_t>(c); x < x1; ++x) {
+      std::memcpy(first + x * 3, line + cols.A[x], 4);
+      std::memcpy(second + x * 3, line + cols.B[x], 4);
+    }
+    size_t i = static_cast<size_t>(c) * 3;
+    const size_t end = x1 * 3;
+    for (; i + 16 <= end; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       Blend16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + i)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i + 8))));
+    for (; i < end; ++i) d[i] = Blend(first[i], second[i], static_cast<uint32_t>(weight[i]));
+  }
   return stop;
 }
 #endif
