@@ -11,32 +11,22 @@
 //   build/linux/bench/motion_bench
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstring>
-#include <ctime>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_stage.h"
 #include "pictureshow/motion/motion_frames.h"
 #include "pictureshow/motion/motion_path.h"
 #include "raster/pixel_path.h"
+#include "thread_clock.h"
 
 namespace orbel {
 namespace {
 
 constexpr int kFramesPerInterval = 50;
 constexpr int32_t kZoomPercent = 12;
-
-double CpuNanoseconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void MotionFrame(benchmark::State& state, int32_t w, int32_t h, PixelPath path) {
   if (!PixelPathAvailable(path)) {
@@ -54,15 +44,15 @@ void MotionFrame(benchmark::State& state, int32_t w, int32_t h, PixelPath path) 
     const RectF view =
         MotionView({w, h}, static_cast<double>(k) / (kFramesPerInterval - 1), kZoomPercent, plan);
     k = (k + 1) % kFramesPerInterval;
-    const double t0 = CpuNanoseconds();
+    const double t0 = ThreadCpuSeconds();
     std::memcpy(copy.Data(), frame.Data(), frame.ByteSize());
     benchmark::ClobberMemory();
-    const double t1 = CpuNanoseconds();
+    const double t1 = ThreadCpuSeconds();
     DrawMotionFrame(source, view, frame, path);
     benchmark::ClobberMemory();
-    const double t2 = CpuNanoseconds();
-    copies.push_back(t1 - t0);
-    frames.push_back(t2 - t1);
+    const double t2 = ThreadCpuSeconds();
+    copies.push_back((t1 - t0) * 1e9);
+    frames.push_back((t2 - t1) * 1e9);
   }
   const double frameNs = Median(frames), copyNs = Median(copies);
   state.counters["frame_ns"] = frameNs;
@@ -71,24 +61,19 @@ void MotionFrame(benchmark::State& state, int32_t w, int32_t h, PixelPath path) 
   state.counters["core_pct_25fps"] = frameNs * 25 / 1e9 * 100;
 }
 
-BENCHMARK_CAPTURE(MotionFrame, 1920x1080_Plain, 1920, 1080, PixelPath::Plain)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFramesPerInterval);
-BENCHMARK_CAPTURE(MotionFrame, 1920x1080_SSE2, 1920, 1080, PixelPath::Sse2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFramesPerInterval);
-BENCHMARK_CAPTURE(MotionFrame, 1920x1080_AVX2, 1920, 1080, PixelPath::Avx2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFramesPerInterval);
-BENCHMARK_CAPTURE(MotionFrame, 3840x2160_Plain, 3840, 2160, PixelPath::Plain)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFramesPerInterval);
-BENCHMARK_CAPTURE(MotionFrame, 3840x2160_SSE2, 3840, 2160, PixelPath::Sse2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFramesPerInterval);
-BENCHMARK_CAPTURE(MotionFrame, 3840x2160_AVX2, 3840, 2160, PixelPath::Avx2)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kFramesPerInterval);
+const bool kRegistered = [] {
+  const std::pair<const char*, PixelPath> paths[] = {
+      {"Plain", PixelPath::Plain}, {"SSE2", PixelPath::Sse2}, {"AVX2", PixelPath::Avx2}};
+  for (const Size size : {Size{1920, 1080}, Size{3840, 2160}})
+    for (const auto& [name, path] : paths)
+      benchmark::RegisterBenchmark(("MotionFrame/" + std::to_string(size.Width) + "x" +
+                                    std::to_string(size.Height) + "/" + name)
+                                       .c_str(),
+                                   MotionFrame, size.Width, size.Height, path)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(kFramesPerInterval);
+  return true;
+}();
 
 }  // namespace
 }  // namespace orbel
