@@ -14,30 +14,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "bench_stage.h"
 #include "child_time.h"
 #include "pictureshow/compositor/compose_frame.h"
+#include "thread_clock.h"
 
 namespace orbel {
 namespace {
 
 constexpr int kFrames = 100;
 constexpr TShowStyle kCrossFade = 118;
-
-double CpuSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // ffmpeg making kFrames frames of w x h from two colour sources, through
 // filter.
@@ -95,14 +84,14 @@ void CrossFade(benchmark::State& state, int32_t w, int32_t h) {
   const FrameEvents events;
   std::vector<double> ours;
   for (auto _ : state) {
-    const double start = CpuSeconds();
+    const double start = ThreadCpuSeconds();
     for (int progress = 1; progress <= kFrames; ++progress) {
       const FrameInput in{oldPicture, newPicture, screen, static_cast<uint8_t>(progress),
                           1,          kCrossFade};
       benchmark::DoNotOptimize(ComposeFrame(in, events).Drawn);
     }
     benchmark::ClobberMemory();
-    ours.push_back(CpuSeconds() - start);
+    ours.push_back(ThreadCpuSeconds() - start);
   }
   const double xfade = XfadeSeconds(w, h);
   state.counters["transition_ms"] = 1e3 * Median(ours);
