@@ -138,7 +138,7 @@ class TCustomOrbelscreen : public TGraphicControl, private TransitionDriver::Hos
   // The same for a picture file already in memory, named fileName.
   Result<void> LoadFromMemory(const std::string& fileName, std::span<const uint8_t> bytes);
 
-  // --- motion between transitions (motion/control_motion.cpp) -------------
+  // --- motion between transitions (control_motion.cpp) --------------------
   // The motion of Picture as prepared, for the next Execute: the
   // transition's start makes it the shown picture's motion (none drops
   // it). A picture zooming out comes in at its first frame: the
