@@ -5,7 +5,6 @@
 // at the motion's end. Numbered stills in a folder (frame-000.bmp, ...) or
 // one animated .gif or .webp whose frames each last one period.
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 
 #include "command.h"
@@ -31,17 +30,15 @@ int RunMotion(const std::vector<std::string>& args) {
   if (!start) return UsageError("motion: " + start.Message());
   // Drawn right after seeding, before anything else draws from the
   // generator, so --seed alone replays it.
-  const orbel::TMotionPlan plan = o->Plan.value_or(orbel::ChooseMotionPlan());
+  const orbel::TMotionPlan plan = o->Plan ? *o->Plan : orbel::ChooseMotionPlan();
   SaverScreen& screen = *start->Screen;
   orbel::Result<orbel::TMotionSource> source = screen.LoadMotionPicture(picture);
   if (!source) return UsageError("motion: cannot load " + picture + ": " + source.Message());
   std::cerr << "orbeltool: motion plan " << MotionPlanText(plan)
             << (o->Plan ? "" : " drawn from the generator") << "\n";
   if (!animation) {
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    if (!std::filesystem::is_directory(out, ec))
-      return UsageError("motion: cannot make the folder " + out);
+    if (orbel::Result<void> r = MakeFrameFolder(out); !r)
+      return UsageError("motion: " + r.Message());
   }
 
   const orbel::TSaverSetting& setting = start->Settings->Setting;
@@ -57,9 +54,7 @@ int RunMotion(const std::vector<std::string>& args) {
           if (orbel::Result<void> r = writer->Add(frame, timing.PeriodMs); !r) return r;
           name = out + ":" + std::to_string(k);
         } else {
-          char file[32];
-          std::snprintf(file, sizeof file, "frame-%03u%s", k, o->FrameExtension.c_str());
-          name = (std::filesystem::path(out) / file).string();
+          name = StillFrameName(out, k, o->FrameExtension);
           if (orbel::Result<void> r = WriteStill(name, frame, stills); !r) return r;
         }
         std::printf("%s %.4f\n", name.c_str(), progress);

@@ -4,8 +4,6 @@
 // stills in a folder (frame-000.bmp, ...), or one animated .gif or .webp
 // whose frames last the transition's Delay and whose last frame stays the
 // settings' ImageInterval.
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
 
 #include "command.h"
@@ -32,10 +30,8 @@ int RunTransition(const std::vector<std::string>& args) {
       LoadPicturePair(screen, *start->Settings, *o, o->Files[0], o->Files[1]);
   if (!style) return UsageError("transition: " + style.Message());
   if (!animation) {
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    if (!std::filesystem::is_directory(out, ec))
-      return UsageError("transition: cannot make the folder " + out);
+    if (orbel::Result<void> r = MakeFrameFolder(out); !r)
+      return UsageError("transition: " + r.Message());
   }
 
   const StillFormat stills = o->FrameExtension == ".png" ? StillFormat::kPng : StillFormat::kBmp;
@@ -56,9 +52,7 @@ int RunTransition(const std::vector<std::string>& args) {
       pending = screen.Surface();
       name = out + ":" + std::to_string(index);
     } else {
-      char file[32];
-      std::snprintf(file, sizeof file, "frame-%03d%s", index, o->FrameExtension.c_str());
-      name = (std::filesystem::path(out) / file).string();
+      name = StillFrameName(out, static_cast<uint32_t>(index), o->FrameExtension);
       if (orbel::Result<void> r = WriteStill(name, screen.Surface(), stills); !r)
         failure = r.Message();
     }

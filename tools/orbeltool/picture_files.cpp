@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 
 #include "codecs/bmp_io.h"
 #include "platform/file_system.h"
@@ -46,6 +48,21 @@ orbel::Result<void> WriteStill(const std::string& path, const orbel::Bitmap& pic
   orbel::Result<std::string> png = EncodePng(picture);
   if (!png) return png.Failure();
   return ReplaceFile(path, *png);
+}
+
+orbel::Result<void> MakeFrameFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec))
+    return orbel::Error{"cannot make the folder " + folder};
+  return orbel::Success();
+}
+
+std::string StillFrameName(const std::string& folder, uint32_t index,
+                           const std::string& extension) {
+  char file[32];
+  std::snprintf(file, sizeof file, "frame-%03u", index);
+  return (std::filesystem::path(folder) / (file + extension)).string();
 }
 
 std::unique_ptr<AnimationWriter> MakeAnimationWriter(AnimationFormat format) {

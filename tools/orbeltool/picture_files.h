@@ -48,6 +48,12 @@ enum class GifFrames : uint8_t { kWhole, kChangedArea };
 std::unique_ptr<AnimationWriter> MakeGifWriter(GifFrames frames = GifFrames::kWhole);
 std::unique_ptr<AnimationWriter> MakeWebpWriter();
 
+// The frames of a command written as numbered stills: the folder is made
+// when missing (a failure naming it when it cannot be), and frame index
+// is folder/frame-000.bmp (or the extension given; more digits past 999).
+orbel::Result<void> MakeFrameFolder(const std::string& folder);
+std::string StillFrameName(const std::string& folder, uint32_t index, const std::string& extension);
+
 // Puts bytes in place of path, whole or not at all.
 orbel::Result<void> ReplaceFile(const std::string& path, const std::string& bytes);
 
