@@ -20,12 +20,8 @@ constexpr TColor kBack = 0x00405060;
 class MotionControl : public ::testing::Test {
  protected:
   MotionControl() : window(80, 60, kBlack) {
-    ctl.SetAutoSize(false);
-    ctl.SetParent(&window);
-    ctl.SetBounds(0, 0, 80, 60);
+    FillWindow(ctl, window, kBack, ticks);
     ctl.SetCenter(true);
-    ctl.SetColor(kBack);
-    ctl.SetTickSource(&ticks);
     ctl.SetStyle(1);
     ctl.Preparation().Options.KeepMotionSource = true;
     ctl.Preparation().Options.CaptionFont.Size = 12;
