@@ -20,8 +20,7 @@
 #include "hosts/headless/headless_window.h"
 #include "platform/headless/headless_pump.h"
 #include "saver/run_orbelscreen.h"
-#include "support/memory_file_system.h"
-#include "support/silent_music.h"
+#include "support/memory_show_services.h"
 
 namespace orbel::testing {
 
@@ -50,7 +49,6 @@ class HardShow {
   HardShow() : pump(clock) {
     previous_ = &Application().Pump();
     Application().SetPump(&pump);
-    store.LocateSettings(kSaverExe);
   }
   ~HardShow() {
     runner.reset();
@@ -65,8 +63,7 @@ class HardShow {
     setting.Pictures.push_back(kSaverDir + name);
   }
   void Start() {
-    runner = std::make_unique<TRunOrbelscreen>(window, TShowWindow::kFullScreen,
-                                               TShowServices{store, files, music, &clock, {}});
+    runner = std::make_unique<TRunOrbelscreen>(window, TShowWindow::kFullScreen, saver.On(&clock));
     runner->Control().SetThreaded(true);
   }
   // Lets the timer's period pass and the transition it starts run to its
@@ -93,12 +90,9 @@ class HardShow {
 
   ForwardClock clock;
   platform::HeadlessPump pump;
-  MemoryFileSystem files;
-  MapRegistry registry;
-  MapShellNames shell;
-  TSaverSetting setting;
-  TSettingsStore store{files, registry, shell, setting};
-  SilentMusic music;
+  MemoryShowServices saver{kSaverExe};
+  MemoryFileSystem& files = saver.files;
+  TSaverSetting& setting = saver.setting;
   platform::HeadlessWindow window{120, 90, 0x00010101};
   std::unique_ptr<TRunOrbelscreen> runner;
 

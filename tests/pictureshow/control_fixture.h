@@ -43,16 +43,24 @@ inline int CountPixels(const Bitmap& b, const Rect& r, TColor c) {
 constexpr TColor kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00, kWhite = 0xFFFFFF,
                  kBlack = 0;
 
+// ctl filling window in color, on ticks, not sizing itself to its
+// pictures.
+inline void FillWindow(TCustomOrbelscreen& ctl, platform::HeadlessWindow& window, TColor color,
+                       FakeTicks& ticks) {
+  ctl.SetAutoSize(false);
+  ctl.SetParent(&window);
+  const Rect client = window.ClientRect();
+  ctl.SetBounds(0, 0, client.Width(), client.Height());
+  ctl.SetColor(color);
+  ctl.SetTickSource(&ticks);
+}
+
 // A control filling a 20 x 10 headless window, on the fake clock, not
 // sizing itself to its pictures, with progress and completion recorded.
 class ControlTest : public ::testing::Test {
  protected:
   ControlTest() : window(20, 10, kBlack) {
-    ctl.SetAutoSize(false);
-    ctl.SetParent(&window);
-    ctl.SetBounds(0, 0, 20, 10);
-    ctl.SetColor(kBlack);
-    ctl.SetTickSource(&ticks);
+    FillWindow(ctl, window, kBlack, ticks);
     ctl.OnProgress = [this](TCustomOrbelscreen* s) {
       EXPECT_TRUE(InMainThread());
       positions.push_back(s->Progress());

@@ -20,12 +20,8 @@ constexpr TColor kBack = 0x00405060;
 class MotionControl : public ::testing::Test {
  protected:
   MotionControl() : window(80, 60, kBlack) {
-    ctl.SetAutoSize(false);
-    ctl.SetParent(&window);
-    ctl.SetBounds(0, 0, 80, 60);
+    FillWindow(ctl, window, kBack, ticks);
     ctl.SetCenter(true);
-    ctl.SetColor(kBack);
-    ctl.SetTickSource(&ticks);
     ctl.SetStyle(1);
     ctl.Preparation().Options.KeepMotionSource = true;
     ctl.Preparation().Options.CaptionFont.Size = 12;
@@ -114,23 +110,33 @@ TEST_F(MotionControl, FramesRepaintOnlyThePictureWhicheverWayItPaints) {
 }
 
 TEST_F(MotionControl, TheNextTransitionStartsFromTheLastFrame) {
-  const TPictureMotion motion = Load(60, 40, true);
-  const Bitmap prepared = ctl.Picture().Graphic()->Pixels;
-  Show();
-  ASSERT_TRUE(ctl.DrawMotion(0.6));
-  const Bitmap last = ctl.ScreenBitmap().Pixels();
-  EXPECT_EQ(last, Frame(motion, prepared, 0.6));
+  // Straight to the window the old picture is drawn again from what the
+  // control shows; over a background picture it is copied from the back
+  // buffer the last frame's repaint composed.
+  for (const bool buffered : {false, true}) {
+    SCOPED_TRACE(buffered ? "composed in the back buffer" : "straight to the window");
+    if (buffered) {
+      ctl.BgPicture().SetBitmap(Numbered(3, 3));
+      ctl.SetBgMode(bmTiled);
+    }
+    const TPictureMotion motion = Load(60, 40, true);
+    const Bitmap prepared = ctl.Picture().Graphic()->Pixels;
+    Show();
+    ASSERT_TRUE(ctl.DrawMotion(0.6));
+    const Bitmap last = ctl.ScreenBitmap().Pixels();
+    EXPECT_EQ(last, Frame(motion, prepared, 0.6));
 
-  // The next picture, as large, at a transition held at its start.
-  Load(60, 40, true);
-  ctl.SetManual(true);
-  ctl.Execute();
-  ASSERT_TRUE(ctl.Busy());
-  ASSERT_NE(ctl.OldBitmap(), nullptr);
-  EXPECT_EQ(ctl.OldBitmap()->Pixels(), last);
-  EXPECT_FALSE(ctl.DrawMotion(0.7)) << "a frame while a transition runs";
-  ctl.Stop();
-  ctl.SetManual(false);
+    // The next picture, as large, at a transition held at its start.
+    Load(60, 40, true);
+    ctl.SetManual(true);
+    ctl.Execute();
+    ASSERT_TRUE(ctl.Busy());
+    ASSERT_NE(ctl.OldBitmap(), nullptr);
+    EXPECT_EQ(ctl.OldBitmap()->Pixels(), last);
+    EXPECT_FALSE(ctl.DrawMotion(0.7)) << "a frame while a transition runs";
+    ctl.Stop();
+    ctl.SetManual(false);
+  }
 }
 
 TEST_F(MotionControl, NoFrameWithoutTheShownPicturesMotion) {

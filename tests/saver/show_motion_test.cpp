@@ -21,8 +21,7 @@
 #include "platform/text_renderer.h"
 #include "raster/blit.h"
 #include "saver/run_orbelscreen.h"
-#include "support/memory_file_system.h"
-#include "support/silent_music.h"
+#include "support/memory_show_services.h"
 #include "support/virtual_pump.h"
 
 namespace orbel::testing {
@@ -48,7 +47,6 @@ std::string PictureBytes(int32_t w, int32_t h, int32_t seed) {
 class MotionShow {
  public:
   explicit MotionShow(Size window = {64, 48}) : window_(window.Width, window.Height, kHostColor) {
-    store.LocateSettings(kExe);
     setting.BackgroundColor = kBackColor;
     setting.ImageInterval = 2;
     setting.Motion = true;
@@ -60,13 +58,12 @@ class MotionShow {
   void AddPictures(int count, Size size = {64, 48}) {
     for (int i = 0; i < count; ++i) {
       const std::string name = kDir + ("p" + std::to_string(i) + ".bmp");
-      files.AddFile(name, PictureBytes(size.Width, size.Height, i));
+      saver.files.AddFile(name, PictureBytes(size.Width, size.Height, i));
       setting.Pictures.push_back(name);
     }
   }
   void Start(TShowWindow window = TShowWindow::kFullScreen) {
-    runner = std::make_unique<TRunOrbelscreen>(window_, window,
-                                               TShowServices{store, files, music, &ticks, {}});
+    runner = std::make_unique<TRunOrbelscreen>(window_, window, saver.On(&ticks));
     runner->Control().SetThreaded(false);
   }
   // Lets ms pass and handles what is due.
@@ -97,12 +94,8 @@ class MotionShow {
 
   VirtualPump clock{1000, 0};
   platform::VirtualTicks& ticks = clock.ticks;
-  MemoryFileSystem files;
-  MapRegistry registry;
-  MapShellNames shell;
-  TSaverSetting setting;
-  TSettingsStore store{files, registry, shell, setting};
-  SilentMusic music;
+  MemoryShowServices saver{kExe};
+  TSaverSetting& setting = saver.setting;
   std::unique_ptr<TRunOrbelscreen> runner;
 
  private:
@@ -344,8 +337,7 @@ TEST(ShowMotion, FollowersMoveTheirOwnPictures) {
   show.AddPictures(3);
   show.Start();
   platform::HeadlessWindow otherWindow(40, 30, kHostColor);
-  TRunOrbelscreen follower(otherWindow, TShowWindow::kFullScreen,
-                           TShowServices{show.store, show.files, show.music, &show.ticks, {}});
+  TRunOrbelscreen follower(otherWindow, TShowWindow::kFullScreen, show.saver.On(&show.ticks));
   follower.Control().SetThreaded(false);
   show.runner->AddFollower(follower);
   show.Pass(100);
