@@ -64,7 +64,7 @@ grep -q '^Transitions=2,3,4,.*,117,118,123,124,125,126,127$' "$work/out" ||
 tail -n 9 "$work/out" | tr '\n' '|' >"$work/tail"
 expected="Pictures[0]=$saver/Photos/b.jpg|Pictures[1]=$saver/Photos/a.jpg|Pictures[2]=$saver/Photos/c.gif|Music[0]=$saver/song.mp3|Web[0]=http://one.example/|ExeDir=$saver/|SaverName=Sunset|SettingsFileName=$saver/Sunset.002|HomeDir=$saver/|"
 [ "$(cat "$work/tail")" = "$expected" ] || fail "lists: $(cat "$work/tail")"
-# 88 fields (the five lists come as indexed lines) and the four folder
+# 91 fields (the five lists come as indexed lines) and the four folder
 # lines; a saver without [Extras] gets no lines on the deal or folders.
 [ "$(grep -c '^[A-Za-z_0-9]*=' "$work/out")" -eq 95 ] ||
   fail "expected 95 plain lines, got $(grep -c '^[A-Za-z_0-9]*=' "$work/out")"
