@@ -100,7 +100,9 @@ TEST_F(MotionControl, FramesRepaintOnlyThePictureWhicheverWayItPaints) {
       ASSERT_TRUE(ctl.DrawMotion(p));
       const Bitmap expected = Frame(motion, prepared, p);
       EXPECT_EQ(ctl.ScreenBitmap().Pixels(), expected) << p;
-      if (p < 1) EXPECT_NE(expected, prepared) << "the frame moved nothing at " << p;
+      if (p < 1) {
+        EXPECT_NE(expected, prepared) << "the frame moved nothing at " << p;
+      }
       EXPECT_EQ(OnWindow(), expected) << p;
       ASSERT_FALSE(window.PaintedRects.empty());
       for (const Rect& r : window.PaintedRects)
