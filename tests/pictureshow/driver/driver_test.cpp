@@ -106,7 +106,9 @@ TEST_P(DriverTest, AJumpOfTheClockMidTransitionEndsItNormally) {
     EXPECT_FALSE(ctl.Busy());
     // 40 -> 50 spans the jump; the delay (30 ms) holds for every other step.
     for (size_t i = 1; i < frameTimes.size(); ++i)
-      if (positions[i] != 50) EXPECT_GE(frameTimes[i] - frameTimes[i - 1], 30u) << "step " << i;
+      if (positions[i] != 50) {
+        EXPECT_GE(frameTimes[i] - frameTimes[i - 1], 30u) << "step " << i;
+      }
     EXPECT_LT(frameTimes[4] - frameTimes[3] - jump, 30u) << "no wait after the jump";
   }
 }
