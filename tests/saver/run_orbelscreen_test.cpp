@@ -954,7 +954,7 @@ TEST(Runner, ShowsSideBySide) {
     show.Start();
     second.runner = std::make_unique<TRunOrbelscreen>(
         second.window, TShowWindow::kFullScreen,
-        TShowServices{show.store, show.files, show.music, &show.ticks}, offset);
+        TShowServices{show.store, show.files, show.music, &show.ticks, {}}, offset);
     second.runner->Control().SetThreaded(false);
   };
 

@@ -74,7 +74,8 @@ std::vector<ShownMotion> RunShow(const fs::path& saver, orbel::Size screen, int 
   std::vector<ShownMotion> shown;
   pass(100);
   // A bound on the steps, so a show that never moves on ends the run.
-  const uint64_t steps = uint64_t{pictures + 1} * (setting.ImageInterval * 1000u / period + 2);
+  const uint64_t steps =
+      static_cast<uint64_t>(pictures + 1) * (setting.ImageInterval * 1000u / period + 2);
   for (uint64_t step = 0; step < steps && static_cast<int>(shown.size()) <= pictures; ++step) {
     const orbel::TPictureMotion* motion = runner.Control().Motion();
     if (!motion) {

@@ -326,28 +326,33 @@ Result<void> TPicturePreparation::FinishPreparation() {
   RememberPicture();
   const Rect captioned = ContentRect;
   if (!PadPicture()) return Error{"cannot pad the picture"};
-  // Padding moved the picture and its caption alike.
-  const int32_t dx = ContentRect.Left - captioned.Left, dy = ContentRect.Top - captioned.Top;
   // A picture larger than the control that the caption's control-size
   // picture cut lies only partly in the prepared picture.
   const Rect placed = ContentRect;
   ContentRect.Intersect(Rect::FromSize({picture.Width(), picture.Height()}));
   if (ContentRect.IsEmpty()) ContentRect = {0, 0, 0, 0};
-  if (!source || ContentRect.IsEmpty()) return Success();
-  if (ContentRect != placed) {
-    // Only what is left moves.
-    Bitmap cut(ContentRect.Width(), ContentRect.Height());
-    CopyRect(cut, cut.Bounds(), source->Content, ContentRect.Offsetted(-placed.Left, -placed.Top));
-    source->Content = std::move(cut);
-  }
-  source->At = ContentRect;
-  if (!captionLine_.empty()) {
-    source->Caption = captionLine_;
-    source->CaptionFont = Options.CaptionFont;
-    source->CaptionAt = {captionAt_.X + dx, captionAt_.Y + dy};
-  }
-  motionSource_ = std::move(source);
+  if (source && !ContentRect.IsEmpty())
+    motionSource_ = FinishMotionSource(std::move(*source), placed,
+                                       {placed.Left - captioned.Left, placed.Top - captioned.Top});
   return Success();
+}
+
+TMotionSource TPicturePreparation::FinishMotionSource(TMotionSource source, const Rect& placed,
+                                                      Point padding) const {
+  if (ContentRect != placed) {
+    // Only what is left of the picture moves.
+    Bitmap cut(ContentRect.Width(), ContentRect.Height());
+    CopyRect(cut, cut.Bounds(), source.Content, ContentRect.Offsetted(-placed.Left, -placed.Top));
+    source.Content = std::move(cut);
+  }
+  source.At = ContentRect;
+  if (!captionLine_.empty()) {
+    // Padding moved the caption with the picture.
+    source.Caption = captionLine_;
+    source.CaptionFont = Options.CaptionFont;
+    source.CaptionAt = {captionAt_.X + padding.X, captionAt_.Y + padding.Y};
+  }
+  return source;
 }
 
 std::optional<TMotionSource> TPicturePreparation::PlacedContent() const {

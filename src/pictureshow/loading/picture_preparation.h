@@ -235,6 +235,11 @@ class TPicturePreparation {
   Result<void> FinishPreparation();
   // Takes the placed picture's pixels in ContentRect for its motion.
   std::optional<TMotionSource> PlacedContent() const;
+  // The source PlacedContent took, made to fit the prepared picture: cut
+  // to what is left of the picture (placed is where it lay before the
+  // cut, ContentRect what is left) and given the caption, which padding
+  // moved by padding.
+  TMotionSource FinishMotionSource(TMotionSource source, const Rect& placed, Point padding) const;
 
   platform::FileSystem& files_;
   TPicture& target_;
