@@ -30,7 +30,9 @@ Result<void> ApplySettings(const TSaverSetting& setting, TCustomOrbelscreen& con
   TPicturePreparation& preparation = control.Preparation();
   TPreparationOptions& o = preparation.Options;
   o.PreviewMode = preview;
-  o.KeepMotionSource = setting.Motion;
+  // MotionZoom=0 keeps the whole picture in view: the picture stands
+  // still, so nothing is kept for frames that would change nothing.
+  o.KeepMotionSource = setting.Motion && setting.MotionZoom > 0;
   o.SizeMode = setting.ImageSize;
   o.Formats = setting.MoreFormats ? PictureFormats::More : PictureFormats::Classic;
 

@@ -330,6 +330,23 @@ TEST(ShowMotion, OffByDefaultAndItsDrawsComeLast) {
   }
 }
 
+// MotionZoom=0 keeps the whole picture in view: nothing to draw, so no
+// frames, no timer and no copy of the picture are spent on it.
+TEST(ShowMotion, NoZoomStandsStill) {
+  MotionShow show;
+  show.setting.MotionZoom = 0;
+  show.AddPictures(2);
+  show.Start();
+  show.Pass(100);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(show.Control().Motion(), nullptr);
+    EXPECT_EQ(show.Control().Preparation().MotionSource(), nullptr);
+    EXPECT_FALSE(show.runner->Motion().Running());
+    EXPECT_EQ(show.Screen(), show.Control().Picture().Graphic()->Pixels);
+    show.NextPicture();
+  }
+}
+
 // On several monitors each show moves its own picture, with its leader's
 // plan, at its own size.
 TEST(ShowMotion, FollowersMoveTheirOwnPictures) {
