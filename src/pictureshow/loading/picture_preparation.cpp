@@ -350,7 +350,8 @@ TMotionSource TPicturePreparation::FinishMotionSource(TMotionSource source, cons
     // Padding moved the caption with the picture.
     source.Caption = captionLine_;
     source.CaptionFont = Options.CaptionFont;
-    source.CaptionAt = {captionAt_.X + padding.X, captionAt_.Y + padding.Y};
+    source.CaptionAt = {captionCell_.Left + padding.X, captionCell_.Top + padding.Y};
+    source.CaptionSize = captionCell_.GetSize();
   }
   return source;
 }
@@ -447,7 +448,7 @@ bool TPicturePreparation::CaptionPicture() {
   picture.DrawOnto(*b, dx, dy);
   // The height (all the caption reads) is the picture's, wherever it lies.
   ContentRect.Offset(dx, dy);
-  captionAt_ = DrawCaptionLine(*b, line);
+  captionCell_ = DrawCaptionLine(*b, line);
   captionLine_ = line;
   picture.SetBitmap(std::move(*b));
   return true;
@@ -484,13 +485,13 @@ void TPicturePreparation::DrawCaption(Bitmap& canvas) {
   DrawCaptionLine(canvas, CaptionLine());
 }
 
-Point TPicturePreparation::DrawCaptionLine(Bitmap& canvas, const std::string& line) {
-  if (line.empty()) return {0, 0};
+Rect TPicturePreparation::DrawCaptionLine(Bitmap& canvas, const std::string& line) {
+  if (line.empty()) return {0, 0, 0, 0};
   const Size text = platform::MeasureText(Options.CaptionFont, line);
   const Point at = CaptionOrigin(Options.CaptionPosition, {Options.CaptionX, Options.CaptionY},
                                  text, size_, ContentRect.Height());
   platform::DrawText(canvas, at.X, at.Y, Options.CaptionFont, line);
-  return at;
+  return Rect::FromXYWH(at.X, at.Y, text.Width, text.Height);
 }
 
 void TPicturePreparation::RememberPicture() {

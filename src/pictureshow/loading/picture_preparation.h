@@ -229,8 +229,8 @@ class TPicturePreparation {
   // refused unread.
   Result<PictureFile> ReadPictureFile(const std::string& fileName,
                                       const std::span<const uint8_t>* bytes, std::string& storage);
-  // Returns where the line's top-left corner went.
-  Point DrawCaptionLine(Bitmap& canvas, const std::string& line);
+  // Returns the line's cell: where it went, and its measured size.
+  Rect DrawCaptionLine(Bitmap& canvas, const std::string& line);
   // The steps after fitting: placing, caption, padding.
   Result<void> FinishPreparation();
   // Takes the placed picture's pixels in ContentRect for its motion.
@@ -253,7 +253,7 @@ class TPicturePreparation {
   std::string loadedFile_;
   // The caption CaptionPicture drew last and where (control coordinates).
   std::string captionLine_;
-  Point captionAt_{0, 0};
+  Rect captionCell_{0, 0, 0, 0};
   std::optional<TMotionSource> motionSource_;
 };
 

@@ -10,8 +10,8 @@ void DrawMotionFrame(const TMotionSource& source, const RectF& view, Bitmap& fra
                      PixelPath path) {
   ResampleView(source.Content, view, frame, source.At, path);
   if (source.Caption.empty()) return;
-  const Size text = platform::MeasureText(source.CaptionFont, source.Caption);
-  const Rect box = Rect::FromXYWH(source.CaptionAt.X, source.CaptionAt.Y, text.Width, text.Height)
+  const Rect box = Rect::FromXYWH(source.CaptionAt.X, source.CaptionAt.Y, source.CaptionSize.Width,
+                                  source.CaptionSize.Height)
                        .Intersected(frame.Bounds());
   const Rect over = box.Intersected(source.At);
   if (over.IsEmpty()) return;

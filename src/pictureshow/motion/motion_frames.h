@@ -23,10 +23,12 @@ struct TMotionSource {
   // Where Content lies in the prepared picture (its size is Content's).
   Rect At{0, 0, 0, 0};
   // The caption line drawn over the prepared picture, empty for none: its
-  // text, font and the top-left corner of its line cell there.
+  // text, font, the top-left corner of its line cell there and the
+  // cell's size (measured once, not at every frame).
   std::string Caption;
   TFont CaptionFont;
   Point CaptionAt{0, 0};
+  Size CaptionSize{0, 0};
 };
 
 // Draws the motion frame showing view (Content's pixel coordinates) into
