@@ -20,7 +20,9 @@ esac
 
 bash scripts/setup.sh
 
-step() { printf '\n=== %s\n' "$*"; }
+# Each step says when it starts, in seconds since the command began, so a
+# run's log shows where its time went.
+step() { printf '\n=== %s (at %d s)\n' "$*" "$SECONDS"; }
 
 if [ "$quick" -eq 1 ]; then
   step "Native build and tests without the end-to-end ones"
@@ -68,7 +70,14 @@ ORBEL_SOAK_TRANSITIONS=300 TSAN_OPTIONS=halt_on_error=1 \
 step "Fuzzing (bounded)"
 cmake --preset fuzz >/dev/null
 cmake --build build/fuzz -j "$jobs" --target orbel_fuzzers
-bash scripts/fuzz.sh build/fuzz "${ORBEL_FUZZ_SECONDS:-20}" "$jobs"
+# A few seconds a target: every target runs its corpus and a short search
+# on each change; long searches are run by hand (scripts/fuzz.sh with
+# minutes or hours a target).
+bash scripts/fuzz.sh build/fuzz "${ORBEL_FUZZ_SECONDS:-6}" "$jobs"
 
 step "Native and Wine end-to-end tests"
-ctest --test-dir build/linux --output-on-failure -j "$jobs"
+# Three at a time on two cores: the end-to-end tests spend most of their
+# time watching the show's one-second intervals (the processors were about
+# half busy with three running), so a third one fills the idle time.
+ctest --test-dir build/linux --output-on-failure -j "${ORBEL_E2E_JOBS:-$((jobs + 1))}"
+step "All tests passed"
