@@ -154,8 +154,12 @@ sleep 0.5
 for i in $(seq 1 3); do xdotool mousemove $((100 + i * 10)) 100; sleep 0.05; done
 must_run "three mouse moves with MouseMove"
 # The seventh move after a reset ends it, and the countdown is reset every
-# 2 s: sixteen moves within a second hold seven on one side of any reset.
-for i in $(seq 1 16); do xdotool mousemove $((200 + i * 10)) 200; sleep 0.03; done
+# 2 s: sixteen moves within a second hold seven on one side of any reset
+# (one xdotool process makes them all: a process per move can take longer
+# than the reset's period on a busy machine).
+burst=()
+for i in $(seq 1 16); do burst+=(mousemove $((200 + i * 10)) 200 sleep 0.03); done
+xdotool "${burst[@]}"
 must_end "mouse moves with MouseMove"
 echo "ok   MouseMove: a few moves kept it, more ended it"
 

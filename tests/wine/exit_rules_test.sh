@@ -41,14 +41,17 @@ ORBEL_TEST_PASSWORD=$(winepath -w "$PWD_ANSWER" 2>/dev/null)
 ORBEL_TEST_PASSWORD_LOG=$(winepath -w "$PWD_LOG" 2>/dev/null)
 export ORBEL_TEST_PASSWORD ORBEL_TEST_PASSWORD_LOG
 
+# moves N: one xdotool process makes all N moves, so a burst lasts N x 40 ms
+# however busy the machine is; a process per move took more than the
+# show's 2-second window for seven moves on a loaded machine.
 MOVE_N=0
 moves() {
-  local i
+  local i args=()
   for i in $(seq 1 "$1"); do
     MOVE_N=$((MOVE_N + 1))
-    xdotool mousemove $((40 + (MOVE_N * 37) % 560)) $((40 + (MOVE_N * 53) % 400))
-    sleep 0.04
+    args+=(mousemove $((40 + (MOVE_N * 37) % 560)) $((40 + (MOVE_N * 53) % 400)) sleep 0.04)
   done
+  xdotool "${args[@]}"
 }
 
 # run_case LABEL DIR NAME SETTINGS STEP...: SETTINGS are [Set] lines
