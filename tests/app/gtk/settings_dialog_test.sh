@@ -56,6 +56,21 @@ EOS
 chmod +x "$TMP/bin/xdg-open"
 export PATH="$TMP/bin:$PATH"
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11
+# GTK's file chooser keeps its state through GSettings, which would go to
+# dconf and try to start a session bus this machine does not have; the
+# test keeps GSettings in memory.
+export GSETTINGS_BACKEND=memory
+# Under LeakSanitizer: GLib is built without frame pointers, so a block it
+# allocates shows only g_malloc as its origin, whoever asked for it. On a
+# busy machine GTK's file chooser, closed while its own queued work is
+# still pending, leaves a couple of such blocks (10 to 40 bytes) at exit;
+# this test's dialog suppresses leaks that only GLib's frames explain. The
+# dialog's own allocations keep its frames and are still reported.
+if [ -n "${LSAN_OPTIONS:-}" ]; then
+  supp=$(tr ':' '\n' <<<"$LSAN_OPTIONS" | sed -n 's/^suppressions=//p')
+  { [ -n "$supp" ] && cat "$supp"; echo 'leak:libglib-2.0.so'; } >"$TMP/lsan.supp"
+  export LSAN_OPTIONS="suppressions=$TMP/lsan.supp:print_suppressions=0"
+fi
 # A saver home of the test's own (empty until 3c), not the user's.
 export XDG_DATA_HOME="$TMP/data"
 start_private_display 800x600 || fail "could not start Xvfb"
@@ -89,6 +104,22 @@ keys() {
   sleep 0.2
 }
 
+# settled_shot FILE [WINDOW]: a picture of the dialog window (or WINDOW)
+# in FILE, its pixels' checksum in SHOT, once the window has stopped
+# changing (two pictures 0.3 s apart alike): on a busy machine a page can
+# still be drawing, its list not yet filled, after the keys that opened it.
+settled_shot() {
+  local last="" i
+  for i in $(seq 1 30); do
+    import -window "${2:-$WIN}" "$1" || return 1
+    SHOT=$(picture_hash "$1")
+    [ "$SHOT" = "$last" ] && return 0
+    last=$SHOT
+    sleep 0.3
+  done
+  return 1
+}
+
 # The process ends by itself once the window closes.
 wait_closed() {
   local i
@@ -97,7 +128,7 @@ wait_closed() {
     sleep 0.1
   done
   kill -0 "$DIALOG_PID" 2>/dev/null && fail "$1: the dialog is still open"
-  wait "$DIALOG_PID" || fail "$1: the dialog ended with an error"
+  wait "$DIALOG_PID" || fail "$1: the dialog ended with code $?: $(tail -n 40 "$TMP/dialog.log")"
   DIALOG_PID=""
 }
 
@@ -227,8 +258,7 @@ readme_shot() {
   printf '%s\r\n' "$1" >"$TMP/saver/readme.txt"
   start_dialog "$ini"
   keys End Left
-  import -window "$WIN" "$TMP/readme.png" || fail "no picture of the Readme page"
-  SHOT=$(picture_hash "$TMP/readme.png")
+  settled_shot "$TMP/readme.png" || fail "no settled picture of the Readme page"
   keys alt+c
   wait_closed "Cancel on the Readme page"
 }
@@ -253,8 +283,7 @@ encoding_shot() {
   : >"$TMP/dialog.log"
   start_dialog "$TMP/enc/Enc.002"
   keys End Left
-  import -window "$WIN" "$TMP/enc.png" || fail "$label: no picture of the Readme page"
-  SHOT=$(picture_hash "$TMP/enc.png")
+  settled_shot "$TMP/enc.png" || fail "$label: no settled picture of the Readme page"
   keys alt+c
   wait_closed "Cancel ($label)"
   grep -q "Invalid UTF-8" "$TMP/dialog.log" && fail "$label: GTK was handed text that is not UTF-8"
@@ -278,13 +307,19 @@ encoding_shot "ASCII" "$(printf '%s' "$settings" | iconv -f UTF-8 -t ASCII//TRAN
 pictures_edit() {
   start_dialog "$ini"
   keys End Tab
+  settled_shot "$TMP/settle.png" || fail "the Pictures page never settled"
   # The list has the focus: select its first row (sunset.jpg), remove it.
   keys space alt+r
   keys alt+f
   CHOOSER=$(wait_for_window '^Add a Folder of Pictures$' 15) || fail "no folder chooser"
   xdotool windowfocus --sync "$CHOOSER" >/dev/null 2>&1
-  sleep 0.5
-  xdotool type --delay 60 "$TMP/photos/"
+  settled_shot "$TMP/settle.png" "$CHOOSER" || fail "the folder chooser never settled"
+  # A "/" typed into the chooser opens its location entry with the "/" in
+  # it; on a busy machine a letter typed right after it was lost, so the
+  # rest of the path is typed once the entry is drawn.
+  xdotool type "/"
+  settled_shot "$TMP/settle.png" "$CHOOSER" || fail "the location entry never settled"
+  xdotool type --delay 60 "${TMP#/}/photos/"
   sleep 0.5
   keys alt+a
   for i in $(seq 1 50); do
