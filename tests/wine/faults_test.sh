@@ -98,6 +98,13 @@ wait_for_colour() {
 
 # playing: something plays into the sink.
 playing() { [ -n "$(pactl list short sink-inputs 2>/dev/null)" ]; }
+# streams: the numbers of the sound server's streams now playing, one a line.
+streams() { pactl list short sink-inputs 2>/dev/null | cut -f1; }
+# playing_other THESE: a stream plays whose number is not in THESE.
+playing_other() { streams | grep -qvxF -e "${1:-none}"; }
+# playing_any THESE: a stream of THESE still plays; ended THESE: none does.
+playing_any() { [ -n "$1" ] && streams | grep -qxF -e "$1"; }
+ended() { ! playing_any "$1"; }
 
 # wait_until SECONDS COMMAND...: COMMAND succeeds within SECONDS.
 wait_until() {
@@ -169,13 +176,17 @@ row_music_deleted() {
   cp "$1/mpegaudio/mpegdll.dll" "$ROW_FOLDER/"
   start_show music-deleted
   wait_until 20 playing || fail "music-deleted: a.mp3 never played"
+  local mp3
+  mp3=$(streams)
   sleep 1
   rm "$ROW_FOLDER/a.mp3"
-  # The MP3 plays on to its end from the open file; then the WAV follows.
-  wait_until 3 playing || fail "music-deleted: the music stopped when a.mp3 was deleted"
-  wait_until 6 bash -c '! pactl list short sink-inputs | grep -q .' ||
-    fail "music-deleted: a.mp3 never ended"
-  wait_until 6 playing || fail "music-deleted: b.wav did not follow the deleted a.mp3"
+  # The MP3 plays on to its end from the open file; then the WAV follows in
+  # a stream of its own. The streams are told apart by their numbers: the
+  # moment between the two tracks can be shorter than one look at the
+  # server on a busy machine.
+  playing_any "$mp3" || fail "music-deleted: the music stopped when a.mp3 was deleted"
+  wait_until 6 ended "$mp3" || fail "music-deleted: a.mp3 never ended"
+  wait_until 6 playing_other "$mp3" || fail "music-deleted: b.wav did not follow the deleted a.mp3"
   sleep 1
   rm "$ROW_FOLDER/b.wav"
   sleep 4
