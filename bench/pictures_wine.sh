@@ -168,7 +168,7 @@ idle_run() {
   q1c=$(cpu "$server") q1w=$(wakes "$server") t1=$(date +%s%N)
   SAVER_STDERR=/dev/null saver_start "$show" Demo /s
   sleep 10
-  saver=$(prefix_process 'Demo.scr' | head -n 1)
+  saver=$(saver_process Demo)
   [ -n "$saver" ] || fail "$label: no saver process"
   [ "$("$change_probe" 0.01 | head -n 1 | cut -d' ' -f2)" != 000000 ] ||
     fail "$label: the picture is not on the screen 10 s after the start"

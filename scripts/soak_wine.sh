@@ -103,16 +103,6 @@ growth() {
   echo $((by_max < by_min ? by_max : by_min))
 }
 
-# saver_process: the pid of the running saver's own Linux process (a
-# 64-bit program started by the 32-bit loader runs as a new process beside
-# the start.exe that waits for it).
-saver_process() {
-  local pid
-  for pid in $(prefix_process 'Soak.scr /s'); do
-    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qi 'start.exe' || echo "$pid"
-  done | head -n 1
-}
-
 run_arch() {
   local dir="$1" label="$2"
   local probe="$dir/tests/win32/process_probe.exe"
@@ -142,7 +132,7 @@ run_arch() {
   SAVER_STDERR="$folder/wine.log" saver_start "$folder" Soak /s
   local pid=$SAVER_PID process
   wait_for_window '^Screen Show$' 60 >/dev/null || fail "$label: no 'Screen Show' window"
-  process=$(saver_process)
+  process=$(saver_process Soak)
   [ -n "$process" ] || fail "$label: cannot find the saver's process"
   # The marker's first showing starts the count; each later one ends a
   # pass through the list.

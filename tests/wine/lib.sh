@@ -224,6 +224,16 @@ prefix_process() {
   done
 }
 
+# saver_process NAME: the pid of the running NAME.scr's own Linux process
+# (a 64-bit program started by the 32-bit loader runs as a new process
+# beside the start.exe that waits for it, and either may be listed first).
+saver_process() {
+  local pid
+  for pid in $(prefix_process "$1.scr /s"); do
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qi 'start.exe' || echo "$pid"
+  done | head -n 1
+}
+
 # no_other_window WHAT EXPECTED: fails unless every named window on the
 # display matches EXPECTED (a regex; empty: no named window at all) and no
 # winedbg runs: a message box, a crash dialog or a window left behind
