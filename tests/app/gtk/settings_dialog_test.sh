@@ -95,8 +95,12 @@ start_dialog() {
   DIALOG_PID=$!
   WIN=$(timeout 15 xdotool search --sync --onlyvisible --name '^Image Saver Setting$' | head -1)
   [ -n "$WIN" ] || fail "the dialog window did not appear: $(cat "$TMP/dialog.log")"
+  # Keys sent while the dialog is still setting itself up were lost on a
+  # busy machine (OK then wrote none of the changes): the keys wait until
+  # the window is drawn and still.
+  settled_shot "$TMP/start.png" || fail "the dialog window never settled"
   xdotool windowfocus --sync "$WIN" || fail "cannot focus the dialog"
-  sleep 0.5
+  sleep 0.2
 }
 
 keys() {
