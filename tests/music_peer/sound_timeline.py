@@ -64,7 +64,12 @@ GLITCH_S = 0.3
 
 
 def merge_glitches(runs):
-    """Joins runs of one tone that only a short dropout separates."""
+    """Joins runs of one tone that only a short dropout separates.
+
+    The joined tone's length is what sounded of it, the dropout left out: a
+    dropout of the sound server under load delays the rest of the tone
+    without adding to what the track plays (a 2-second tone read 2.35 s
+    with its 0.3-second dropout counted in)."""
     out = []
     for run in runs:
         # The dropout: the "other" and silence runs since the last tone run.
@@ -75,7 +80,7 @@ def merge_glitches(runs):
         if (run[0] not in ("silence", "other") and gap_start > 0 and gap_start < len(out)
                 and out[gap_start - 1][0] == run[0] and gap <= GLITCH_S + 1e-9):
             del out[gap_start:]
-            out[-1][1] += gap + run[1]
+            out[-1][1] += run[1]
         else:
             out.append(list(run))
     return out
