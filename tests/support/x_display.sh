@@ -87,7 +87,7 @@ picture_hash() {
 # screen cannot change). Sets DISPLAY and XVFB_PID (the same clean-up ends
 # it); false when no such server starts. Needs root.
 start_dummy_display() {
-  local n d i conf log
+  local n d conf log stalled=0
   command -v Xorg >/dev/null && command -v xrandr >/dev/null || return 1
   conf=$(mktemp /tmp/orbel-xorg.XXXXXX.conf)
   log="${conf%.conf}.log"
@@ -113,6 +113,11 @@ Section "Screen"
   EndSubSection
 EndSection
 CONF
+  # A server holds its display (lock and socket) before its driver is set
+  # up, and may still fail or stall there: such a server is stopped and the
+  # next number tried (three such servers at most), and the last one's log
+  # is shown.
+  DUMMY_LOG_TAIL=""
   for n in $(seq 0 40); do
     d=$((100 + ($$ + n * 7) % 800))
     { [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; } && continue
@@ -120,17 +125,35 @@ CONF
       >/dev/null 2>&1 &
     XVFB_PID=$!
     if display_won "$XVFB_PID" "$d" 100; then
-      export DISPLAY=":$d"
-      break
+      if x_server_ready "$XVFB_PID" ":$d" 300; then
+        export DISPLAY=":$d"
+        break
+      fi
+      kill "$XVFB_PID" >/dev/null 2>&1
+      wait "$XVFB_PID" 2>/dev/null
+      stalled=$((stalled + 1))
     fi
     XVFB_PID=""
+    DUMMY_LOG_TAIL=$(tail -n 12 "$log" 2>/dev/null)
+    [ "$stalled" -lt 3 ] || break
   done
   # The server keeps its log open; nobody reads it after a start.
   rm -f "$conf" "$log" "$log.old"
-  [ -n "$XVFB_PID" ] || return 1
-  # The socket comes before the server takes clients.
-  for i in $(seq 1 100); do
-    xrandr --current >/dev/null 2>&1 && return 0
+  if [ -z "$XVFB_PID" ]; then
+    [ -n "$DUMMY_LOG_TAIL" ] && printf 'Xorg said:\n%s\n' "$DUMMY_LOG_TAIL" >&2
+    return 1
+  fi
+  return 0
+}
+
+# x_server_ready PID DISPLAY TENTHS: true once the server PID on DISPLAY
+# answers a client; false when it ends first or after TENTHS tenths of
+# seconds.
+x_server_ready() {
+  local i
+  for i in $(seq 1 "$3"); do
+    DISPLAY="$2" xrandr --current >/dev/null 2>&1 && return 0
+    kill -0 "$1" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1
