@@ -48,12 +48,18 @@ run_arch() {
   mkdir -p "$beach"
   cp "$scr" "$beach/Sunset Beach.scr"
   printf '[Pictures]\r\nfrom-beach.jpg=1\r\n' >"$beach/Sunset Beach.002"
-  local short
-  short=$(cd "$beach" && timeout 60 wine cmd /c 'dir /x' 2>/dev/null | tr -d '\r' |
-    awk '/Sunset Beach\.scr$/ {print $(NF-2)}')
+  local short listing="$WINE_TMP/$label-dir.txt" try
+  # Wine's own `dir` gives the name; under load it once printed no listing
+  # at all, so it is asked up to three times, and what it said is shown.
+  for try in 1 2 3; do
+    (cd "$beach" && timeout 60 wine cmd /c 'dir /x' >"$listing" 2>&1)
+    short=$(tr -d '\r' <"$listing" | awk '/Sunset Beach\.scr$/ {print $(NF-2)}')
+    case "$short" in *~*) break ;; esac
+  done
   case "$short" in
     *~*) ;;
-    *) fail "$label: no short name for Sunset Beach.scr (got '$short')" ;;
+    *) fail "$label: no short name for Sunset Beach.scr (got '$short'); dir /x said: $(
+      tr -d '\r' <"$listing" | tail -n 12)" ;;
   esac
   trace="$WINE_TMP/$label-short.trace"
   (cd "$beach" && WINEDEBUG=+file wine_run 60 "$short" /a 0 2>"$trace")
