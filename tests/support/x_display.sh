@@ -114,9 +114,10 @@ Section "Screen"
 EndSection
 CONF
   # A server holds its display (lock and socket) before its driver is set
-  # up, and may still fail or stall there: such a server is stopped and the
-  # next number tried (three such servers at most), and the last one's log
-  # is shown.
+  # up, and may still fail or stall there (10 s, as long as a start may take
+  # before it holds the display): such a server is stopped and the next
+  # number tried (three such servers at most), and the last one's log is
+  # shown.
   DUMMY_LOG_TAIL=""
   for n in $(seq 0 40); do
     d=$((100 + ($$ + n * 7) % 800))
@@ -125,7 +126,7 @@ CONF
       >/dev/null 2>&1 &
     XVFB_PID=$!
     if display_won "$XVFB_PID" "$d" 100; then
-      if x_server_ready "$XVFB_PID" ":$d" 300; then
+      if x_server_ready "$XVFB_PID" ":$d" 100; then
         export DISPLAY=":$d"
         break
       fi
