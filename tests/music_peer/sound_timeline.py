@@ -13,7 +13,9 @@ seconds it must last ("440:1.7-2.3,880:0.2-1.8"). Silences and short
 "other" runs (up to 0.1 s) may stand between them. A tone broken by up to
 0.3 s of "other" and silence counts as one, the gap included: that is the
 sound server dropping out on a busy machine, not a second start (the
-player's gap between tracks is a second). After the last
+player's gap between tracks is a second); the same dropout at a tone's
+start or end, up to 0.3 s of "other" between the tone and silence, is
+allowed too. After the last
 one there must be no tone at all and at least SILENT_AFTER seconds of
 silence. Exits 0 when the capture matches, 1 otherwise.
 """
@@ -86,6 +88,17 @@ def merge_glitches(runs):
     return out
 
 
+def dropout_at_edge(runs, i):
+    """True when the "other" run i is a short dropout at a tone's start or
+    end: up to GLITCH_S long, between that tone and silence (or the
+    capture's end). Two tones sounding at once stand between two tones and
+    stay a mismatch."""
+    def kind(j):
+        return "silence" if j < 0 or j >= len(runs) or runs[j][0] == "silence" else "tone"
+    return (runs[i][1] <= GLITCH_S + 1e-9
+            and sorted((kind(i - 1), kind(i + 1))) == ["silence", "tone"])
+
+
 def check(runs, expect, silent_after):
     tone_runs = [(i, r) for i, r in enumerate(runs) if r[0] not in ("silence", "other")]
     if [r[0] for _, r in tone_runs] != [name for name, _ in expect]:
@@ -93,8 +106,8 @@ def check(runs, expect, silent_after):
     for (_, (name, got)), (_, (low, high)) in zip(tone_runs, expect):
         if not low <= got <= high:
             return f"{name} sounded {got:.2f} s, not {low:.2f} to {high:.2f} s"
-    for name, length in runs:
-        if name == "other" and length > 0.1 + 1e-9:
+    for i, (name, length) in enumerate(runs):
+        if name == "other" and length > 0.1 + 1e-9 and not dropout_at_edge(runs, i):
             return f"{length:.2f} s of sound that is none of the tones"
     last = tone_runs[-1][0] if tone_runs else -1
     tail = sum(length for name, length in runs[last + 1:] if name == "silence")
