@@ -203,7 +203,9 @@ uninstall_silently() {
     [ ! -e "$home" ] && [ ! -e "$sys/Demo.scr" ] && [ -z "$(prefix_process 'Un_A\|Au_')" ] && return 0
     sleep 0.2
   done
-  fail "$label: the uninstaller did not finish in 60 s"
+  fail "$label: the uninstaller did not finish in 60 s; left: $(ls -d "$home" "$sys/Demo.scr" \
+    2>/dev/null | tr '\n' ' ')running: $(for i in $(prefix_process 'Un_A\|Au_'); do
+      tr '\0' ' ' <"/proc/$i/cmdline"; done 2>/dev/null)"
 }
 
 # snapshot NAME: the prefix's files (NAME.files; the temporary folders,
