@@ -87,7 +87,7 @@ picture_hash() {
 # screen cannot change). Sets DISPLAY and XVFB_PID (the same clean-up ends
 # it); false when no such server starts. Needs root.
 start_dummy_display() {
-  local n d conf log stalled=0
+  local n d conf log stalled=0 log_tail=""
   command -v Xorg >/dev/null && command -v xrandr >/dev/null || return 1
   conf=$(mktemp /tmp/orbel-xorg.XXXXXX.conf)
   log="${conf%.conf}.log"
@@ -118,7 +118,6 @@ CONF
   # before it holds the display): such a server is stopped and the next
   # number tried (three such servers at most), and the last one's log is
   # shown.
-  DUMMY_LOG_TAIL=""
   for n in $(seq 0 40); do
     d=$((100 + ($$ + n * 7) % 800))
     { [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; } && continue
@@ -135,13 +134,13 @@ CONF
       stalled=$((stalled + 1))
     fi
     XVFB_PID=""
-    DUMMY_LOG_TAIL=$(tail -n 12 "$log" 2>/dev/null)
+    log_tail=$(tail -n 12 "$log" 2>/dev/null)
     [ "$stalled" -lt 3 ] || break
   done
   # The server keeps its log open; nobody reads it after a start.
   rm -f "$conf" "$log" "$log.old"
   if [ -z "$XVFB_PID" ]; then
-    [ -n "$DUMMY_LOG_TAIL" ] && printf 'Xorg said:\n%s\n' "$DUMMY_LOG_TAIL" >&2
+    [ -n "$log_tail" ] && printf 'Xorg said:\n%s\n' "$log_tail" >&2
     return 1
   fi
   return 0

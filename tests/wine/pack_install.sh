@@ -192,20 +192,39 @@ install_silently() {
   echo "$label: silent install took $((SECONDS - start)) s"
 }
 
-# The uninstaller runs from a copy of itself in the temporary folder, so
-# wait for what it removes to go and for the copy to end.
+# The uninstaller runs from a copy of itself in the temporary folder
+# (`~nsuN.tmp\Un.exe` with this NSIS, `Au_.exe` with older ones), started
+# with `_?=` and the install folder, so wait for what it removes to go and
+# for the copy to end.
 uninstall_silently() {
   local rc i
   wine_run 60 "C:\\Program Files\\Demo\\uninstall.exe" /S
   rc=$?
   [ "$rc" -eq 0 ] || fail "$label: the uninstaller ended with code $rc"
   for i in $(seq 1 300); do
-    [ ! -e "$home" ] && [ ! -e "$sys/Demo.scr" ] && [ -z "$(prefix_process 'Un_A\|Au_')" ] && return 0
+    [ ! -e "$home" ] && [ ! -e "$sys/Demo.scr" ] && [ -z "$(prefix_process '_?=')" ] && return 0
     sleep 0.2
   done
-  fail "$label: the uninstaller did not finish in 60 s; left: $(ls -d "$home" "$sys/Demo.scr" \
-    2>/dev/null | tr '\n' ' ')running: $(for i in $(prefix_process 'Un_A\|Au_'); do
-      tr '\0' ' ' <"/proc/$i/cmdline"; done 2>/dev/null)"
+  fail "$label: the uninstaller did not finish in 60 s; $(uninstall_report)"
+}
+
+# uninstall_report: what an unfinished uninstall left: the files, the
+# uninstaller copies still running, and the programs of the prefix (the
+# Wine server among them, which holds every file a program has open) that
+# hold a left file open or mapped.
+uninstall_report() {
+  local left pid held
+  left=$(find "$home" "$sys/Demo.scr" 2>/dev/null)
+  printf 'left: %s; running: ' "$(echo "$left" | tr '\n' ' ')"
+  for pid in $(prefix_process '_?='); do tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null; done
+  printf '; held by:'
+  [ -n "$left" ] && for pid in $(prefix_process ''); do
+    held=$( (ls -l "/proc/$pid/fd"; cat "/proc/$pid/maps") 2>/dev/null | grep -oF "$left" |
+      sort -u | tr '\n' ' ')
+    [ -n "$held" ] && printf ' %s (%s): %s' "$pid" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null |
+      cut -c1-80)" "$held"
+  done
+  echo
 }
 
 # snapshot NAME: the prefix's files (NAME.files; the temporary folders,
